@@ -1,0 +1,182 @@
+#include "platform/runloop/run_loop.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace platform {
+namespace {
+std::unique_ptr<RunLoop>& mainSlot() {
+    static std::unique_ptr<RunLoop> loop;
+    return loop;
+}
+}  // namespace
+
+RunLoop::RunLoop(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), thread_(std::this_thread::get_id()) {}
+
+RunLoop& RunLoop::main() {
+    auto& slot = mainSlot();
+    if (!slot) slot.reset(new RunLoop(std::make_unique<SystemClock>()));
+    return *slot;
+}
+
+void RunLoop::resetMainVirtual(double startTime) {
+    mainSlot().reset(new RunLoop(std::make_unique<VirtualClock>(startTime)));
+}
+
+void RunLoop::resetMainReal() { mainSlot().reset(new RunLoop(std::make_unique<SystemClock>())); }
+
+bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().thread_; }
+
+void RunLoop::post(Task task) {
+    {
+        std::lock_guard guard(mutex_);
+        posted_.push_back(std::move(task));
+    }
+    wake_.notify_all();
+}
+
+std::shared_ptr<Timer> RunLoop::postAfter(double seconds, Task task) {
+    return scheduleTimer(seconds, false, [task = std::move(task)](Timer&) { task(); });
+}
+
+std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats, Timer::Action action) {
+    auto timer = std::shared_ptr<Timer>(new Timer(std::max(0.0, interval), repeats, std::move(action)));
+    timer->fireDate_ = now() + timer->interval_;
+    timer->order_ = sequence_++;
+    timers_.push_back(timer);
+    return timer;
+}
+
+void RunLoop::beginExternalWork() {
+    std::lock_guard guard(mutex_);
+    ++externalWork_;
+}
+
+void RunLoop::endExternalWork() {
+    {
+        std::lock_guard guard(mutex_);
+        --externalWork_;
+    }
+    wake_.notify_all();
+}
+
+int RunLoop::externalWork() const {
+    std::lock_guard guard(mutex_);
+    return externalWork_;
+}
+
+bool RunLoop::runPostedTasks() {
+    std::deque<Task> batch;
+    {
+        std::lock_guard guard(mutex_);
+        batch.swap(posted_);
+    }
+    for (auto& task : batch) task();
+    return !batch.empty();
+}
+
+bool RunLoop::nextFireDate(double& when) {
+    std::erase_if(timers_, [](const auto& t) { return !t->isValid(); });
+    if (timers_.empty()) return false;
+    when = (*std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
+               return a->fireDate_ < b->fireDate_ || (a->fireDate_ == b->fireDate_ && a->order_ < b->order_);
+           }))->fireDate_;
+    return true;
+}
+
+void RunLoop::fire(const std::shared_ptr<Timer>& timer) {
+    if (timer->repeats_) {
+        // Keep the period's grid; never fire twice for one moment.
+        timer->fireDate_ += std::max(timer->interval_, 1e-3);
+        if (timer->fireDate_ < now()) timer->fireDate_ = now() + std::max(timer->interval_, 1e-3);
+        timer->order_ = sequence_++;
+    } else {
+        std::erase(timers_, timer);
+    }
+    auto action = timer->action_;  // the action may invalidate or drop the timer
+    if (!timer->repeats_) timer->valid_ = false;
+    action(*timer);
+}
+
+bool RunLoop::fireDueTimers() {
+    bool fired = false;
+    for (;;) {
+        std::erase_if(timers_, [](const auto& t) { return !t->isValid(); });
+        auto due = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
+            return a->fireDate_ < b->fireDate_ || (a->fireDate_ == b->fireDate_ && a->order_ < b->order_);
+        });
+        if (due == timers_.end() || (*due)->fireDate_ > now()) return fired;
+        auto timer = *due;
+        fire(timer);
+        fired = true;
+        runPostedTasks();
+    }
+}
+
+void RunLoop::runUntilIdle() {
+    for (;;) {
+        bool did = runPostedTasks();
+        did = fireDueTimers() || did;
+        if (!did) return;
+    }
+}
+
+bool RunLoop::settle(double timeoutSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+        runUntilIdle();
+        std::unique_lock lock(mutex_);
+        if (posted_.empty() && externalWork_ == 0) return true;
+        if (!posted_.empty()) continue;
+        if (!wake_.wait_until(lock, deadline, [&] { return !posted_.empty() || externalWork_ == 0; })) return false;
+    }
+}
+
+void RunLoop::advance(double seconds) {
+    auto* clock = dynamic_cast<VirtualClock*>(clock_.get());
+    if (!clock) return;
+    double target = clock->now() + std::max(0.0, seconds);
+    settle();
+    double when = 0;
+    while (nextFireDate(when) && when <= target) {
+        if (when > clock->now()) clock->set(when);
+        fireDueTimers();
+        settle();
+    }
+    clock->set(target);
+    settle();
+}
+
+void RunLoop::run() {
+    {
+        std::lock_guard guard(mutex_);
+        quit_ = false;
+    }
+    for (;;) {
+        runUntilIdle();
+        std::unique_lock lock(mutex_);
+        if (quit_) return;
+        if (!posted_.empty()) continue;
+        double when = 0;
+        lock.unlock();
+        bool hasTimer = nextFireDate(when);
+        lock.lock();
+        auto ready = [&] { return quit_ || !posted_.empty(); };
+        if (hasTimer) {
+            double wait = std::max(0.0, when - now());
+            wake_.wait_for(lock, std::chrono::duration<double>(wait), ready);
+        } else {
+            wake_.wait(lock, ready);
+        }
+    }
+}
+
+void RunLoop::quit() {
+    {
+        std::lock_guard guard(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+}
+
+}  // namespace platform

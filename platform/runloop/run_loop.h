@@ -1,0 +1,84 @@
+#pragma once
+// The main run loop: everything the application does runs here, one task at
+// a time. Other threads hand their results over with post(); delayed calls
+// and timers fire in time order of the loop's clock.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/runloop/clock.h"
+#include "platform/runloop/timer.h"
+
+namespace platform {
+
+class RunLoop {
+public:
+    using Task = std::function<void()>;
+
+    // The main loop. Created on first use with the system clock, bound to the
+    // thread that first asks for it.
+    static RunLoop& main();
+    // Replaces the main loop by a fresh one on a virtual clock starting at
+    // `startTime` (tests; the calling thread becomes the main thread).
+    static void resetMainVirtual(double startTime = 1'700'000'000.0);
+    // Replaces the main loop by a fresh one on the system clock.
+    static void resetMainReal();
+    static bool isMainThread();
+
+    Clock& clock() { return *clock_; }
+    double now() const { return clock_->now(); }
+
+    // Runs `task` on this loop, after what was posted before. Any thread.
+    void post(Task task);
+    // Runs `task` once `seconds` have passed on the clock. Main thread only.
+    std::shared_ptr<Timer> postAfter(double seconds, Task task);
+    // A timer firing every `interval` seconds (or once). Main thread only.
+    std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, Timer::Action action);
+
+    // Work under way on another thread that will post its result here
+    // (a request, the background save). settle() waits for it.
+    void beginExternalWork();
+    void endExternalWork();
+    int externalWork() const;
+
+    // Runs posted tasks and due timers until none is left; the clock is not moved.
+    void runUntilIdle();
+    // As runUntilIdle, and also waits (in real time) for external work to
+    // finish and deliver, until `timeoutSeconds` have passed in real time.
+    // True when everything settled.
+    bool settle(double timeoutSeconds = 30.0);
+    // Virtual clock only: moves time forward by `seconds`, firing every due
+    // timer and delayed call in time order, settling after each.
+    void advance(double seconds);
+
+    // Application: runs until quit(), sleeping while there is nothing to do.
+    void run();
+    void quit();
+
+    // The time of the earliest valid timer, if any.
+    bool nextFireDate(double& when);
+
+private:
+    explicit RunLoop(std::unique_ptr<Clock> clock);
+    bool runPostedTasks();
+    bool fireDueTimers();
+    void fire(const std::shared_ptr<Timer>& timer);
+
+    std::unique_ptr<Clock> clock_;
+    std::thread::id thread_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Task> posted_;
+    std::vector<std::shared_ptr<Timer>> timers_;
+    std::uint64_t sequence_ = 0;
+    int externalWork_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace platform

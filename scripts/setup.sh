@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project builds and runs with, when any is missing.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build pkg-config python3 sqlite3
+  libcurl4-openssl-dev nlohmann-json3-dev libplist-dev libsqlite3-dev libssl-dev
+  libcpp-httplib-dev libturbojpeg0-dev libpng-dev libgumbo-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+fi

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/base/json.h"
+#include "platform/runloop/background_queue.h"
+#include "platform/runloop/run_loop.h"
+
+using namespace platform;
+
+class RunLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { RunLoop::resetMainVirtual(1000.0); }
+    RunLoop& loop() { return RunLoop::main(); }
+};
+
+TEST_F(RunLoopTest, AdvanceFiresDelayedCallsAndTimersInTimeOrder) {
+    std::vector<std::string> fired;
+    loop().postAfter(2.0, [&] { fired.push_back("b@" + std::to_string(int(loop().now()))); });
+    loop().postAfter(1.0, [&] { fired.push_back("a@" + std::to_string(int(loop().now()))); });
+    auto ticker = loop().scheduleTimer(1.5, true, [&](Timer& t) {
+        fired.push_back("t@" + std::to_string(loop().now() - 1000.0).substr(0, 3));
+        if (fired.size() >= 4) t.invalidate();
+    });
+    loop().advance(5.0);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a@1001", "t@1.5", "b@1002", "t@3.0"}));
+    EXPECT_DOUBLE_EQ(loop().now(), 1005.0);
+    EXPECT_FALSE(ticker->isValid());
+}
+
+TEST_F(RunLoopTest, InvalidatedTimerNeverFires) {
+    int count = 0;
+    auto t = loop().scheduleTimer(1.0, true, [&](Timer&) { ++count; });
+    loop().advance(2.5);
+    t->invalidate();
+    loop().advance(10);
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(RunLoopTest, SettleWaitsForWorkOfOtherThreads) {
+    bool delivered = false;
+    BackgroundQueue::shared().async([&] {
+        std::this_thread::yield();
+        loop().post([&] { delivered = RunLoop::isMainThread(); });
+    });
+    EXPECT_TRUE(loop().settle(5));
+    EXPECT_TRUE(delivered);
+    EXPECT_DOUBLE_EQ(loop().now(), 1000.0);
+}
+
+TEST(JsonTest, ParsesNumbersTextsAndNesting) {
+    auto v = json::parse(R"({"a":1,"b":"x","c":[1.5,null,true],"d":{"e":18446744073709551615}})");
+    ASSERT_TRUE(v);
+    EXPECT_EQ((*v)["a"], Value(1));
+    EXPECT_EQ((*v)["b"], Value("x"));
+    EXPECT_EQ((*v)["c"].list()->size(), 3u);
+    EXPECT_TRUE((*v)["d"]["e"].isReal());
+    EXPECT_TRUE((*v)["missing"].isNull());
+}
+
+TEST(JsonTest, RefusesMalformedAndTooDeepDocuments) {
+    std::string error;
+    for (std::string bad : {"", " ", "{", "{\"a\":}", "[1,2] 3", "\xff"}) {
+        EXPECT_FALSE(json::parse(bad, &error)) << bad;
+        EXPECT_FALSE(error.empty());
+    }
+    std::string deep(100000, '[');
+    EXPECT_FALSE(json::parse(deep));
+    std::string ok = std::string(200, '[') + std::string(200, ']');
+    EXPECT_TRUE(json::parse(ok));
+}
