@@ -1,0 +1,62 @@
+#pragma once
+// One line of the device shell, parsed: what a finger, the system or an
+// outside app does to the device, or a check of what the screen shows.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/base/value.h"
+
+namespace pelvar::shell {
+
+// Something on screen named by its title, text, image name or action name;
+// `occurrence` counts matches in screen order from 1.
+struct Target {
+    std::string text;
+    int occurrence = 1;
+};
+
+struct ShowCommand {};
+struct TapCommand { Target target; };
+struct TypeCommand { std::string field; std::string text; };
+struct TabCommand { int index = 0; };
+struct BackCommand {};
+struct AlertCommand { std::string button; };
+struct PullCommand {};
+struct MoreCommand {};
+enum class SwipeDirection { Left, Right };
+struct SwipeCommand { SwipeDirection direction = SwipeDirection::Left; };
+struct LongPressCommand { Target target; };
+struct WaitCommand { double seconds = 0; };
+struct PushCommand { platform::Value payload; bool tapped = false; };
+struct TokenCommand { platform::Bytes token; };
+struct ResignCommand {};
+struct ActivateCommand {};
+enum class ShareAnswer { Ok, Cancel };
+struct ShareCommand { ShareAnswer answer = ShareAnswer::Ok; };
+struct ExpectCommand { std::string text; bool present = true; };
+struct StateCommand {};
+struct QuitCommand {};
+struct HelpCommand {};
+
+using Command = std::variant<ShowCommand, TapCommand, TypeCommand, TabCommand, BackCommand, AlertCommand,
+                             PullCommand, MoreCommand, SwipeCommand, LongPressCommand, WaitCommand, PushCommand,
+                             TokenCommand, ResignCommand, ActivateCommand, ShareCommand, ExpectCommand,
+                             StateCommand, QuitCommand, HelpCommand>;
+
+// A parsed line: a command, nothing (blank line or `#` comment), or why the
+// line is no command.
+struct ParsedLine {
+    std::optional<Command> command;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+ParsedLine parseShellLine(std::string_view line);
+
+// The commands and their arguments, for `help` and error messages.
+std::string commandSummary();
+
+}  // namespace pelvar::shell

@@ -1,0 +1,31 @@
+#pragma once
+// What the shell drives: the device with the application on it. The session
+// hands it one command at a time and prints what it shows.
+
+#include <string>
+
+#include "app/shell_command.h"
+
+namespace pelvar::shell {
+
+// The result of one command: whether it could be carried out (with the
+// reason when not) and what it printed besides the screen.
+struct Outcome {
+    bool ok = true;
+    std::string reason;
+    std::string output;
+
+    static Outcome done(std::string output = {}) { return {true, {}, std::move(output)}; }
+    static Outcome failed(std::string reason) { return {false, std::move(reason), {}}; }
+};
+
+class ShellDevice {
+public:
+    virtual ~ShellDevice() = default;
+    // Carries the command out and lets the application settle.
+    virtual Outcome perform(const Command& command) = 0;
+    // The screen as text.
+    virtual std::string screen() = 0;
+};
+
+}  // namespace pelvar::shell

@@ -1,0 +1,83 @@
+#include "app/shell_session.h"
+
+#include <istream>
+#include <ostream>
+
+namespace pelvar::shell {
+namespace {
+
+enum class Step { Continue, Quit, Failed };
+
+// Runs one parsed command: the session's own ones here, the rest on the device.
+Step runCommand(const Command& command, ShellDevice& device, std::ostream& out, std::string& reason) {
+    if (std::holds_alternative<HelpCommand>(command)) {
+        out << commandSummary();
+        return Step::Continue;
+    }
+    Outcome outcome = device.perform(command);
+    if (!outcome.output.empty()) {
+        out << outcome.output;
+        if (outcome.output.back() != '\n') out << '\n';
+    }
+    if (!outcome.ok) {
+        reason = outcome.reason;
+        return Step::Failed;
+    }
+    if (std::holds_alternative<QuitCommand>(command)) return Step::Quit;
+    out << device.screen();
+    return Step::Continue;
+}
+
+}  // namespace
+
+int runScript(std::istream& script, const std::string& scriptName, ShellDevice& device, std::ostream& out,
+              std::ostream& err) {
+    out << device.screen();
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(script, line)) {
+        ++lineNumber;
+        ParsedLine parsed = parseShellLine(line);
+        auto fail = [&](const std::string& reason) {
+            out.flush();
+            err << scriptName << ':' << lineNumber << ": " << reason << '\n';
+            return 1;
+        };
+        if (!parsed.ok()) return fail(parsed.error);
+        if (!parsed.command) continue;
+        out << "> " << line << '\n';
+        std::string reason;
+        switch (runCommand(*parsed.command, device, out, reason)) {
+            case Step::Continue: break;
+            case Step::Quit: return 0;
+            case Step::Failed: return fail(reason);
+        }
+    }
+    return 0;
+}
+
+int runTerminal(std::istream& in, ShellDevice& device, std::ostream& out) {
+    out << device.screen();
+    std::string line;
+    for (;;) {
+        out << "pelvar> " << std::flush;
+        if (!std::getline(in, line)) {
+            out << '\n';
+            return 0;
+        }
+        ParsedLine parsed = parseShellLine(line);
+        if (!parsed.ok()) {
+            out << "error: " << parsed.error << '\n';
+            continue;
+        }
+        if (!parsed.command) continue;
+        std::string reason;
+        switch (runCommand(*parsed.command, device, out, reason)) {
+            case Step::Continue: break;
+            case Step::Quit: return 0;
+            case Step::Failed: out << "error: " << reason << '\n'; break;
+        }
+    }
+}
+
+}  // namespace pelvar::shell

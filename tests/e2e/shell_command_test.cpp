@@ -1,0 +1,151 @@
+// The device shell's line parser: every command, its arguments and the lines it refuses.
+
+#include <gtest/gtest.h>
+
+#include "app/shell_command.h"
+
+namespace pelvar::shell {
+namespace {
+
+template <typename C>
+C parsedAs(const std::string& line) {
+    ParsedLine parsed = parseShellLine(line);
+    EXPECT_TRUE(parsed.ok()) << line << ": " << parsed.error;
+    EXPECT_TRUE(parsed.command.has_value()) << line;
+    const C* command = parsed.command ? std::get_if<C>(&*parsed.command) : nullptr;
+    EXPECT_NE(command, nullptr) << line << " parsed as another command";
+    return command ? *command : C{};
+}
+
+TEST(ShellCommand, BlankLinesAndCommentsAreNoCommands) {
+    for (const char* line : {"", "   ", "\t\r", "# a comment", "   # indented comment"}) {
+        ParsedLine parsed = parseShellLine(line);
+        EXPECT_TRUE(parsed.ok()) << line;
+        EXPECT_FALSE(parsed.command) << line;
+    }
+}
+
+TEST(ShellCommand, CommandsWithoutArguments) {
+    parsedAs<ShowCommand>("show");
+    parsedAs<BackCommand>("  back  ");
+    parsedAs<PullCommand>("pull");
+    parsedAs<MoreCommand>("more");
+    parsedAs<ResignCommand>("resign");
+    parsedAs<ActivateCommand>("activate\r");
+    parsedAs<StateCommand>("state");
+    parsedAs<QuitCommand>("quit");
+}
+
+TEST(ShellCommand, TapTakesTheTextAndAnOptionalOccurrence) {
+    struct Case {
+        const char* line;
+        const char* text;
+        int occurrence;
+    } cases[] = {
+        {"tap 收入", "收入", 1},
+        {"tap 立即 登录", "立即 登录", 1},
+        {"tap 确定 2", "确定", 2},
+        {"tap 2", "2", 1},
+        {"tap clickLoginButton:", "clickLoginButton:", 1},
+        {"tap \"第 2\"", "第 2", 1},
+        {"tap \"第 2\" 3", "第 2", 3},
+        {"tap \"say \\\"hi\\\"\"", "say \"hi\"", 1},
+    };
+    for (const auto& c : cases) {
+        auto tap = parsedAs<TapCommand>(c.line);
+        EXPECT_EQ(tap.target.text, c.text) << c.line;
+        EXPECT_EQ(tap.target.occurrence, c.occurrence) << c.line;
+    }
+    auto press = parsedAs<LongPressCommand>("longpress 头像 2");
+    EXPECT_EQ(press.target.text, "头像");
+    EXPECT_EQ(press.target.occurrence, 2);
+}
+
+TEST(ShellCommand, TypeTakesTheFieldAndTheRestOfTheLine) {
+    auto type = parsedAs<TypeCommand>("type thePhoneLabel 13800000001");
+    EXPECT_EQ(type.field, "thePhoneLabel");
+    EXPECT_EQ(type.text, "13800000001");
+    type = parsedAs<TypeCommand>("type 昵称 Li  Lei");
+    EXPECT_EQ(type.field, "昵称");
+    EXPECT_EQ(type.text, "Li  Lei");
+    type = parsedAs<TypeCommand>("type \"请输入 手机号\" 138");
+    EXPECT_EQ(type.field, "请输入 手机号");
+    EXPECT_EQ(type.text, "138");
+    type = parsedAs<TypeCommand>("type thePasswordLabel");
+    EXPECT_EQ(type.field, "thePasswordLabel");
+    EXPECT_EQ(type.text, "");
+}
+
+TEST(ShellCommand, SystemAndOutsideAppCommands) {
+    EXPECT_EQ(parsedAs<TabCommand>("tab 3").index, 3);
+    EXPECT_DOUBLE_EQ(parsedAs<WaitCommand>("wait 90").seconds, 90);
+    EXPECT_DOUBLE_EQ(parsedAs<WaitCommand>("wait 0.5").seconds, 0.5);
+    EXPECT_EQ(parsedAs<SwipeCommand>("swipe left").direction, SwipeDirection::Left);
+    EXPECT_EQ(parsedAs<SwipeCommand>("swipe right").direction, SwipeDirection::Right);
+    EXPECT_EQ(parsedAs<ShareCommand>("share ok").answer, ShareAnswer::Ok);
+    EXPECT_EQ(parsedAs<ShareCommand>("share cancel").answer, ShareAnswer::Cancel);
+    EXPECT_EQ(parsedAs<AlertCommand>("alert 确定").button, "确定");
+
+    auto push = parsedAs<PushCommand>(R"(push {"type": 3, "msg": "新消息"})");
+    EXPECT_FALSE(push.tapped);
+    EXPECT_EQ(push.payload["type"].integer(), 3);
+    push = parsedAs<PushCommand>(R"(push --tapped {"type": "2"})");
+    EXPECT_TRUE(push.tapped);
+    EXPECT_EQ(push.payload["type"].textOr(), "2");
+
+    EXPECT_EQ(parsedAs<TokenCommand>("token 0aFF10").token, (platform::Bytes{0x0a, 0xff, 0x10}));
+    EXPECT_EQ(parsedAs<TokenCommand>("token <0aff 1000>").token, (platform::Bytes{0x0a, 0xff, 0x10, 0x00}));
+
+    auto expect = parsedAs<ExpectCommand>("expect 账号不能为空");
+    EXPECT_TRUE(expect.present);
+    EXPECT_EQ(expect.text, "账号不能为空");
+    expect = parsedAs<ExpectCommand>("expect-not 登录 ");
+    EXPECT_FALSE(expect.present);
+    EXPECT_EQ(expect.text, "登录");
+    EXPECT_EQ(parsedAs<ExpectCommand>("expect \" 两端有空格 \"").text, " 两端有空格 ");
+}
+
+TEST(ShellCommand, RefusedLinesSayWhy) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"jump", "unknown command \"jump\""},
+        {"show now", "show takes no arguments"},
+        {"tap", "tap: needs the text"},
+        {"tap \"unclosed", "not closed"},
+        {"tap \"x\" y", "expected a match number"},
+        {"tap 确定 0", "counts from 1"},
+        {"type", "needs the name of a text field"},
+        {"tab", "needs the tab's number"},
+        {"tab -1", "needs the tab's number"},
+        {"tab one", "needs the tab's number"},
+        {"alert", "needs the title"},
+        {"swipe up", "needs left or right"},
+        {"wait", "needs a number of seconds"},
+        {"wait -1", "needs a number of seconds"},
+        {"wait soon", "needs a number of seconds"},
+        {"wait inf", "needs a number of seconds"},
+        {"push", "needs the payload"},
+        {"push --tapped", "needs the payload"},
+        {"push {\"type\": 1", "no JSON"},
+        {"push [1, 2]", "must be a JSON object"},
+        {"push \"text\"", "must be a JSON object"},
+        {"token", "needs the token"},
+        {"token abc", "odd number"},
+        {"token 12zz", "no hex digit"},
+        {"share maybe", "needs ok or cancel"},
+        {"expect", "needs the text"},
+        {"expect \"\"", "needs the text"},
+        {"expect-not", "needs the text"},
+    };
+    for (const auto& c : cases) {
+        ParsedLine parsed = parseShellLine(c.line);
+        EXPECT_FALSE(parsed.ok()) << c.line;
+        EXPECT_FALSE(parsed.command) << c.line;
+        EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << c.line << " -> " << parsed.error;
+    }
+}
+
+}  // namespace
+}  // namespace pelvar::shell
