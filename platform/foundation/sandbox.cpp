@@ -1,0 +1,93 @@
+#include "platform/foundation/sandbox.h"
+
+#include <openssl/rand.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/base/text.h"
+#include "platform/foundation/file_io.h"
+
+namespace platform {
+namespace {
+
+std::mutex& lock() {
+    static std::mutex m;
+    return m;
+}
+
+std::filesystem::path defaultDirectory() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "pelvar";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "pelvar";
+    return std::filesystem::temp_directory_path() / "pelvar";
+}
+
+std::filesystem::path& current() {
+    static std::filesystem::path directory;
+    return directory;
+}
+
+void createFolders(const std::filesystem::path& root) {
+    std::error_code error;
+    for (const char* sub : {"Documents", "Library/Caches", "Library/Preferences"})
+        std::filesystem::create_directories(root / sub, error);
+}
+
+bool isUuidText(std::string_view text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        char c = text[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Sandbox::setDataDirectory(const std::filesystem::path& path) {
+    std::lock_guard guard(lock());
+    current() = path;
+    createFolders(path);
+}
+
+std::filesystem::path Sandbox::dataDirectory() {
+    std::lock_guard guard(lock());
+    if (current().empty()) {
+        current() = defaultDirectory();
+        createFolders(current());
+    }
+    return current();
+}
+
+std::filesystem::path Sandbox::documents() { return dataDirectory() / "Documents"; }
+std::filesystem::path Sandbox::caches() { return dataDirectory() / "Library" / "Caches"; }
+std::filesystem::path Sandbox::preferences() { return dataDirectory() / "Library" / "Preferences"; }
+std::filesystem::path Sandbox::keychainFile() { return dataDirectory() / "keychain.plist"; }
+
+std::string Sandbox::vendorIdentifier() {
+    auto file = dataDirectory() / "vendor_identifier";
+    std::lock_guard guard(lock());
+    if (auto bytes = readWholeFile(file)) {
+        std::string text(trim(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())));
+        if (isUuidText(text)) return text;
+    }
+    std::string made = makeUuidText();
+    if (made.empty() || !writeFileAtomically(file, made + "\n", 0600)) return {};
+    return made;
+}
+
+std::string makeUuidText() {
+    unsigned char b[16];
+    if (RAND_bytes(b, sizeof b) != 1) return {};
+    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
+    char text[37];
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", b[0], b[1],
+                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    return text;
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// The installation's sandbox: one data directory holding Documents/,
+// Library/Caches/, Library/Preferences/, the keychain file and the
+// installation's vendor identifier. A new directory is a fresh installation.
+
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+class Sandbox {
+public:
+    // Makes `path` the data directory (created with its folders when
+    // missing). Set once at start; tests give each case a fresh directory.
+    // Until it is set, the default is $XDG_DATA_HOME/pelvar (or
+    // ~/.local/share/pelvar).
+    static void setDataDirectory(const std::filesystem::path& path);
+    static std::filesystem::path dataDirectory();
+
+    static std::filesystem::path documents();    // Documents
+    static std::filesystem::path caches();       // Library/Caches
+    static std::filesystem::path preferences();  // Library/Preferences
+    static std::filesystem::path keychainFile();  // keychain.plist, owner-only
+
+    // The installation's vendor identifier: a UUID in upper-case text
+    // ("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"), made at first use and kept in
+    // the data directory, so it stays the same for the installation. Empty
+    // when it can neither be read nor kept.
+    static std::string vendorIdentifier();
+};
+
+// A new random UUID (version 4) in the platform's upper-case text form.
+std::string makeUuidText();
+
+}  // namespace platform
