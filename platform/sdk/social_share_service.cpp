@@ -123,6 +123,16 @@ bool SocialShareService::answerLastPost(int responseCode) {
     return true;
 }
 
+bool SocialShareService::answerPost(std::uint64_t id, int responseCode) {
+    for (std::size_t i = 0; i < posts_.size(); ++i) {
+        if (posts_[i].id != id) continue;
+        if (posts_[i].responseCode) return false;
+        answer(i, responseCode);
+        return true;
+    }
+    return false;
+}
+
 void SocialShareService::answer(std::size_t index, int responseCode) {
     if (posts_[index].responseCode) return;
     posts_[index].responseCode = responseCode;

@@ -91,6 +91,8 @@ public:
     // Answers the last post, if it is still pending; runs its completion now.
     // False when there is no post or the last one was answered already.
     bool answerLastPost(int responseCode);
+    // Answers the post with that id if it is still pending (an older one too).
+    bool answerPost(std::uint64_t id, int responseCode);
     bool hasPendingPost() const;
     // Call-back address the client app of the last post would open with the
     // given answer (success or not). Empty when there is no post.

@@ -58,6 +58,20 @@ TEST_F(SocialShareServiceTest, AnswerRunsTheCompletionOnceWithTheCode) {
     }
 }
 
+TEST_F(SocialShareServiceTest, AnOlderPendingPostCanBeAnsweredByItsId) {
+    std::vector<int> first, second;
+    post("qq", first);
+    auto firstId = service().lastPost()->id;
+    post("wxsession", second);
+    EXPECT_NE(service().lastPost()->id, firstId);
+    EXPECT_TRUE(service().answerPost(firstId, kShareResponseSuccess));
+    EXPECT_FALSE(service().answerPost(firstId, kShareResponseSuccess));
+    EXPECT_FALSE(service().answerPost(9999, kShareResponseSuccess));
+    EXPECT_EQ(first, std::vector<int>{200});
+    EXPECT_TRUE(second.empty());
+    EXPECT_TRUE(service().hasPendingPost());
+}
+
 TEST_F(SocialShareServiceTest, AnswerWithoutAnyPostIsRefused) { EXPECT_FALSE(service().answerLastPost(200)); }
 
 TEST_F(SocialShareServiceTest, UnknownPlatformOrMissingSetUpFailsOnTheMainLoop) {
