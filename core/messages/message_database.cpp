@@ -1,11 +1,16 @@
 #include "core/messages/message_database.h"
 
-#include <functional>
-#include <map>
+#include <array>
 
 namespace pelvar {
 
 namespace {
+
+// The columns of every message table, in table order: the first thirteen
+// fields of the message record.
+constexpr std::array<const char*, 13> kColumns = {"id",       "uid",     "type",   "msgtype", "title",
+                                                  "content",  "link_url", "addtime", "footer", "img_url",
+                                                  "isMe",     "ispicture", "ImagePath"};
 
 std::string createStatement(MessageTable table, const std::string& accountId) {
     return "CREATE TABLE IF NOT EXISTS " + quotedMessageTableName(table, accountId) +
@@ -19,28 +24,7 @@ std::string insertStatement(MessageTable table, const std::string& accountId) {
            "(?,?,?,?,?,?,?,?,?,?,?,?,?)";
 }
 
-using TextField = std::optional<std::string> NotificationModel::*;
-using IntegerField = std::int64_t NotificationModel::*;
-
-const std::map<std::string, TextField, std::less<>>& textColumns() {
-    static const std::map<std::string, TextField, std::less<>> columns = {
-        {"id", &NotificationModel::id},           {"uid", &NotificationModel::uid},
-        {"type", &NotificationModel::type},       {"msgtype", &NotificationModel::msgtype},
-        {"title", &NotificationModel::title},     {"content", &NotificationModel::content},
-        {"link_url", &NotificationModel::link_url}, {"addtime", &NotificationModel::addtime},
-        {"footer", &NotificationModel::footer},   {"img_url", &NotificationModel::img_url},
-        {"ImagePath", &NotificationModel::ImagePath},
-    };
-    return columns;
-}
-
-const std::map<std::string, IntegerField, std::less<>>& integerColumns() {
-    static const std::map<std::string, IntegerField, std::less<>> columns = {
-        {"isMe", &NotificationModel::isMe},
-        {"ispicture", &NotificationModel::ispicture},
-    };
-    return columns;
-}
+const platform::Field* messageField(const std::string& column) { return NotificationModel::type().field(column); }
 
 }  // namespace
 
@@ -60,12 +44,11 @@ bool MessageDatabase::ensureTables(const std::string& accountId) {
     return true;
 }
 
-std::optional<bool> MessageDatabase::containsMessageId(const std::string& accountId,
-                                                       const std::optional<std::string>& id) {
-    if (!id) return false;
-    auto* statement =
-        connection_->prepare("SELECT * FROM " + quotedMessageTableName(MessageTable::Message, accountId) + " WHERE id = ?");
-    if (!statement || !statement->bindText(1, *id)) return std::nullopt;
+std::optional<bool> MessageDatabase::containsMessageId(const std::string& accountId, const platform::Value& id) {
+    if (id.isNull()) return false;
+    auto* statement = connection_->prepare("SELECT * FROM " +
+                                           quotedMessageTableName(MessageTable::Message, accountId) + " WHERE id = ?");
+    if (!statement || !statement->bindText(1, id.textOr())) return std::nullopt;
     const auto step = statement->step();
     statement->reset();
     if (step == SqliteStatement::Step::Error) return std::nullopt;
@@ -75,40 +58,33 @@ std::optional<bool> MessageDatabase::containsMessageId(const std::string& accoun
 bool MessageDatabase::insert(MessageTable table, const std::string& accountId, const NotificationModel& message) {
     auto* statement = connection_->prepare(insertStatement(table, accountId));
     if (!statement) return false;
-    const auto text = [](const std::optional<std::string>& value) -> std::string_view {
-        return value ? std::string_view(*value) : std::string_view();
-    };
-    const bool bound = statement->bindText(1, text(message.id)) && statement->bindText(2, text(message.uid)) &&
-                       statement->bindText(3, text(message.type)) && statement->bindText(4, text(message.msgtype)) &&
-                       statement->bindText(5, text(message.title)) && statement->bindText(6, text(message.content)) &&
-                       statement->bindText(7, text(message.link_url)) &&
-                       statement->bindText(8, text(message.addtime)) && statement->bindText(9, text(message.footer)) &&
-                       statement->bindText(10, text(message.img_url)) && statement->bindInteger(11, message.isMe) &&
-                       statement->bindInteger(12, message.ispicture) &&
-                       statement->bindText(13, text(message.ImagePath));
+    bool bound = true;
+    for (std::size_t i = 0; i < kColumns.size() && bound; ++i) {
+        const auto* field = messageField(kColumns[i]);
+        const int index = static_cast<int>(i) + 1;
+        if (field->kind == platform::FieldKind::Integer) {
+            bound = statement->bindInteger(index, field->access->get(message).integer().value_or(0));
+        } else {
+            bound = statement->bindText(index, field->access->valueIn(message)->textOr());
+        }
+    }
     const bool written = bound && statement->step() == SqliteStatement::Step::Done;
     statement->reset();
     return written;
 }
 
-std::optional<std::vector<NotificationModel>> MessageDatabase::read(MessageTable table, const std::string& accountId,
-                                                                    bool onlyNotifications) {
+std::optional<std::vector<std::shared_ptr<NotificationModel>>> MessageDatabase::read(MessageTable table,
+                                                                                     const std::string& accountId,
+                                                                                     bool onlyNotifications) {
     std::string sql = "SELECT * FROM " + quotedMessageTableName(table, accountId);
     if (onlyNotifications) sql += " where type='message'";
     auto* statement = connection_->prepare(sql);
     if (!statement) return std::nullopt;
 
-    const int columns = statement->columnCount();
-    std::vector<TextField> textField(static_cast<std::size_t>(columns), nullptr);
-    std::vector<IntegerField> integerField(static_cast<std::size_t>(columns), nullptr);
-    for (int i = 0; i < columns; ++i) {
-        const auto name = statement->columnName(i);
-        if (auto found = textColumns().find(name); found != textColumns().end()) textField[static_cast<std::size_t>(i)] = found->second;
-        if (auto found = integerColumns().find(name); found != integerColumns().end())
-            integerField[static_cast<std::size_t>(i)] = found->second;
-    }
+    std::vector<const platform::Field*> fields;
+    for (int i = 0; i < statement->columnCount(); ++i) fields.push_back(messageField(statement->columnName(i)));
 
-    std::vector<NotificationModel> rows;
+    std::vector<std::shared_ptr<NotificationModel>> rows;
     for (;;) {
         const auto step = statement->step();
         if (step == SqliteStatement::Step::Done) break;
@@ -116,11 +92,16 @@ std::optional<std::vector<NotificationModel>> MessageDatabase::read(MessageTable
             statement->reset();
             return std::nullopt;
         }
-        NotificationModel row;
-        for (int i = 0; i < columns; ++i) {
-            const auto index = static_cast<std::size_t>(i);
-            if (textField[index] && !statement->columnIsNull(i)) row.*textField[index] = statement->columnText(i);
-            if (integerField[index]) row.*integerField[index] = statement->columnInteger(i);
+        auto row = std::make_shared<NotificationModel>();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const auto* field = fields[i];
+            const int column = static_cast<int>(i);
+            if (!field || statement->columnIsNull(column)) continue;
+            if (field->kind == platform::FieldKind::Integer) {
+                field->access->set(*row, platform::Value(static_cast<long long>(statement->columnInteger(column))));
+            } else if (field->kind == platform::FieldKind::Text) {
+                field->access->set(*row, platform::Value(statement->columnText(column)));
+            }
         }
         rows.push_back(std::move(row));
     }

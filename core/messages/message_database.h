@@ -12,6 +12,7 @@
 #include "core/messages/message_tables.h"
 #include "core/messages/sqlite_connection.h"
 #include "core/models/notification_model.h"
+#include "platform/base/value.h"
 
 namespace pelvar {
 
@@ -29,15 +30,18 @@ public:
 
     // Whether the account's Message table holds a row with this id;
     // nothing when the lookup fails. A message without an id matches nothing.
-    std::optional<bool> containsMessageId(const std::string& accountId, const std::optional<std::string>& id);
+    std::optional<bool> containsMessageId(const std::string& accountId, const platform::Value& id);
 
-    // Appends the message's thirteen columns to the table; a text without a
-    // value is written as the empty text.
+    // Appends the message's thirteen columns to the table; a text field
+    // without a value, or holding something other than text, is written as
+    // the empty text.
     bool insert(MessageTable table, const std::string& accountId, const NotificationModel& message);
 
     // Every row of the table in the order written; with `onlyNotifications`
-    // only the rows of type "message". Nothing when the read fails.
-    std::optional<std::vector<NotificationModel>> read(MessageTable table, const std::string& accountId,
+    // only the rows of type "message". Text columns come back as texts (a
+    // NULL as no value), isMe and ispicture as integers. Nothing when the
+    // read fails.
+    std::optional<std::vector<std::shared_ptr<NotificationModel>>> read(MessageTable table, const std::string& accountId,
                                                        bool onlyNotifications);
 
     // A transaction spanning several writes; commit() ends it.

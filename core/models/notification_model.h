@@ -4,30 +4,35 @@
 // new-message reply and the source of a notification card's height.
 
 #include <cstdint>
-#include <optional>
-#include <string>
+
+#include "platform/base/value.h"
+#include "platform/records/record.h"
 
 namespace pelvar {
 
-struct NotificationModel {
-    std::optional<std::string> id;
-    std::optional<std::string> uid;
-    std::optional<std::string> type;     // "message", "system", "service", "feedback"
-    std::optional<std::string> msgtype;  // "txt", "thumb", anything else: big image
-    std::optional<std::string> title;
-    std::optional<std::string> content;
-    std::optional<std::string> link_url;
-    std::optional<std::string> addtime;  // Unix seconds as decimal text
-    std::optional<std::string> footer;
-    std::optional<std::string> img_url;
-    std::int64_t isMe = 0;
+struct NotificationModel final : platform::RecordOf<NotificationModel> {
+    platform::Value id;
+    platform::Value uid;
+    // The field "type": "message", "system", "service" or "feedback". Named
+    // apart in code because every record answers its table through type().
+    platform::Value messageType;
+    platform::Value msgtype;  // "txt", "thumb", anything else: big image
+    platform::Value title;
+    platform::Value content;
+    platform::Value link_url;  // a link only when it begins with "http"
+    platform::Value addtime;   // Unix seconds as decimal text
+    platform::Value footer;    // "" = no extra line under a text card
+    platform::Value img_url;
+    std::int64_t isMe = 0;  // 1 = written by this user
     std::int64_t ispicture = 0;
-    std::optional<std::string> ImagePath;
+    platform::Value ImagePath;  // local file of a picture this user sent
+    // Text heights of the three card kinds, kept by the height operations
+    // for the notification list's cells.
     double type0ChangeHeight = 0;
     double type1ChangeHeight = 0;
     double type2ChangeHeight = 0;
 
-    friend bool operator==(const NotificationModel&, const NotificationModel&) = default;
+    static const platform::RecordType& type();
 };
 
 }  // namespace pelvar

@@ -8,6 +8,7 @@
 
 #include "core/messages/message_database.h"
 #include "core/messages/message_tables.h"
+#include "platform/records/record_ops.h"
 #include "tests/messages/temporary_folder.h"
 
 namespace pelvar {
@@ -17,7 +18,7 @@ NotificationModel message(std::string id, std::string type) {
     NotificationModel m;
     m.id = std::move(id);
     m.uid = "u1";
-    m.type = std::move(type);
+    m.messageType = std::move(type);
     m.msgtype = "txt";
     m.title = "title";
     m.content = "content";
@@ -79,33 +80,35 @@ TEST_F(MessageDatabaseTest, WritesRowsAndReadsThemBackInInsertionOrder) {
     const auto all = database->read(MessageTable::Message, "42", false);
     ASSERT_TRUE(all);
     ASSERT_EQ(all->size(), 3u);
-    EXPECT_EQ((*all)[0], first);
-    EXPECT_EQ((*all)[1], second);
-    EXPECT_EQ((*all)[2], third);
+    EXPECT_EQ(platform::recordToValue(*(*all)[0]), platform::recordToValue(first));
+    EXPECT_EQ(platform::recordToValue(*(*all)[1]), platform::recordToValue(second));
+    EXPECT_EQ(platform::recordToValue(*(*all)[2]), platform::recordToValue(third));
 
     const auto notifications = database->read(MessageTable::Message, "42", true);
     ASSERT_TRUE(notifications);
     ASSERT_EQ(notifications->size(), 2u);
-    EXPECT_EQ((*notifications)[0].id, "2");
-    EXPECT_EQ((*notifications)[1].id, "3");
+    EXPECT_EQ((*notifications)[0]->id, "2");
+    EXPECT_EQ((*notifications)[1]->id, "3");
 }
 
-TEST_F(MessageDatabaseTest, StoresTextsWithoutValueAsEmptyTexts) {
+TEST_F(MessageDatabaseTest, StoresTextsWithoutValueOrOfAnotherKindAsEmptyTexts) {
     auto database = openDatabase();
     ASSERT_TRUE(database->ensureTables("7"));
     NotificationModel bare;
-    bare.type = "service";
+    bare.messageType = "service";
+    bare.title = platform::Dictionary{{"a", 1}};
+    bare.content = platform::List{1, 2};
     ASSERT_TRUE(database->insert(MessageTable::Chat, "7", bare));
     const auto rows = database->read(MessageTable::Chat, "7", false);
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 1u);
-    const auto& row = rows->front();
+    const auto& row = *rows->front();
     for (const auto* field : {&row.id, &row.uid, &row.msgtype, &row.title, &row.content, &row.link_url, &row.addtime,
                               &row.footer, &row.img_url, &row.ImagePath}) {
-        ASSERT_TRUE(field->has_value());
-        EXPECT_EQ(**field, "");
+        ASSERT_TRUE(field->isText()) << field->description();
+        EXPECT_EQ(*field->text(), "");
     }
-    EXPECT_EQ(row.type, "service");
+    EXPECT_EQ(row.messageType, "service");
     EXPECT_EQ(row.isMe, 0);
 }
 
@@ -115,8 +118,8 @@ TEST_F(MessageDatabaseTest, KeepsTheAccountsApart) {
     ASSERT_TRUE(database->ensureTables("2"));
     ASSERT_TRUE(database->insert(MessageTable::Feedback, "1", message("a", "feedback")));
     ASSERT_TRUE(database->insert(MessageTable::Feedback, "2", message("b", "feedback")));
-    EXPECT_EQ(database->read(MessageTable::Feedback, "1", false)->front().id, "a");
-    EXPECT_EQ(database->read(MessageTable::Feedback, "2", false)->front().id, "b");
+    EXPECT_EQ(database->read(MessageTable::Feedback, "1", false)->front()->id, "a");
+    EXPECT_EQ(database->read(MessageTable::Feedback, "2", false)->front()->id, "b");
 }
 
 TEST_F(MessageDatabaseTest, FindsAMessageIdOnlyInTheMessageTable) {
@@ -124,12 +127,12 @@ TEST_F(MessageDatabaseTest, FindsAMessageIdOnlyInTheMessageTable) {
     ASSERT_TRUE(database->ensureTables("9"));
     ASSERT_TRUE(database->insert(MessageTable::Message, "9", message("007", "system")));
     ASSERT_TRUE(database->insert(MessageTable::Chat, "9", message("8", "service")));
-    EXPECT_EQ(database->containsMessageId("9", std::string("007")), true);
-    EXPECT_EQ(database->containsMessageId("9", std::string("7")), false);
-    EXPECT_EQ(database->containsMessageId("9", std::string("8")), false);
-    EXPECT_EQ(database->containsMessageId("9", std::nullopt), false);
+    EXPECT_EQ(database->containsMessageId("9", "007"), true);
+    EXPECT_EQ(database->containsMessageId("9", "7"), false);
+    EXPECT_EQ(database->containsMessageId("9", "8"), false);
+    EXPECT_EQ(database->containsMessageId("9", platform::Value()), false);
     // An id that looks like SQL is only ever a value.
-    EXPECT_EQ(database->containsMessageId("9", std::string("' OR '1'='1")), false);
+    EXPECT_EQ(database->containsMessageId("9", "' OR '1'='1"), false);
 }
 
 TEST_F(MessageDatabaseTest, RefusesAnUnusableAccountWithoutMakingTables) {
