@@ -3,6 +3,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/base/instance_registry.h"
+
 namespace platform {
 namespace {
 std::mutex& lock() {
@@ -23,6 +25,8 @@ Bundle::Bundle()
             {"CFBundleIdentifier", "com.pelvar.app"}} {}
 
 Bundle& Bundle::main() {
+    static std::once_flag registered;
+    std::call_once(registered, [] { InstanceRegistry::add(&Bundle::resetMain); });
     std::lock_guard guard(lock());
     if (!mainBundle()) mainBundle().reset(new Bundle());
     return *mainBundle();

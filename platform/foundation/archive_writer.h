@@ -1,0 +1,43 @@
+#pragma once
+// The one writer of archive files. Writes run one at a time, whichever
+// thread asks (the main thread or the background queue), and each file is
+// replaced atomically. A write carries a place in the order of writes, taken
+// when its contents were captured: a write captured earlier than the last
+// one already done to the same file is skipped, so a slow background save of
+// an older copy never overwrites a newer state saved meanwhile.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <sys/types.h>
+
+namespace platform {
+
+class ArchiveWriter {
+public:
+    static ArchiveWriter& shared();
+
+    // Reserves the next place in the order of writes. Take it on the thread
+    // that owns the data, at the moment the data to write is captured.
+    std::uint64_t reserve();
+    // Writes `bytes` to `path` unless a write reserved later has already
+    // reached that file. True when the file now holds these bytes or a later state.
+    bool write(const std::filesystem::path& path, std::string_view bytes, std::uint64_t place, mode_t mode = 0644);
+    bool write(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0644) {
+        return write(path, bytes, reserve(), mode);
+    }
+
+    // Number of files actually written (tests).
+    std::uint64_t writesDone() const;
+
+private:
+    ArchiveWriter() = default;
+    mutable std::mutex mutex_;
+    std::uint64_t next_ = 1;
+    std::uint64_t done_ = 0;
+    std::map<std::filesystem::path, std::uint64_t> lastPlace_;
+};
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+// Keyed archives of records, in the format of the platform's keyed archiver:
+// a binary property list {"$archiver": "NSKeyedArchiver", "$version": 100000,
+// "$top": {"root": UID}, "$objects": ["$null", ...]} in which every object
+// is referenced by its index. A record is a dictionary with "$class" (an
+// entry {"$classname": type name, "$classes": [type name, "NSObject"]}) and
+// each field that holds a value under the field's own name: texts as
+// strings, flags and integers as numbers, reals as reals, bytes as data,
+// dates as NSDate, lists as NSArray and dictionaries as NSDictionary of
+// their own objects, nested records as records. Secret fields are never
+// written. Stock property-list tools open these files.
+//
+// Reading takes each field by its name, else by "_" + name, and starts from
+// a plain record (no initial values): a field found under neither name
+// stays empty. An archive that cannot be decoded, or whose root is another
+// type, yields nothing.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/value.h"
+#include "platform/records/record.h"
+
+namespace platform {
+
+class KeyedArchiver {
+public:
+    // The archive's bytes (a binary property list).
+    static std::string archivedData(const Record& root);
+    // Writes the archive to `path` through the shared ArchiveWriter
+    // (atomically, one write at a time). False when the write failed.
+    static bool archiveRootObject(const Record& root, const std::filesystem::path& path);
+    // As above, with a place in the order of writes reserved when `root`
+    // (a copy) was captured (see ArchiveWriter).
+    static bool archiveRootObject(const Record& root, const std::filesystem::path& path, std::uint64_t place);
+};
+
+class KeyedUnarchiver {
+public:
+    // The record of the archive, or nullptr (with the reason in *error).
+    static RecordPtr unarchive(std::string_view bytes, const RecordType& type, std::string* error = nullptr);
+    static RecordPtr unarchiveFile(const std::filesystem::path& path, const RecordType& type,
+                                   std::string* error = nullptr);
+
+    template <class R>
+    static std::shared_ptr<R> unarchiveFile(const std::filesystem::path& path, std::string* error = nullptr) {
+        return std::dynamic_pointer_cast<R>(unarchiveFile(path, R::type(), error));
+    }
+};
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#include "platform/foundation/property_list.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace platform::property_list {
+
+plist_t newInteger(std::int64_t value) {
+    // libplist keeps every integer as 64 bits; its binary writer stores a
+    // negative number in two's complement, as other readers expect.
+    return plist_new_uint(static_cast<std::uint64_t>(value));
+}
+
+std::int64_t integerOf(plist_t node) {
+    std::uint64_t raw = 0;
+    plist_get_uint_val(node, &raw);
+    return static_cast<std::int64_t>(raw);
+}
+
+PlistNode toNode(const Value& value) {
+    switch (value.kind()) {
+    case Value::Kind::Null: return nullptr;
+    case Value::Kind::Bool: return PlistNode(plist_new_bool(*value.boolean() ? 1 : 0));
+    case Value::Kind::Integer: return PlistNode(newInteger(*value.integer()));
+    case Value::Kind::Real: return PlistNode(plist_new_real(*value.real()));
+    case Value::Kind::Text: return PlistNode(plist_new_string(value.text()->c_str()));
+    case Value::Kind::Bytes: {
+        const Bytes& b = *value.bytes();
+        return PlistNode(plist_new_data(reinterpret_cast<const char*>(b.data()), b.size()));
+    }
+    case Value::Kind::Date: {
+        double since2001 = value.date()->secondsSince1970 - kEpoch2001;
+        double whole = std::floor(since2001);
+        return PlistNode(plist_new_date(static_cast<std::int32_t>(whole),
+                                        static_cast<std::int32_t>(std::lround((since2001 - whole) * 1e6))));
+    }
+    case Value::Kind::List: {
+        PlistNode array(plist_new_array());
+        for (const Value& element : *value.list()) {
+            if (auto node = toNode(element)) plist_array_append_item(array.get(), node.release());
+        }
+        return array;
+    }
+    case Value::Kind::Dictionary: {
+        PlistNode dict(plist_new_dict());
+        for (const auto& [key, element] : *value.dictionary()) {
+            if (auto node = toNode(element)) plist_dict_set_item(dict.get(), key.c_str(), node.release());
+        }
+        return dict;
+    }
+    }
+    return nullptr;
+}
+
+Value fromNode(plist_t node) {
+    if (!node) return {};
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        std::uint8_t b = 0;
+        plist_get_bool_val(node, &b);
+        return Value(b != 0);
+    }
+    case PLIST_UINT: return Value(static_cast<long long>(integerOf(node)));
+    case PLIST_REAL: {
+        double d = 0;
+        plist_get_real_val(node, &d);
+        return Value(d);
+    }
+    case PLIST_STRING: {
+        std::uint64_t length = 0;
+        const char* s = plist_get_string_ptr(node, &length);
+        return Value(std::string(s ? s : "", s ? length : 0));
+    }
+    case PLIST_DATA: {
+        std::uint64_t length = 0;
+        const char* d = plist_get_data_ptr(node, &length);
+        auto bytes = reinterpret_cast<const std::uint8_t*>(d);
+        return Value(Bytes(bytes, bytes + (d ? length : 0)));
+    }
+    case PLIST_DATE: {
+        std::int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        return Value(Date{kEpoch2001 + sec + usec / 1e6});
+    }
+    case PLIST_UID: {
+        std::uint64_t uid = 0;
+        plist_get_uid_val(node, &uid);
+        return Value(static_cast<long long>(uid));
+    }
+    case PLIST_ARRAY: {
+        List list;
+        std::uint32_t size = plist_array_get_size(node);
+        list.reserve(size);
+        for (std::uint32_t i = 0; i < size; ++i) list.push_back(fromNode(plist_array_get_item(node, i)));
+        return Value(std::move(list));
+    }
+    case PLIST_DICT: {
+        Dictionary dict;
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        for (;;) {
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, it, &key, &item);
+            if (!item) {
+                std::free(key);
+                break;
+            }
+            dict[key ? key : ""] = fromNode(item);
+            std::free(key);
+        }
+        std::free(it);
+        return Value(std::move(dict));
+    }
+    default: return {};
+    }
+}
+
+PlistNode parseNode(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) return nullptr;
+    plist_t node = nullptr;
+    auto length = static_cast<std::uint32_t>(bytes.size());
+    if (plist_is_binary(bytes.data(), length)) {
+        plist_from_bin(bytes.data(), length, &node);
+    } else {
+        plist_from_xml(bytes.data(), length, &node);
+    }
+    return PlistNode(node);
+}
+
+std::optional<Value> parse(std::string_view bytes) {
+    PlistNode node = parseNode(bytes);
+    if (!node) return std::nullopt;
+    return fromNode(node.get());
+}
+
+std::optional<std::string> writeBinary(plist_t node) {
+    if (!node) return std::nullopt;
+    char* out = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(node, &out, &length);
+    if (!out) return std::nullopt;
+    std::string bytes(out, length);
+    plist_to_bin_free(out);
+    return bytes;
+}
+
+std::optional<std::string> writeBinary(const Value& value) {
+    PlistNode node = toNode(value);
+    return writeBinary(node.get());
+}
+
+std::string writeXml(const Value& value) {
+    PlistNode node = toNode(value);
+    if (!node) return {};
+    char* out = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(node.get(), &out, &length);
+    if (!out) return {};
+    std::string text(out, length);
+    plist_to_xml_free(out);
+    return text;
+}
+
+}  // namespace platform::property_list
