@@ -1,0 +1,96 @@
+#pragma once
+// The process-wide holder of the application's persisted records: ten
+// slots, each kept in its own keyed archive "<TypeName>.dat" in the
+// Documents folder. Screens read and change the records in place and save a
+// changed record with persistModel(). Main thread only, but for the
+// background save, which writes copies taken on the main thread.
+//
+// The user's password (UserModel::password) is a secret: it lives in the
+// keychain under "user_password", never in UserModel.dat.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/models/apply_model.h"
+#include "core/models/device_info_model.h"
+#include "core/models/earn_money_article_list_view_model.h"
+#include "core/models/earn_money_article_type_list_model.h"
+#include "core/models/income_model.h"
+#include "core/models/login_information_model.h"
+#include "core/models/notification_view_model.h"
+#include "core/models/personal_information_model.h"
+#include "core/models/sign_model.h"
+#include "core/models/user_model.h"
+#include "platform/records/record.h"
+
+namespace pelvar {
+
+inline constexpr const char* kUserPasswordKey = "user_password";
+
+class GlobalInfo {
+public:
+    static GlobalInfo& getInstance();
+
+    // Loads every slot from its archive, in slot order; a missing or
+    // unreadable archive gives a new empty record. Replaces the slots' objects.
+    void initialPersistedModels();
+    // Writes the record to "<its type name>.dat" (the result is not reported).
+    void persistModel(const platform::RecordPtr& model);
+    // Writes every slot, in slot order.
+    void persistModels();
+    // Takes copies of every slot now and writes them on the background queue;
+    // returns at once.
+    void persistModelsInBackGround();
+
+    std::shared_ptr<UserModel> userModel() const { return userModel_; }
+    void setUserModel(std::shared_ptr<UserModel> m) { userModel_ = std::move(m); }
+    std::shared_ptr<DeviceInfoModel> deviceInfoModel() const { return deviceInfoModel_; }
+    void setDeviceInfoModel(std::shared_ptr<DeviceInfoModel> m) { deviceInfoModel_ = std::move(m); }
+    std::shared_ptr<EarnMoneyArticleTypeListModel> earnMoneyArticleTypeListModel() const { return earnMoneyArticleTypeListModel_; }
+    void setEarnMoneyArticleTypeListModel(std::shared_ptr<EarnMoneyArticleTypeListModel> m) { earnMoneyArticleTypeListModel_ = std::move(m); }
+    std::shared_ptr<EarnMoneyArticleListViewModel> earnMoneyArticleListViewModel() const { return earnMoneyArticleListViewModel_; }
+    void setEarnMoneyArticleListViewModel(std::shared_ptr<EarnMoneyArticleListViewModel> m) { earnMoneyArticleListViewModel_ = std::move(m); }
+    std::shared_ptr<LoginInformationModel> loginInformationModel() const { return loginInformationModel_; }
+    void setLoginInformationModel(std::shared_ptr<LoginInformationModel> m) { loginInformationModel_ = std::move(m); }
+    std::shared_ptr<IncomeModel> incomeModel() const { return incomeModel_; }
+    void setIncomeModel(std::shared_ptr<IncomeModel> m) { incomeModel_ = std::move(m); }
+    std::shared_ptr<ApplyModel> applyModel() const { return applyModel_; }
+    void setApplyModel(std::shared_ptr<ApplyModel> m) { applyModel_ = std::move(m); }
+    std::shared_ptr<PersonalInformationModel> personalInformationModel() const { return personalInformationModel_; }
+    void setPersonalInformationModel(std::shared_ptr<PersonalInformationModel> m) { personalInformationModel_ = std::move(m); }
+    std::shared_ptr<SignModel> signModel() const { return signModel_; }
+    void setSignModel(std::shared_ptr<SignModel> m) { signModel_ = std::move(m); }
+    std::shared_ptr<NotificationViewModel> notificationViewModel() const { return notificationViewModel_; }
+    void setNotificationViewModel(std::shared_ptr<NotificationViewModel> m) { notificationViewModel_ = std::move(m); }
+
+    // The slots in order, by slot name, with what they hold (null when
+    // empty): for the device shell's state listing.
+    std::vector<std::pair<std::string, platform::RecordPtr>> slots() const;
+    // The archive file of a record type: Documents/<typeName>.dat.
+    static std::filesystem::path archivePath(const std::string& typeName);
+
+private:
+    GlobalInfo() = default;
+    struct Slot;
+    static const std::vector<Slot>& slotTable();
+    template <class T, std::shared_ptr<T> (GlobalInfo::*Get)() const, void (GlobalInfo::*Set)(std::shared_ptr<T>)>
+    static Slot makeSlot(const char* name);
+    void write(const platform::Record& record);
+    void keepPasswordInKeychain(const platform::Record& record);
+    void adoptLoadedUser(const std::shared_ptr<UserModel>& user);
+
+    std::shared_ptr<UserModel> userModel_;
+    std::shared_ptr<DeviceInfoModel> deviceInfoModel_;
+    std::shared_ptr<EarnMoneyArticleTypeListModel> earnMoneyArticleTypeListModel_;
+    std::shared_ptr<EarnMoneyArticleListViewModel> earnMoneyArticleListViewModel_;
+    std::shared_ptr<LoginInformationModel> loginInformationModel_;
+    std::shared_ptr<IncomeModel> incomeModel_;
+    std::shared_ptr<ApplyModel> applyModel_;
+    std::shared_ptr<PersonalInformationModel> personalInformationModel_;
+    std::shared_ptr<SignModel> signModel_;
+    std::shared_ptr<NotificationViewModel> notificationViewModel_;
+};
+
+}  // namespace pelvar

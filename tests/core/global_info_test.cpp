@@ -1,0 +1,265 @@
+#include "core/global_info.h"
+
+#include <gtest/gtest.h>
+
+#include "core/kk_keychain.h"
+#include "platform/base/instance_registry.h"
+#include "platform/base/temporary_directory.h"
+#include "platform/foundation/file_io.h"
+#include "platform/foundation/keychain.h"
+#include "platform/foundation/keyed_archiver.h"
+#include "platform/foundation/sandbox.h"
+#include "platform/runloop/background_queue.h"
+#include "platform/runloop/run_loop.h"
+
+using namespace pelvar;
+using platform::Value;
+
+namespace {
+
+const char* kArchiveNames[] = {
+    "UserModel",   "DeviceInfoModel", "EarnMoneyArticleTypeListModel", "EarnMoneyArticleListViewModel",
+    "LoginInformationModel", "IncomeModel", "ApplyModel", "PersonalInformationModel", "SignModel",
+    "NotificationViewModel",
+};
+
+std::string fileText(const std::filesystem::path& path) {
+    auto bytes = platform::readWholeFile(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// A UserModel archive as older versions wrote it, with the password inside.
+struct OldUserModel final : platform::RecordOf<OldUserModel> {
+    Value username = "13900000000";
+    Value password = "old-secret";
+    bool isLogin = true;
+    static const platform::RecordType& type() {
+        static const auto t = platform::RecordType::of<OldUserModel>(
+            "UserModel",
+            {{"username", &OldUserModel::username}, {"password", &OldUserModel::password}, {"isLogin", &OldUserModel::isLogin}});
+        return t;
+    }
+};
+
+}  // namespace
+
+class GlobalInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::InstanceRegistry::resetAll();
+        platform::RunLoop::resetMainVirtual();
+        platform::Sandbox::setDataDirectory(dir.path());
+    }
+    // A new process on the same data directory.
+    GlobalInfo& restart() {
+        platform::BackgroundQueue::shared().drain();
+        platform::InstanceRegistry::resetAll();
+        GlobalInfo& again = GlobalInfo::getInstance();
+        again.initialPersistedModels();
+        return again;
+    }
+    platform::TemporaryDirectory dir;
+    GlobalInfo& info = GlobalInfo::getInstance();
+};
+
+TEST_F(GlobalInfoTest, FirstStartGivesEmptyRecordsInEverySlot) {
+    EXPECT_FALSE(info.userModel());
+    info.initialPersistedModels();
+    auto slots = info.slots();
+    ASSERT_EQ(slots.size(), 10u);
+    const char* order[] = {"userModel", "deviceInfoModel", "earnMoneyArticleTypeListModel", "earnMoneyArticleListViewModel",
+                           "loginInformationModel", "incomeModel", "applyModel", "personalInformationModel", "signModel",
+                           "notificationViewModel"};
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        EXPECT_EQ(slots[i].first, order[i]);
+        ASSERT_TRUE(slots[i].second) << order[i];
+        EXPECT_EQ(slots[i].second->recordType().name, kArchiveNames[i]);
+    }
+    EXPECT_FALSE(info.userModel()->isLogin);
+    EXPECT_EQ(info.userModel()->username, Value(""));
+    EXPECT_EQ(info.userModel()->password, Value(""));
+    EXPECT_TRUE(info.userModel()->uid.isNull());
+    auto account = info.loginInformationModel();
+    for (const Value* field : {&account->baseinfo, &account->headimgurl, &account->id, &account->nickname, &account->phone,
+                               &account->sex, &account->unionid})
+        EXPECT_EQ(*field, Value(""));
+    EXPECT_FALSE(info.deviceInfoModel()->isEverStart);
+    EXPECT_TRUE(info.deviceInfoModel()->uuid.isNull());
+}
+
+TEST_F(GlobalInfoTest, EverySlotIsSavedToItsOwnArchive) {
+    info.initialPersistedModels();
+    info.persistModels();
+    for (const char* name : kArchiveNames) {
+        auto path = platform::Sandbox::documents() / (std::string(name) + ".dat");
+        EXPECT_TRUE(std::filesystem::exists(path)) << name;
+    }
+    EXPECT_EQ(GlobalInfo::archivePath("UserModel"), platform::Sandbox::documents() / "UserModel.dat");
+}
+
+TEST_F(GlobalInfoTest, SavedRecordsComeBackAfterARestart) {
+    info.initialPersistedModels();
+    info.userModel()->username = "13800000000";
+    info.userModel()->password = "secret1";
+    info.userModel()->isLogin = true;
+    info.deviceInfoModel()->driversTokenData = platform::Bytes{0xde, 0xad};
+    info.deviceInfoModel()->isEverStart = true;
+    info.loginInformationModel()->id = "42";
+    info.persistModels();
+
+    GlobalInfo& again = restart();
+    EXPECT_EQ(again.userModel()->username, Value("13800000000"));
+    EXPECT_EQ(again.userModel()->password, Value("secret1"));
+    EXPECT_TRUE(again.userModel()->uid.isNull());
+    EXPECT_TRUE(again.userModel()->isLogin);
+    EXPECT_EQ(again.deviceInfoModel()->driversTokenData, Value(platform::Bytes{0xde, 0xad}));
+    EXPECT_TRUE(again.deviceInfoModel()->isEverStart);
+    EXPECT_TRUE(again.deviceInfoModel()->systemVersion.isNull());
+    EXPECT_EQ(again.loginInformationModel()->id, Value("42"));
+}
+
+TEST_F(GlobalInfoTest, ReadingAnArchiveDoesNotApplyInitialValues) {
+    info.initialPersistedModels();
+    info.loginInformationModel()->nickname = Value();  // never written
+    info.persistModel(info.loginInformationModel());
+    GlobalInfo& again = restart();
+    EXPECT_TRUE(again.loginInformationModel()->nickname.isNull());
+    EXPECT_EQ(again.loginInformationModel()->phone, Value(""));
+}
+
+TEST_F(GlobalInfoTest, UnsavedChangesAreLostOnReload) {
+    info.initialPersistedModels();
+    auto user = info.userModel();
+    user->username = "saved";
+    info.persistModel(user);
+    user->username = "unsaved";
+    info.initialPersistedModels();
+    EXPECT_EQ(info.userModel()->username, Value("saved"));
+    EXPECT_NE(info.userModel(), user);            // a new object
+    EXPECT_EQ(user->username, Value("unsaved"));  // the old one keeps what it had
+}
+
+TEST_F(GlobalInfoTest, DeletingOneArchiveEmptiesOnlyThatSlot) {
+    info.initialPersistedModels();
+    info.userModel()->username = "kept";
+    info.loginInformationModel()->phone = "lost";
+    info.persistModels();
+    std::filesystem::remove(GlobalInfo::archivePath("LoginInformationModel"));
+    GlobalInfo& again = restart();
+    EXPECT_EQ(again.userModel()->username, Value("kept"));
+    EXPECT_EQ(again.loginInformationModel()->phone, Value(""));
+}
+
+TEST_F(GlobalInfoTest, PersistOneAndPersistAllWriteTheSameFile) {
+    info.initialPersistedModels();
+    info.deviceInfoModel()->driversToken = "abc";
+    info.persistModel(info.deviceInfoModel());
+    std::string one = fileText(GlobalInfo::archivePath("DeviceInfoModel"));
+    std::filesystem::remove(GlobalInfo::archivePath("DeviceInfoModel"));
+    info.persistModels();
+    EXPECT_EQ(fileText(GlobalInfo::archivePath("DeviceInfoModel")), one);
+    EXPECT_FALSE(one.empty());
+}
+
+TEST_F(GlobalInfoTest, DamagedArchivesGiveEmptyRecordsAndAreReplaced) {
+    info.initialPersistedModels();
+    info.userModel()->username = "u";
+    info.persistModels();
+    std::string good = fileText(GlobalInfo::archivePath("UserModel"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() / 3)},
+        {"empty", ""},
+        {"foreign", "<html>not an archive</html>"},
+        {"another record", fileText(GlobalInfo::archivePath("DeviceInfoModel"))},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(platform::writeFileAtomically(GlobalInfo::archivePath("UserModel"), c.bytes)) << c.what;
+        GlobalInfo& again = restart();
+        ASSERT_TRUE(again.userModel()) << c.what;
+        EXPECT_EQ(again.userModel()->username, Value("")) << c.what;
+        again.userModel()->username = "fresh";
+        again.persistModels();
+        EXPECT_EQ(restart().userModel()->username, Value("fresh")) << c.what;
+    }
+}
+
+TEST_F(GlobalInfoTest, PasswordIsKeptInTheKeychainNotInTheArchive) {
+    info.initialPersistedModels();
+    info.userModel()->username = "13800000000";
+    info.userModel()->password = "pa55word";
+    info.persistModel(info.userModel());
+    std::string archive = fileText(GlobalInfo::archivePath("UserModel"));
+    EXPECT_EQ(archive.find("pa55word"), std::string::npos);
+    EXPECT_NE(archive.find("13800000000"), std::string::npos);
+    EXPECT_EQ(KKKeychain::getStringForKey(std::string(kUserPasswordKey)), "pa55word");
+
+    info.userModel()->password = "changed";
+    info.persistModels();
+    EXPECT_EQ(KKKeychain::getStringForKey(std::string(kUserPasswordKey)), "changed");
+    EXPECT_EQ(restart().userModel()->password, Value("changed"));
+}
+
+TEST_F(GlobalInfoTest, PasswordInAnOldArchiveMovesToTheKeychain) {
+    ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(OldUserModel(), GlobalInfo::archivePath("UserModel")));
+    ASSERT_NE(fileText(GlobalInfo::archivePath("UserModel")).find("old-secret"), std::string::npos);
+
+    info.initialPersistedModels();
+    EXPECT_EQ(info.userModel()->password, Value("old-secret"));
+    EXPECT_EQ(info.userModel()->username, Value("13900000000"));
+    EXPECT_TRUE(info.userModel()->isLogin);
+    EXPECT_EQ(KKKeychain::getStringForKey(std::string(kUserPasswordKey)), "old-secret");
+    std::string rewritten = fileText(GlobalInfo::archivePath("UserModel"));
+    EXPECT_EQ(rewritten.find("old-secret"), std::string::npos);
+    EXPECT_NE(rewritten.find("13900000000"), std::string::npos);
+    EXPECT_EQ(restart().userModel()->password, Value("old-secret"));
+}
+
+TEST_F(GlobalInfoTest, OldPasswordStaysInTheArchiveWhileTheKeychainFails) {
+    ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(OldUserModel(), GlobalInfo::archivePath("UserModel")));
+    platform::Keychain::shared().setWriteFailure(platform::KeychainStatus::IoError);
+    info.initialPersistedModels();
+    EXPECT_EQ(info.userModel()->password, Value("old-secret"));
+    EXPECT_NE(fileText(GlobalInfo::archivePath("UserModel")).find("old-secret"), std::string::npos);
+    platform::Keychain::shared().setWriteFailure(std::nullopt);
+    EXPECT_EQ(restart().userModel()->password, Value("old-secret"));
+    EXPECT_EQ(fileText(GlobalInfo::archivePath("UserModel")).find("old-secret"), std::string::npos);
+}
+
+TEST_F(GlobalInfoTest, BackgroundSaveWritesCopiesTakenAtTheCall) {
+    info.initialPersistedModels();
+    info.userModel()->username = "at the call";
+    info.persistModelsInBackGround();
+    info.userModel()->username = "after the call";  // the main thread goes on changing the record
+    EXPECT_TRUE(platform::RunLoop::main().settle());
+    auto saved = platform::KeyedUnarchiver::unarchiveFile<UserModel>(GlobalInfo::archivePath("UserModel"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->username, Value("at the call"));
+}
+
+TEST_F(GlobalInfoTest, BackgroundSaveNeverOverwritesANewerSave) {
+    info.initialPersistedModels();
+    info.userModel()->username = "older";
+    info.persistModelsInBackGround();
+    info.userModel()->username = "newer";
+    info.persistModel(info.userModel());  // may run before or after the background save
+    EXPECT_EQ(restart().userModel()->username, Value("newer"));
+}
+
+TEST_F(GlobalInfoTest, BackgroundAndMainThreadSavesRunSideBySide) {
+    info.initialPersistedModels();
+    for (int i = 0; i < 20; ++i) {
+        info.loginInformationModel()->nickname = "n" + std::to_string(i);
+        info.persistModelsInBackGround();
+        info.persistModels();
+    }
+    EXPECT_EQ(restart().loginInformationModel()->nickname, Value("n19"));
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::Sandbox::documents())) {
+        EXPECT_EQ(entry.path().extension(), ".dat") << entry.path();  // no temporary left behind
+        ++files;
+    }
+    EXPECT_EQ(files, 10u);
+}
