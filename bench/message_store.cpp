@@ -9,7 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/global_info.h"
+#include "core/messages/message_data_base_manager.h"
+#include "core/models/notification_model.h"
+#include "platform/base/instance_registry.h"
 #include "platform/base/temporary_directory.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/foundation/sandbox.h"
+#include "platform/runloop/run_loop.h"
 
 namespace {
 
@@ -104,5 +111,55 @@ void BM_RawSqliteInsert1000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
 BENCHMARK(BM_RawSqliteInsert1000)->Unit(benchmark::kMillisecond);
+
+std::vector<pelvar::NotificationModel> replyRecords(const std::vector<Row>& rows) {
+    std::vector<pelvar::NotificationModel> records;
+    for (const auto& r : rows) {
+        pelvar::NotificationModel m;
+        m.id = r.id;
+        m.uid = r.uid;
+        m.messageType = r.type;
+        m.msgtype = r.msgtype;
+        m.title = r.title;
+        m.content = r.content;
+        m.link_url = r.link_url;
+        m.addtime = r.addtime;
+        m.footer = r.footer;
+        m.img_url = r.img_url;
+        m.isMe = r.isMe;
+        m.ispicture = r.ispicture;
+        records.push_back(std::move(m));
+    }
+    return records;
+}
+
+// Every message handed to the store one by one, as the new-message fetch
+// does, then the main loop's turn ends: the rows are committed, the flags
+// archived, the system alerts shown.
+void BM_StoreFetchedReply1000(benchmark::State& state) {
+    const auto records = replyRecords(mixedReply());
+    platform::TemporaryDirectory folder("pelvar-bench");
+    platform::RunLoop::resetMainVirtual();
+    platform::InstanceRegistry::resetAll();
+    platform::Sandbox::setDataDirectory(folder.path());
+    auto& global = pelvar::GlobalInfo::getInstance();
+    global.initialPersistedModels();
+    global.userModel()->isLogin = true;
+    global.loginInformationModel()->id = "4242";
+    auto& store = pelvar::MessageDataBaseManager::shareManager();
+    const auto file = store.createFilePath();
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(file);
+        platform::NotificationCenter::defaultCenter().reset();
+        state.ResumeTiming();
+        for (const auto& record : records) store.addNotificationModel(record);
+        platform::RunLoop::main().runUntilIdle();
+    }
+    state.SetItemsProcessed(state.iterations() * kMessages);
+    platform::InstanceRegistry::resetAll();
+}
+BENCHMARK(BM_StoreFetchedReply1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

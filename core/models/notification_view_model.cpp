@@ -3,7 +3,14 @@
 namespace pelvar {
 
 const platform::RecordType& NotificationViewModel::type() {
-    static const auto table = platform::RecordType::of<NotificationViewModel>("NotificationViewModel", {});
+    static const auto table = platform::RecordType::of<NotificationViewModel>(
+        "NotificationViewModel", {
+                                     {"status", &NotificationViewModel::status},
+                                     {"msg", &NotificationViewModel::msg},
+                                     {"data", &NotificationViewModel::data},
+                                     {"messageBadge", &NotificationViewModel::messageBadge},
+                                     {"chatBadge", &NotificationViewModel::chatBadge},
+                                 });
     return table;
 }
 

@@ -1,0 +1,89 @@
+#pragma once
+// A fresh installation with one account logged in, on a virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/global_info.h"
+#include "core/messages/message_data_base_manager.h"
+#include "core/messages/sqlite_connection.h"
+#include "platform/base/instance_registry.h"
+#include "platform/base/temporary_directory.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/foundation/sandbox.h"
+#include "platform/runloop/run_loop.h"
+
+namespace pelvar {
+
+class MessageStoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::RunLoop::resetMainVirtual();
+        platform::InstanceRegistry::resetAll();
+        platform::Sandbox::setDataDirectory(folder.path());
+        GlobalInfo::getInstance().initialPersistedModels();
+        logIn("42");
+    }
+    void TearDown() override { platform::InstanceRegistry::resetAll(); }
+
+    static void logIn(const platform::Value& accountId) {
+        auto& global = GlobalInfo::getInstance();
+        global.userModel()->isLogin = true;
+        global.loginInformationModel()->id = accountId;
+    }
+    static void logOut() {
+        auto& global = GlobalInfo::getInstance();
+        global.userModel()->isLogin = false;
+        global.loginInformationModel()->id = "";
+    }
+    static MessageDataBaseManager& store() { return MessageDataBaseManager::shareManager(); }
+    static NotificationViewModel& flags() { return *GlobalInfo::getInstance().notificationViewModel(); }
+    static void settle() { platform::RunLoop::main().runUntilIdle(); }
+
+    static NotificationModel message(const std::string& id, const std::string& type) {
+        NotificationModel m;
+        m.id = id;
+        m.uid = "42";
+        m.messageType = type;
+        m.msgtype = "txt";
+        m.title = "title " + id;
+        m.content = "content " + id;
+        m.link_url = "";
+        m.addtime = "1700000000";
+        return m;
+    }
+
+    static std::size_t postsOf(const std::string& name) {
+        std::size_t count = 0;
+        for (const auto& posted : platform::NotificationCenter::defaultCenter().history()) count += posted.name == name;
+        return count;
+    }
+
+    std::filesystem::path databasePath() const { return folder.path() / "Documents" / "message.db"; }
+
+    // The rows of a table as another program sees the file; -1 when the
+    // table cannot be read.
+    long long rowsSeenOutside(const std::string& table) const {
+        std::string error;
+        auto connection = SqliteConnection::open(databasePath(), error);
+        if (!connection) return -1;
+        auto* statement = connection->prepare("SELECT count(*) FROM \"" + table + "\"");
+        if (!statement || statement->step() != SqliteStatement::Step::Row) return -1;
+        return statement->columnInteger(0);
+    }
+    long long tablesSeenOutside() const {
+        if (!std::filesystem::exists(databasePath())) return 0;
+        std::string error;
+        auto connection = SqliteConnection::open(databasePath(), error);
+        if (!connection) return -1;
+        auto* statement = connection->prepare("SELECT count(*) FROM sqlite_master WHERE type='table'");
+        if (!statement || statement->step() != SqliteStatement::Step::Row) return -1;
+        return statement->columnInteger(0);
+    }
+
+    platform::TemporaryDirectory folder{"pelvar-messages"};
+};
+
+}  // namespace pelvar

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/messages/unread_flags.h"
+#include "platform/base/json.h"
+#include "platform/foundation/archive_writer.h"
+#include "platform/foundation/keyed_archiver.h"
+#include "platform/records/json_mapping.h"
+#include "tests/messages/message_store_fixture.h"
+
+namespace pelvar {
+namespace {
+
+using MessageStoreTest = MessageStoreFixture;
+
+TEST_F(MessageStoreTest, StoresEachTypeInItsTableAndRaisesItsFlag) {
+    struct Case {
+        const char* type;
+        std::int64_t isMe;
+        bool answer;
+        const char* table;  // nullptr: no row anywhere
+        bool messageBadge;
+        bool chatBadge;
+    };
+    const Case cases[] = {
+        {"message", 0, true, "Message_42", true, false},   {"system", 0, true, "Message_42", false, false},
+        {"service", 0, true, "Chat_42", false, true},      {"service", 1, true, "Chat_42", false, true},
+        {"feedback", 1, true, "Feedback_42", false, false}, {"notice", 0, false, nullptr, false, false},
+    };
+    ASSERT_TRUE(store().openTable());
+    settle();
+    int next = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        flags().messageBadge = false;
+        flags().chatBadge = false;
+        platform::NotificationCenter::defaultCenter().reset();
+        const auto before = std::make_tuple(rowsSeenOutside("Message_42"), rowsSeenOutside("Chat_42"),
+                                            rowsSeenOutside("Feedback_42"));
+
+        auto m = message(std::to_string(++next), c.type);
+        m.isMe = c.isMe;
+        EXPECT_EQ(store().addNotificationModel(m), c.answer);
+        EXPECT_EQ(flags().messageBadge, c.messageBadge);
+        EXPECT_EQ(flags().chatBadge, c.chatBadge);
+        EXPECT_EQ(postsOf(kReLoadPersonalViewNotification), c.messageBadge || c.chatBadge ? 1u : 0u);
+        settle();
+
+        const auto after = std::make_tuple(rowsSeenOutside("Message_42"), rowsSeenOutside("Chat_42"),
+                                           rowsSeenOutside("Feedback_42"));
+        const long long added = (std::get<0>(after) - std::get<0>(before)) +
+                                (std::get<1>(after) - std::get<1>(before)) +
+                                (std::get<2>(after) - std::get<2>(before));
+        EXPECT_EQ(added, c.table ? 1 : 0);
+        if (c.table) {
+            EXPECT_GE(rowsSeenOutside(c.table), 1);
+        }
+    }
+}
+
+TEST_F(MessageStoreTest, ReadsEachListInTheOrderStored) {
+    for (const auto& [id, type] : std::vector<std::pair<std::string, std::string>>{
+             {"3", "message"}, {"1", "service"}, {"9", "system"}, {"2", "message"}, {"5", "feedback"},
+             {"4", "service"}, {"7", "message"}}) {
+        ASSERT_TRUE(store().addNotificationModel(message(id, type)));
+    }
+    const auto ids = [](const std::optional<MessageDataBaseManager::MessageList>& list) {
+        std::vector<std::string> out;
+        if (list)
+            for (const auto& m : *list) out.push_back(m->id.textOr());
+        return out;
+    };
+    // Before and after the turn's end: the same answers.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(ids(store().getMessageModels()), (std::vector<std::string>{"3", "2", "7"}));
+        EXPECT_EQ(ids(store().getChatModels()), (std::vector<std::string>{"1", "4"}));
+        EXPECT_EQ(ids(store().getFeedbackModels()), (std::vector<std::string>{"5"}));
+        auto other = store().getModelsWithKey("system");
+        ASSERT_TRUE(other);
+        EXPECT_TRUE(other->empty());
+        settle();
+    }
+}
+
+TEST_F(MessageStoreTest, StoresMissingNullAndNonTextFieldsAsEmptyTexts) {
+    const auto reply = platform::json::parse(
+        R"({"type": "message", "title": null, "content": {"a": 1}, "link_url": [1, 2], "id": 12})");
+    ASSERT_TRUE(reply);
+    const auto m = platform::recordFromJson<NotificationModel>(*reply);
+    ASSERT_TRUE(store().addNotificationModel(*m));
+    const auto list = store().getMessageModels();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 1u);
+    const auto& row = *list->front();
+    EXPECT_EQ(row.id, "12");
+    for (const auto* text : {&row.uid, &row.msgtype, &row.title, &row.content, &row.link_url, &row.addtime,
+                             &row.footer, &row.img_url, &row.ImagePath}) {
+        EXPECT_EQ(*text, platform::Value(""));
+    }
+    EXPECT_EQ(row.isMe, 0);
+}
+
+TEST_F(MessageStoreTest, RepeatedSystemMessageIsDroppedWithoutAnyEffect) {
+    ASSERT_TRUE(store().addNotificationModel(message("77", "system")));
+    settle();
+    EXPECT_EQ(rowsSeenOutside("Message_42"), 1);
+    const auto writes = platform::ArchiveWriter::shared().writesDone();
+    const auto posts = platform::NotificationCenter::defaultCenter().history().size();
+    flags().chatBadge = true;
+
+    EXPECT_TRUE(store().addNotificationModel(message("77", "system")));
+    settle();
+    EXPECT_EQ(rowsSeenOutside("Message_42"), 1);
+    EXPECT_EQ(platform::ArchiveWriter::shared().writesDone(), writes);
+    EXPECT_EQ(platform::NotificationCenter::defaultCenter().history().size(), posts);
+
+    // The same id as another kind of message is a new row.
+    EXPECT_TRUE(store().addNotificationModel(message("77", "message")));
+    settle();
+    EXPECT_EQ(rowsSeenOutside("Message_42"), 2);
+}
+
+TEST_F(MessageStoreTest, SystemMessageWithAFlagAlreadyOnPostsAgain) {
+    flags().chatBadge = true;
+    ASSERT_TRUE(store().addNotificationModel(message("5", "system")));
+    EXPECT_EQ(postsOf(kReLoadPersonalViewNotification), 1u);
+    EXPECT_FALSE(flags().messageBadge);
+}
+
+TEST_F(MessageStoreTest, UnknownTypeIsRefusedButStillPostsAndArchivesTheFlags) {
+    flags().messageBadge = true;
+    EXPECT_FALSE(store().addNotificationModel(message("5", "weird")));
+    EXPECT_EQ(postsOf(kReLoadPersonalViewNotification), 1u);
+    settle();
+    auto archived = platform::KeyedUnarchiver::unarchiveFile<NotificationViewModel>(
+        GlobalInfo::archivePath("NotificationViewModel"));
+    ASSERT_TRUE(archived);
+    EXPECT_TRUE(archived->messageBadge);
+}
+
+TEST_F(MessageStoreTest, WritesAndTheFlagArchiveReachTheDiskOnceWhenTheTurnEnds) {
+    const auto writes = platform::ArchiveWriter::shared().writesDone();
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(store().addNotificationModel(message(std::to_string(i), i % 2 ? "message" : "service")));
+    }
+    EXPECT_EQ(rowsSeenOutside("Message_42"), 0);  // not committed yet
+    EXPECT_EQ(postsOf(kReLoadPersonalViewNotification), 50u);
+    settle();
+    EXPECT_EQ(rowsSeenOutside("Message_42"), 25);
+    EXPECT_EQ(rowsSeenOutside("Chat_42"), 25);
+    EXPECT_EQ(platform::ArchiveWriter::shared().writesDone(), writes + 1);
+    auto archived = platform::KeyedUnarchiver::unarchiveFile<NotificationViewModel>(
+        GlobalInfo::archivePath("NotificationViewModel"));
+    ASSERT_TRUE(archived);
+    EXPECT_TRUE(archived->messageBadge);
+    EXPECT_TRUE(archived->chatBadge);
+}
+
+TEST_F(MessageStoreTest, AFlagClearedAfterTheLastStoreOfATurnIsWhatTheArchiveKeeps) {
+    ASSERT_TRUE(store().addNotificationModel(message("1", "message")));
+    flags().messageBadge = false;  // as a logout later in the same turn would
+    settle();
+    auto archived = platform::KeyedUnarchiver::unarchiveFile<NotificationViewModel>(
+        GlobalInfo::archivePath("NotificationViewModel"));
+    ASSERT_TRUE(archived);
+    EXPECT_FALSE(archived->messageBadge);
+}
+
+TEST_F(MessageStoreTest, WithoutAUsableAccountNothingIsStoredOrRead) {
+    const platform::Value accounts[] = {"",  "4-2", "42;DROP TABLE x", "x\"y", "七", platform::Value(),
+                                        42,  platform::Dictionary{{"id", "42"}}};
+    for (const auto& account : accounts) {
+        SCOPED_TRACE(account.description());
+        logIn(account);
+        EXPECT_FALSE(store().openTable());
+        EXPECT_FALSE(store().addNotificationModel(message("1", "message")));
+        EXPECT_FALSE(store().getMessageModels());
+        EXPECT_FALSE(store().getChatModels());
+        EXPECT_FALSE(store().getModelsWithKey("anything"));
+        EXPECT_FALSE(flags().messageBadge);
+        settle();
+        EXPECT_EQ(tablesSeenOutside(), 0);
+    }
+    logOut();
+    EXPECT_FALSE(store().addNotificationModel(message("1", "service")));
+    EXPECT_FALSE(store().getFeedbackModels());
+}
+
+TEST_F(MessageStoreTest, EachAccountSeesOnlyItsOwnHistory) {
+    ASSERT_TRUE(store().addNotificationModel(message("a1", "message")));
+    logIn("7");
+    ASSERT_TRUE(store().addNotificationModel(message("b1", "message")));
+    ASSERT_EQ(store().getMessageModels()->size(), 1u);
+    EXPECT_EQ(store().getMessageModels()->front()->id, "b1");
+    settle();
+    logIn("42");
+    ASSERT_EQ(store().getMessageModels()->size(), 1u);
+    EXPECT_EQ(store().getMessageModels()->front()->id, "a1");
+    EXPECT_EQ(rowsSeenOutside("Message_7"), 1);
+}
+
+TEST_F(MessageStoreTest, ADatabaseFileThatIsNoDatabaseGivesNoListAndFailedStores) {
+    std::filesystem::create_directories(databasePath().parent_path());
+    {
+        std::ofstream out(databasePath(), std::ios::binary);
+        out << std::string(8192, '\x5a');
+    }
+    EXPECT_FALSE(store().addNotificationModel(message("1", "message")));
+    EXPECT_FALSE(store().getMessageModels());
+    EXPECT_FALSE(flags().messageBadge);
+    settle();
+
+    // A database whose pages were damaged after the tables were made.
+    std::filesystem::remove(databasePath());
+    ASSERT_TRUE(store().addNotificationModel(message("1", "message")));
+    settle();
+    {
+        std::fstream damage(databasePath(), std::ios::binary | std::ios::in | std::ios::out);
+        damage.seekp(0);
+        damage << std::string(100, '\0');
+    }
+    EXPECT_FALSE(store().getMessageModels());
+    EXPECT_FALSE(store().addNotificationModel(message("2", "service")));
+}
+
+TEST_F(MessageStoreTest, TheDatabaseLivesInDocuments) {
+    EXPECT_EQ(store().createFilePath(), databasePath());
+    ASSERT_TRUE(store().openTable());
+    EXPECT_EQ(store().filePath(), databasePath());
+    settle();
+    EXPECT_EQ(tablesSeenOutside(), 3);
+}
+
+}  // namespace
+}  // namespace pelvar
