@@ -1,0 +1,35 @@
+#include "platform/ui/label.h"
+
+#include <algorithm>
+
+namespace platform {
+
+Label::Label(Rect frame) : View(frame) { setUserInteractionEnabled(false); }
+
+void Label::setText(std::string text) {
+    text_ = std::move(text);
+    attributed_.reset();
+}
+
+void Label::setAttributedText(AttributedText t) {
+    text_ = t.text;
+    attributed_ = std::move(t);
+}
+
+std::vector<TextLine> Label::displayedLines() const {
+    double width = lines_ == 1 ? 0 : frame().width();
+    auto lines = wrapText(text_, font_, width);
+    if (lines_ > 0 && lines.size() > static_cast<std::size_t>(lines_)) lines.resize(static_cast<std::size_t>(lines_));
+    return lines;
+}
+
+Size Label::sizeThatFits(Size size) const {
+    double maxWidth = lines_ == 1 ? 0 : size.width;
+    auto lines = wrapText(text_, font_, maxWidth);
+    if (lines_ > 0 && lines.size() > static_cast<std::size_t>(lines_)) lines.resize(static_cast<std::size_t>(lines_));
+    double w = 0;
+    for (auto& l : lines) w = std::max(w, l.width);
+    return {w, static_cast<double>(lines.size()) * font_.lineHeight()};
+}
+
+}  // namespace platform
