@@ -34,7 +34,6 @@ void NavigationController::loadView() {
     bar_->setHidden(barHidden_);
     v->addSubview(bar_);
     swipe_->attachTo(v.get());
-    settleViews();
     bar_->rebuild();
 }
 
@@ -64,7 +63,8 @@ void NavigationController::settleViews() {
         if (child == top || !child->isViewLoaded()) continue;
         if (child->view()->superview() == view()) child->view()->removeFromSuperview();
     }
-    if (top) {
+    // The top screen's view is loaded and put in place when the stack comes on screen.
+    if (top && isOnScreen()) {
         install(top);
         Animator::performWithoutAnimation([&] { top->view()->setFrame(view()->bounds()); });
     }
@@ -106,15 +106,18 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
             if (auto d = self->delegate()) d->didShowViewController(*self, *to, animated);
         }
     };
-    Animator::shared().animate(
-        animated ? kTransitionDuration : 0,
-        [&] {
-            if (forward)
-                to->view()->setFrame(view()->bounds());
-            else if (from && from->isViewLoaded())
-                from->view()->setFrame(view()->bounds().offsetBy(animated ? width : 0, 0));
-        },
-        finish);
+    auto changes = [&] {
+        if (forward)
+            to->view()->setFrame(view()->bounds());
+        else if (from && from->isViewLoaded())
+            from->view()->setFrame(view()->bounds().offsetBy(animated ? width : 0, 0));
+    };
+    if (!animated) {
+        Animator::performWithoutAnimation(changes);
+        finish(true);
+        return;
+    }
+    Animator::shared().animate(kTransitionDuration, changes, finish);
 }
 
 void NavigationController::addChildViewController(const std::shared_ptr<ViewController>& child) {

@@ -12,8 +12,32 @@ ScrollView::ScrollView(Rect frame) : View(frame), pan_(std::make_shared<PanGestu
     pan_->attachTo(this);
 }
 
+int ScrollView::addObserver(Observer observer) {
+    int id = nextObserver_++;
+    observers_.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void ScrollView::removeObserver(int id) {
+    std::erase_if(observers_, [id](const auto& o) { return o.first == id; });
+}
+
+void ScrollView::notify(ScrollEvent event) {
+    auto observers = observers_;
+    for (auto& [id, o] : observers)
+        if (o) o(*this, event);
+}
+
 void ScrollView::setContentSize(Size s) {
+    if (s == contentSize_) return;
     contentSize_ = s;
+    notify(ScrollEvent::ContentSizeChanged);
+}
+
+void ScrollView::setContentInset(EdgeInsets in) {
+    if (in == contentInset_) return;
+    contentInset_ = in;
+    notify(ScrollEvent::InsetChanged);
 }
 
 void ScrollView::setContentOffset(Point offset) {
@@ -24,6 +48,7 @@ void ScrollView::boundsOriginDidChange() {
     contentOffsetChanged();
     auto keep = shared_from_this();
     if (auto d = delegate()) d->scrollViewDidScroll(*this);
+    notify(ScrollEvent::DidScroll);
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
@@ -81,6 +106,7 @@ void ScrollView::beginDrag() {
     dragStartOffset_ = contentOffset();
     auto keep = shared_from_this();
     if (auto d = delegate()) d->scrollViewWillBeginDragging(*this);
+    notify(ScrollEvent::WillBeginDragging);
 }
 
 void ScrollView::dragBy(Point start, Point current) {
@@ -128,6 +154,7 @@ void ScrollView::endDrag(Point fingerVelocity) {
     bool chosen = target != proposed;
     bool decelerate = target != contentOffset();
     if (auto d = delegate()) d->scrollViewDidEndDragging(*this, decelerate);
+    notify(ScrollEvent::DidEndDragging);
     if (!decelerate) return;
     // The delegate may have changed the insets or moved the content (a refresh
     // header holding the list open): the resting place follows that.
@@ -143,6 +170,7 @@ void ScrollView::endDrag(Point fingerVelocity) {
             if (!v || v->motion_ != motion) return;
             v->decelerating_ = false;
             if (auto d = v->delegate()) d->scrollViewDidEndDecelerating(*v);
+            v->notify(ScrollEvent::DidEndDecelerating);
         });
 }
 

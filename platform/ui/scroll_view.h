@@ -4,7 +4,10 @@
 // refreshing), lifting the finger lets it come to rest (on a page when
 // paging) after a short deceleration on the clock; the delegate hears each step.
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/gesture_recognizer.h"
 #include "platform/ui/view.h"
@@ -33,8 +36,17 @@ public:
     virtual void scrollViewDidEndScrollingAnimation(ScrollView& scrollView) { (void)scrollView; }
 };
 
+// What observers of a scroll view (refresh headers, load-more footers) hear,
+// besides its one delegate.
+enum class ScrollEvent { DidScroll, WillBeginDragging, DidEndDragging, DidEndDecelerating, ContentSizeChanged, InsetChanged };
+
 class ScrollView : public View {
 public:
+    using Observer = std::function<void(ScrollView&, ScrollEvent)>;
+    // Returns a number for removeObserver.
+    int addObserver(Observer observer);
+    void removeObserver(int id);
+
     explicit ScrollView(Rect frame = {});
     std::string typeName() const override { return "ScrollView"; }
 
@@ -46,7 +58,7 @@ public:
     // scrollViewDidEndScrollingAnimation at the end.
     void setContentOffset(Point offset, bool animated);
     EdgeInsets contentInset() const { return contentInset_; }
-    void setContentInset(EdgeInsets in) { contentInset_ = in; }
+    void setContentInset(EdgeInsets in);
     void scrollRectToVisible(Rect rect, bool animated);
 
     bool isPagingEnabled() const { return paging_; }
@@ -94,6 +106,7 @@ protected:
 
 private:
     Point restingOffset(Point offset, Point velocity) const;
+    void notify(ScrollEvent event);
 
     Size contentSize_;
     EdgeInsets contentInset_;
@@ -111,6 +124,8 @@ private:
     std::uint64_t motion_ = 0;
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::shared_ptr<PanGestureRecognizer> pan_;
+    std::vector<std::pair<int, Observer>> observers_;
+    int nextObserver_ = 1;
 };
 
 }  // namespace platform

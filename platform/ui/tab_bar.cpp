@@ -7,7 +7,7 @@ namespace platform {
 TabBar::TabBar(Rect frame) : View(frame) { setBackgroundColor(Color::white(0.97)); }
 
 Rect TabBar::itemFrame(std::size_t index) const {
-    std::size_t n = buttons_.empty() ? 1 : buttons_.size();
+    std::size_t n = itemCount_ == 0 ? 1 : itemCount_;
     double w = frame().width() / static_cast<double>(n);
     return {w * static_cast<double>(index), 0, w, frame().height()};
 }
@@ -30,6 +30,7 @@ void TabBar::rebuild() {
     auto controller = controller_.lock();
     if (!controller) return;
     const auto& screens = controller->viewControllers();
+    itemCount_ = screens.size();
     for (std::size_t i = 0; i < screens.size(); ++i) {
         TabBarItem& item = screens[i]->tabBarItem();
         bool selected = i == controller->selectedIndex();

@@ -40,6 +40,7 @@ private:
     std::weak_ptr<TabBarController> controller_;
     std::optional<Color> barTint_;
     std::vector<std::shared_ptr<Button>> buttons_;
+    std::size_t itemCount_ = 0;
     std::set<std::size_t> dots_;
     std::vector<std::shared_ptr<View>> dotViews_;
 };

@@ -56,12 +56,17 @@ void TabBarController::installSelected() {
         if (child == selected || !child->isViewLoaded()) continue;
         if (child->view()->superview() == view()) child->view()->removeFromSuperview();
     }
-    if (selected) {
+    if (selected && isOnScreen()) {
         auto v = selected->view();
         Animator::performWithoutAnimation([&] { v->setFrame(view()->bounds()); });
         if (v->superview() != view()) view()->insertSubviewBelow(v, *bar_);
     }
     updateTabBarVisibility();
+}
+
+void TabBarController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    installSelected();
 }
 
 void TabBarController::setSelectedIndex(std::size_t index) {

@@ -49,6 +49,7 @@ public:
 
     std::vector<std::shared_ptr<ViewController>> childrenOnScreen() const override;
     void loadView() override;
+    void viewWillAppear(bool animated) override;
 
 protected:
     void itemsChanged() override;

@@ -182,7 +182,11 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
         if (auto s = weakScreen.lock()) s->endAppearanceTransition();
         if (completion) completion();
     };
-    Animator::shared().animate(animated ? kTransitionDuration : 0, [&] { view->setFrame(full); }, finish);
+    if (!animated) {
+        finish(true);
+        return;
+    }
+    Animator::shared().animate(kTransitionDuration, [&] { view->setFrame(full); }, finish);
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
@@ -215,10 +219,14 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         if (auto p = weakPresenter.lock()) p->endAppearanceTransition();
         if (completion) completion();
     };
+    if (!animated) {
+        finish(true);
+        return;
+    }
     Animator::shared().animate(
-        animated ? kTransitionDuration : 0,
+        kTransitionDuration,
         [&] {
-            if (topView) topView->setFrame(topView->frame().offsetBy(0, animated ? topView->frame().height() : 0));
+            if (topView) topView->setFrame(topView->frame().offsetBy(0, topView->frame().height()));
         },
         finish);
 }

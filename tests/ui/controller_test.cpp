@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include "platform/kit/busy_indicator.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/finger.h"
+#include "platform/ui/label.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/storyboard.h"
+#include "platform/ui/tab_bar_controller.h"
+#include "tests/ui/ui_test_fixture.h"
+
+namespace platform {
+namespace {
+
+// A screen that writes its lifecycle into a shared log.
+class LoggingScreen : public ViewController {
+public:
+    LoggingScreen(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    std::string typeName() const override { return name_; }
+    void loadView() override {
+        log_.push_back(name_ + ".loadView");
+        ViewController::loadView();
+    }
+    void viewDidLoad() override {
+        ViewController::viewDidLoad();
+        log_.push_back(name_ + ".viewDidLoad");
+    }
+    void viewWillAppear(bool) override { log_.push_back(name_ + ".viewWillAppear"); }
+    void viewDidAppear(bool) override { log_.push_back(name_ + ".viewDidAppear"); }
+    void viewWillDisappear(bool) override { log_.push_back(name_ + ".viewWillDisappear"); }
+    void viewDidDisappear(bool animated) override {
+        log_.push_back(name_ + ".viewDidDisappear");
+        ViewController::viewDidDisappear(animated);
+    }
+    void prepareForSegue(StoryboardSegue& segue, const std::any&) override {
+        log_.push_back(name_ + ".prepareForSegue " + segue.identifier());
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+class ControllerTest : public testing::UiTest {
+protected:
+    std::shared_ptr<LoggingScreen> screen(const std::string& name) { return std::make_shared<LoggingScreen>(name, log); }
+    std::vector<std::string> take() { return std::exchange(log, {}); }
+    std::vector<std::string> log;
+};
+
+TEST_F(ControllerTest, RootScreenLoadsAndAppearsInThePlatformsOrder) {
+    auto a = screen("A");
+    window->setRootViewController(a);
+    EXPECT_EQ(take(), (std::vector<std::string>{"A.loadView", "A.viewDidLoad", "A.viewWillAppear", "A.viewDidAppear"}));
+    EXPECT_EQ(a->view()->superview(), window);
+    EXPECT_EQ(a->view()->frame(), window->bounds());
+    auto b = screen("B");
+    window->setRootViewController(b);
+    EXPECT_EQ(take(), (std::vector<std::string>{"A.viewWillDisappear", "A.viewDidDisappear", "B.loadView",
+                                                "B.viewDidLoad", "B.viewWillAppear", "B.viewDidAppear"}));
+    EXPECT_EQ(window->rootViewController(), b);
+}
+
+TEST_F(ControllerTest, PushAndPopRunTheAppearanceCallbacksAroundTheTransition) {
+    auto root = screen("Root");
+    auto nav = NavigationController::withRoot(root);
+    window->setRootViewController(nav);
+    take();
+    auto next = screen("Next");
+    next->setTitle("文章详情");
+    nav->pushViewController(next, true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"Next.loadView", "Next.viewDidLoad", "Root.viewWillDisappear",
+                                                "Next.viewWillAppear"}));
+    EXPECT_EQ(nav->topViewController(), next);
+    EXPECT_EQ(nav->navigationBar().titleText(), "文章详情");
+    advance(ViewController::kTransitionDuration);
+    EXPECT_EQ(take(), (std::vector<std::string>{"Root.viewDidDisappear", "Next.viewDidAppear"}));
+    EXPECT_FALSE(root->view()->isVisible());
+    EXPECT_TRUE(next->view()->isVisible());
+    EXPECT_EQ(next->navigationController(), nav);
+
+    ASSERT_TRUE(nav->navigationBar().backButton());
+    EXPECT_TRUE(Finger::tap(*nav->navigationBar().backButton()));
+    EXPECT_EQ(nav->viewControllers(), (std::vector<std::shared_ptr<ViewController>>{root}));
+    Animator::shared().finishAll();
+    EXPECT_EQ(take(), (std::vector<std::string>{"Next.viewWillDisappear", "Root.viewWillAppear",
+                                                "Next.viewDidDisappear", "Root.viewDidAppear"}));
+    EXPECT_EQ(next->parentViewController(), nullptr);
+    EXPECT_EQ(nav->popViewController(false), nullptr);  // the root stays
+}
+
+TEST_F(ControllerTest, BackButtonShowsUnlessTheScreenReplacesIt) {
+    auto root = screen("Root");
+    root->navigationItem().setBackBarButtonItem(BarButtonItem::withTitle(""));
+    auto nav = NavigationController::withRoot(root);
+    window->setRootViewController(nav);
+    nav->navigationBar().setBackIndicatorImage(Image::named("icon_back_normal"));
+    auto next = screen("Next");
+    nav->pushViewController(next, false);
+    auto back = nav->navigationBar().backButton();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->currentTitle(), "");
+    EXPECT_EQ(back->currentImage()->name(), "icon_back_normal");
+
+    int returns = 0;
+    auto own = BarButtonItem::withTitle("返回");
+    own->setAction("clickReturnBut", [&](BarButtonItem&) { ++returns; });
+    next->navigationItem().setLeftBarButtonItems({BarButtonItem::fixedSpace(-5), own});
+    EXPECT_FALSE(nav->navigationBar().backButton());
+    ASSERT_EQ(nav->navigationBar().leftItemViews().size(), 1u);
+    Finger::tap(*nav->navigationBar().leftItemViews()[0]);
+    EXPECT_EQ(returns, 1);
+    next->navigationItem().setLeftItemsSupplementBackButton(true);
+    EXPECT_TRUE(nav->navigationBar().backButton());
+}
+
+TEST_F(ControllerTest, SwipeBackAsksTheGesturesDelegate) {
+    struct Refuse : GestureRecognizerDelegate {
+        bool gestureRecognizerShouldBegin(GestureRecognizer&) override { return allow; }
+        bool allow = false;
+    };
+    auto nav = NavigationController::withRoot(screen("Root"));
+    window->setRootViewController(nav);
+    nav->pushViewController(screen("Web"), false);
+    auto d = std::make_shared<Refuse>();
+    nav->interactivePopGestureRecognizer().setDelegate(d);
+    EXPECT_FALSE(nav->swipeBack());
+    d->allow = true;
+    EXPECT_TRUE(nav->swipeBack());
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(ControllerTest, ModalPresentationCoversThePresenterAndDismissalRestoresIt) {
+    auto root = screen("Feed");
+    auto nav = NavigationController::withRoot(root);
+    window->setRootViewController(nav);
+    take();
+    auto login = screen("Login");
+    bool presented = false;
+    root->presentViewController(login, true, [&] { presented = true; });
+    EXPECT_EQ(root->presentedViewController(), login);  // the outermost container presents
+    EXPECT_EQ(nav->presentedViewController(), login);
+    EXPECT_EQ(login->presentingViewController(), nav);
+    advance(ViewController::kTransitionDuration);
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(take(), (std::vector<std::string>{"Login.loadView", "Login.viewDidLoad", "Login.viewWillAppear",
+                                                "Feed.viewWillDisappear", "Feed.viewDidDisappear", "Login.viewDidAppear"}));
+    EXPECT_EQ(window->presentedChain(), (std::vector<std::shared_ptr<ViewController>>{nav, login}));
+    auto label = std::make_shared<Label>(Rect{10, 100, 100, 20});
+    root->view()->addSubview(label);
+    EXPECT_FALSE(label->isVisible());  // covered
+
+    // Presenting again while presenting does nothing.
+    root->presentViewController(screen("Other"), false);
+    EXPECT_EQ(window->presentedChain().size(), 2u);
+
+    // A screen presented from the login screen, then the presenter dismisses everything above it.
+    auto reg = screen("Register");
+    login->presentViewController(reg, false);
+    advance(0);
+    EXPECT_EQ(window->presentedChain().size(), 3u);
+    take();
+    nav->dismissViewController(true);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    advance(ViewController::kTransitionDuration);
+    EXPECT_EQ(take(), (std::vector<std::string>{"Register.viewWillDisappear", "Feed.viewWillAppear",
+                                                "Register.viewDidDisappear", "Feed.viewDidAppear"}));
+    EXPECT_EQ(window->presentedChain().size(), 1u);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(reg->view()->superview(), nullptr);
+    EXPECT_EQ(login->view()->superview(), nullptr);
+}
+
+TEST_F(ControllerTest, APresentedScreenDismissesItself) {
+    auto root = screen("Root");
+    window->setRootViewController(root);
+    auto nav = NavigationController::withRoot(screen("Login"));
+    root->presentViewController(nav, false);
+    advance(0);
+    nav->topViewController()->dismissViewController(false);
+    advance(0);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_TRUE(root->isOnScreen());
+}
+
+TEST_F(ControllerTest, TabsAskTheirDelegateWhenAFingerChoosesAndHideTheBarForPushedScreens) {
+    struct Gate : TabBarControllerDelegate {
+        bool shouldSelectViewController(TabBarController&, ViewController& s) override {
+            asked.push_back(s.title());
+            return s.title() != "收入";
+        }
+        std::vector<std::string> asked;
+    };
+    auto tabs = std::make_shared<TabBarController>();
+    auto gate = std::make_shared<Gate>();
+    tabs->setDelegate(gate);
+    std::vector<std::shared_ptr<NavigationController>> navs;
+    for (const char* t : {"赚钱", "收入", "邀请", "我的"}) {
+        auto nav = NavigationController::withRoot(screen(std::string("root-") + t));
+        nav->setTitle(t);
+        nav->tabBarItem().setImage(Image::named(std::string("Tabbar_") + t));
+        tabs->addChildViewController(nav);
+        navs.push_back(nav);
+    }
+    window->setRootViewController(tabs);
+    take();
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+    EXPECT_EQ(tabs->tabBar().itemButtons().size(), 4u);
+    EXPECT_EQ(tabs->tabBar().itemButtons()[1]->currentTitle(), "收入");
+    EXPECT_TRUE(Finger::tap(*tabs->tabBar().itemButtons()[1]));  // the finger reaches it; the delegate refuses
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+    EXPECT_TRUE(Finger::tap(*tabs->tabBar().itemButtons()[3]));
+    EXPECT_EQ(tabs->selectedIndex(), 3u);
+    EXPECT_EQ(gate->asked, (std::vector<std::string>{"收入", "我的"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"root-赚钱.viewWillDisappear", "root-我的.loadView", "root-我的.viewDidLoad",
+                                                "root-我的.viewWillAppear", "root-赚钱.viewDidDisappear",
+                                                "root-我的.viewDidAppear"}));
+    tabs->setSelectedIndex(1);  // code selects without asking
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+
+    auto detail = screen("Detail");
+    detail->setHidesBottomBarWhenPushed(true);
+    navs[1]->pushViewController(detail, false);
+    EXPECT_TRUE(tabs->tabBar().isHidden());
+    navs[1]->popViewController(false);
+    EXPECT_FALSE(tabs->tabBar().isHidden());
+
+    tabs->tabBar().showDot(3);
+    EXPECT_TRUE(tabs->tabBar().isDotShown(3));
+    EXPECT_TRUE(tabs->tabBar().viewNamed("redDot3"));
+    tabs->tabBar().hideDot(3);
+    EXPECT_FALSE(tabs->tabBar().viewNamed("redDot3"));
+}
+
+TEST_F(ControllerTest, ScreenHookRunsOnEveryLoadAndDisappearance) {
+    std::vector<std::string> hooked;
+    ViewController::installScreenHook({[&](ViewController& s) { hooked.push_back("load " + s.typeName()); },
+                                       [&](ViewController& s) { hooked.push_back("gone " + s.typeName()); }});
+    auto root = screen("Root");
+    auto nav = NavigationController::withRoot(root);
+    window->setRootViewController(nav);
+    BusyIndicator::shared().show();
+    nav->pushViewController(screen("Next"), false);
+    EXPECT_EQ(hooked, (std::vector<std::string>{"load NavigationController", "load Root", "load Next", "gone Root"}));
+    EXPECT_EQ(take()[1], "Root.viewDidLoad");  // the hook ran before the screen's own loading code
+    ViewController::removeScreenHook();
+}
+
+TEST_F(ControllerTest, StoryboardMakesScreensAndSeguesByIdentifier) {
+    Storyboard::registerScene("Personal", "LoginNavigationController", [this] {
+        auto root = screen("Login");
+        root->setStoryboardIdentity("Personal", "LoginViewController");
+        return NavigationController::withRoot(root);
+    });
+    Storyboard::registerScene("Personal", "Me", [this] { return screen("Me"); });
+    Storyboard::registerSegue("Personal", "Me", "GotoSignIdentifier", SegueKind::Push, [this] { return screen("SignIn"); });
+    auto board = Storyboard::named("Personal");
+    ASSERT_TRUE(board);
+    EXPECT_FALSE(Storyboard::named("Nowhere"));
+    EXPECT_EQ(board->instantiate("Missing"), nullptr);
+    auto login = std::dynamic_pointer_cast<NavigationController>(board->instantiate("LoginNavigationController"));
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->storyboardIdentifier(), "LoginNavigationController");
+
+    auto me = board->instantiate("Me");
+    auto nav = NavigationController::withRoot(me);
+    window->setRootViewController(nav);
+    take();
+    EXPECT_TRUE(me->performSegue("GotoSignIdentifier"));
+    EXPECT_EQ(take().front(), "Me.prepareForSegue GotoSignIdentifier");
+    EXPECT_EQ(nav->topViewController()->typeName(), "SignIn");
+    EXPECT_FALSE(me->performSegue("NoSuchSegue"));
+    Storyboard::unregisterAll();
+}
+
+}  // namespace
+}  // namespace platform
