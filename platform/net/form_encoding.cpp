@@ -1,0 +1,91 @@
+#include "platform/net/form_encoding.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+bool staysInFormComponent(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~' || c == '/' || c == '?';
+}
+
+// Quotes a name for a Content-Disposition header; quotes and line breaks are escaped.
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"') out += "%22";
+        else if (c == '\r') out += "%0D";
+        else if (c == '\n') out += "%0A";
+        else out += static_cast<char>(c);
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string encodeFormComponent(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3 / 2);
+    for (unsigned char c : text) {
+        if (staysInFormComponent(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string encodeForm(const FormFields& fields) {
+    std::string out;
+    for (const auto& field : fields) {
+        if (!out.empty()) out += '&';
+        out += encodeFormComponent(field.name);
+        out += '=';
+        out += encodeFormComponent(field.value);
+    }
+    return out;
+}
+
+MultipartBody encodeMultipart(const std::vector<MultipartPart>& parts, const std::string& boundary) {
+    MultipartBody body;
+    body.contentType = "multipart/form-data; boundary=" + boundary;
+    for (const auto& part : parts) {
+        body.bytes += "--" + boundary + "\r\n";
+        body.bytes += "Content-Disposition: form-data; name=" + quoted(part.name);
+        if (!part.fileName.empty()) body.bytes += "; filename=" + quoted(part.fileName);
+        body.bytes += "\r\n";
+        if (!part.contentType.empty()) body.bytes += "Content-Type: " + part.contentType + "\r\n";
+        body.bytes += "\r\n";
+        body.bytes += part.content;
+        body.bytes += "\r\n";
+    }
+    body.bytes += "--" + boundary + "--\r\n";
+    return body;
+}
+
+std::string chooseMultipartBoundary(const std::vector<MultipartPart>& parts) {
+    static std::atomic<unsigned long long> counter{0};
+    auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (;;) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Boundary+%016llX%08llX", seed, counter++ & 0xFFFFFFFFULL);
+        std::string boundary = text;
+        bool clash = false;
+        for (const auto& part : parts) {
+            if (part.content.find(boundary) != std::string::npos) {
+                clash = true;
+                break;
+            }
+        }
+        if (!clash) return boundary;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,428 @@
+#include "platform/net/http_client.h"
+
+#include <curl/curl.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+
+#include "platform/net/cookie_storage.h"
+#include "platform/net/curl_handles.h"
+#include "platform/net/json_reply.h"
+#include "platform/net/url.h"
+#include "platform/runloop/run_loop.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxRedirects = 10;
+constexpr std::size_t kMaxBodyBytes = 64u << 20;
+constexpr std::size_t kSentRequestsKept = 100;
+
+bool isRedirectStatus(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+HttpError transportError(CURLcode code, const std::string& url, const char* detail, bool tooLarge) {
+    HttpError error;
+    error.url = url;
+    std::string reason = detail && *detail ? detail : curl_easy_strerror(code);
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        error.kind = HttpError::Kind::CannotConnect;
+        error.description = "Could not connect to the server: " + reason;
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        error.kind = HttpError::Kind::TimedOut;
+        error.description = "The request timed out: " + reason;
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        error.kind = HttpError::Kind::SecureConnectionFailed;
+        error.description = "A secure connection to the server could not be made: " + reason;
+        break;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        error.kind = HttpError::Kind::ConnectionLost;
+        error.description = "The network connection was lost: " + reason;
+        break;
+    default:
+        error.kind = HttpError::Kind::Other;
+        error.description = tooLarge ? std::string("The reply is too large") : "The request failed: " + reason;
+        break;
+    }
+    return error;
+}
+
+}  // namespace
+
+struct HttpClient::Transfer {
+    RequestId id = 0;
+    HttpRequest request;
+    RunLoop* loop = nullptr;
+    std::optional<std::vector<std::string>> jsonContentTypes;  // set: read the reply as JSON
+    Completion completion;
+    JsonCompletion jsonCompletion;
+    int redirects = 0;
+
+    // Network thread, while the exchange runs.
+    curl::Easy easy;
+    curl::List headerLines;
+    HttpResponse response;
+    bool tooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    // Outcome, handed to the main loop.
+    HttpResult result;
+    JsonReply json;
+    bool redirect = false;
+
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* context) {
+        auto* self = static_cast<Transfer*>(context);
+        std::size_t bytes = size * count;
+        if (self->response.body.size() + bytes > kMaxBodyBytes) {
+            self->tooLarge = true;
+            return 0;
+        }
+        self->response.body.append(data, bytes);
+        return bytes;
+    }
+
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* context) {
+        auto* self = static_cast<Transfer*>(context);
+        std::size_t bytes = size * count;
+        std::string line(data, bytes);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        if (line.starts_with("HTTP/")) {
+            self->response.headers.clear();  // a new response (after 100 Continue)
+        } else if (auto colon = line.find(':'); colon != std::string::npos) {
+            std::string value = line.substr(colon + 1);
+            value.erase(0, value.find_first_not_of(" \t"));
+            self->response.headers.push_back({line.substr(0, colon), value});
+        }
+        return bytes;
+    }
+};
+
+struct HttpClient::Worker {
+    curl::Multi multi;
+    std::mutex mutex;
+    std::deque<std::shared_ptr<Transfer>> pending;
+    std::vector<RequestId> aborts;
+    bool stop = false;
+    bool closeIdle = false;
+    std::condition_variable idleClosed;
+    std::map<CURL*, std::shared_ptr<Transfer>> running;
+    std::thread thread;
+};
+
+HttpClient& HttpClient::shared() {
+    static HttpClient client;
+    return client;
+}
+
+HttpClient::HttpClient() : worker_(std::make_unique<Worker>()) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    worker_->multi.reset(curl_multi_init());
+    worker_->thread = std::thread([this] { workerLoop(); });
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard guard(worker_->mutex);
+        worker_->stop = true;
+        curl_multi_wakeup(worker_->multi.get());
+    }
+    worker_->thread.join();
+    for (auto& [easy, transfer] : worker_->running) curl_multi_remove_handle(worker_->multi.get(), easy);
+    worker_->running.clear();
+}
+
+void HttpClient::setDefaultUserAgent(std::string userAgent) {
+    std::lock_guard guard(stateMutex_);
+    defaultUserAgent_ = std::move(userAgent);
+}
+
+std::string HttpClient::defaultUserAgent() const {
+    std::lock_guard guard(stateMutex_);
+    return defaultUserAgent_;
+}
+
+std::vector<HttpRequest> HttpClient::sentRequests() const {
+    std::lock_guard guard(stateMutex_);
+    return {sent_.begin(), sent_.end()};
+}
+
+void HttpClient::clearSentRequests() {
+    std::lock_guard guard(stateMutex_);
+    sent_.clear();
+}
+
+HttpClient::RequestId HttpClient::send(HttpRequest request, Completion completion) {
+    auto transfer = std::make_shared<Transfer>();
+    transfer->request = std::move(request);
+    transfer->completion = std::move(completion);
+    return submit(std::move(transfer));
+}
+
+HttpClient::RequestId HttpClient::sendForJson(HttpRequest request, std::vector<std::string> acceptedContentTypes,
+                                              JsonCompletion completion) {
+    auto transfer = std::make_shared<Transfer>();
+    transfer->request = std::move(request);
+    transfer->jsonContentTypes = std::move(acceptedContentTypes);
+    transfer->jsonCompletion = std::move(completion);
+    return submit(std::move(transfer));
+}
+
+HttpClient::RequestId HttpClient::submit(std::shared_ptr<Transfer> transfer) {
+    {
+        std::lock_guard guard(stateMutex_);
+        transfer->id = nextId_++;
+    }
+    RequestId id = transfer->id;
+    resubmit(std::move(transfer));
+    return id;
+}
+
+void HttpClient::resubmit(std::shared_ptr<Transfer> transfer) {
+    HttpRequest& request = transfer->request;
+    if (request.useCookies) {
+        if (auto cookies = CookieStorage::shared().cookieHeaderForUrl(request.url)) {
+            auto own = request.header("Cookie");
+            request.setHeader("Cookie", own && !own->empty() ? *own + "; " + *cookies : *cookies);
+        }
+    }
+    {
+        std::lock_guard guard(stateMutex_);
+        if (!request.header("User-Agent")) request.setHeader("User-Agent", defaultUserAgent_);
+        sent_.push_back(request);
+        while (sent_.size() > kSentRequestsKept) sent_.pop_front();
+    }
+    transfer->loop = &RunLoop::main();
+    transfer->loop->beginExternalWork();
+    {
+        std::lock_guard guard(worker_->mutex);
+        worker_->pending.push_back(std::move(transfer));
+        curl_multi_wakeup(worker_->multi.get());
+    }
+}
+
+void HttpClient::cancel(RequestId id) {
+    {
+        std::lock_guard guard(stateMutex_);
+        cancelled_.insert(id);
+    }
+    {
+        std::lock_guard guard(worker_->mutex);
+        worker_->aborts.push_back(id);
+        curl_multi_wakeup(worker_->multi.get());
+    }
+}
+
+void HttpClient::closeIdleConnections() {
+    std::unique_lock lock(worker_->mutex);
+    worker_->closeIdle = true;
+    curl_multi_wakeup(worker_->multi.get());
+    worker_->idleClosed.wait(lock, [&] { return !worker_->closeIdle || worker_->stop; });
+}
+
+void HttpClient::workerLoop() {
+    Worker& worker = *worker_;
+    for (;;) {
+        std::deque<std::shared_ptr<Transfer>> starting;
+        std::vector<RequestId> aborting;
+        bool closeIdle = false;
+        {
+            std::lock_guard guard(worker.mutex);
+            if (worker.stop) return;
+            starting.swap(worker.pending);
+            aborting.swap(worker.aborts);
+            closeIdle = worker.closeIdle;
+        }
+        if (closeIdle) {
+            // The connection cache belongs to the multi handle; a new one starts empty.
+            {
+                std::lock_guard guard(worker.mutex);
+                if (worker.running.empty()) worker.multi.reset(curl_multi_init());
+                worker.closeIdle = false;
+            }
+            worker.idleClosed.notify_all();
+        }
+        for (auto& transfer : starting) startOnWorker(transfer);
+        for (RequestId id : aborting) {
+            auto found = std::find_if(worker.running.begin(), worker.running.end(),
+                                      [&](const auto& entry) { return entry.second->id == id; });
+            if (found == worker.running.end()) continue;
+            curl_multi_remove_handle(worker.multi.get(), found->first);
+            RunLoop* loop = found->second->loop;
+            worker.running.erase(found);
+            loop->endExternalWork();
+        }
+        int stillRunning = 0;
+        curl_multi_perform(worker.multi.get(), &stillRunning);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(worker.multi.get(), &left)) {
+            if (message->msg == CURLMSG_DONE) finishOnWorker(message->easy_handle, message->data.result);
+        }
+        curl_multi_poll(worker.multi.get(), nullptr, 0, 1000, nullptr);
+    }
+}
+
+void HttpClient::startOnWorker(const std::shared_ptr<Transfer>& transfer) {
+    Transfer& t = *transfer;
+    const HttpRequest& request = t.request;
+    t.response = HttpResponse{};
+    t.tooLarge = false;
+    t.errorBuffer[0] = '\0';
+    t.headerLines.reset();
+    t.easy.reset(curl_easy_init());
+    CURL* easy = t.easy.get();
+    if (!easy) {
+        t.result = {};
+        t.result.error = HttpError{HttpError::Kind::Other, 0, request.url, "The request could not be created"};
+        worker_->running.emplace(nullptr, transfer);
+        finishOnWorker(nullptr, CURLE_FAILED_INIT);
+        return;
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    if (request.method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (request.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    }
+    for (const auto& header : request.headers) {
+        std::string line = header.name + (header.value.empty() ? ";" : ": " + header.value);
+        curl::append(t.headerLines, line.c_str());
+    }
+    curl::append(t.headerLines, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerLines.get());
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    auto timeoutMs = static_cast<long>(std::clamp(request.timeoutSeconds, 0.001, 86400.0) * 1000);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    // Certificates and host names are always checked.
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (request.caFile && !request.caFile->empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, request.caFile->c_str());
+    worker_->running.emplace(easy, transfer);
+    curl_multi_add_handle(worker_->multi.get(), easy);
+}
+
+void HttpClient::finishOnWorker(void* easyHandle, int curlCode) {
+    auto* easy = static_cast<CURL*>(easyHandle);
+    auto found = worker_->running.find(easy);
+    if (found == worker_->running.end()) return;
+    std::shared_ptr<Transfer> transfer = found->second;
+    worker_->running.erase(found);
+    Transfer& t = *transfer;
+    if (easy) {
+        curl_multi_remove_handle(worker_->multi.get(), easy);
+        t.result = {};
+        auto code = static_cast<CURLcode>(curlCode);
+        if (code == CURLE_OK) {
+            long status = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            t.response.status = static_cast<int>(status);
+            t.response.url = t.request.url;
+            t.result.response = std::move(t.response);
+        } else {
+            t.result.error = transportError(code, t.request.url, t.errorBuffer, t.tooLarge);
+        }
+    }
+    t.easy.reset();
+    t.headerLines.reset();
+    t.redirect = t.result.response && t.request.followRedirects && isRedirectStatus(t.result.response->status) &&
+                 t.result.response->header("Location").has_value();
+    if (!t.redirect && t.jsonContentTypes) {
+        // The result's response stays readable for cookies: readJsonReply keeps it in the reply.
+        t.json = readJsonReply(std::move(t.result), *t.jsonContentTypes);
+        t.result = {};
+    }
+    RunLoop* loop = t.loop;
+    loop->post([this, transfer] { deliver(transfer); });
+    loop->endExternalWork();
+}
+
+void HttpClient::deliver(const std::shared_ptr<Transfer>& transfer) {
+    Transfer& t = *transfer;
+    {
+        std::lock_guard guard(stateMutex_);
+        if (cancelled_.erase(t.id)) return;
+    }
+    const HttpResponse* response = t.result.response ? &*t.result.response : t.json.response ? &*t.json.response : nullptr;
+    if (response && t.request.useCookies) {
+        std::vector<std::string> setCookies;
+        for (const auto& header : response->headers) {
+            if (header.name.size() == 10 && strncasecmp(header.name.c_str(), "Set-Cookie", 10) == 0) {
+                setCookies.push_back(header.value);
+            }
+        }
+        if (!setCookies.empty()) CookieStorage::shared().setCookiesFromResponse(setCookies, response->url);
+    }
+    if (t.redirect) {
+        int status = response->status;
+        auto next = Url::resolve(t.request.url, *response->header("Location"));
+        if (++t.redirects > kMaxRedirects || !next) {
+            HttpError error{HttpError::Kind::TooManyRedirects, status, t.request.url,
+                            next ? "Too many redirects" : "The reply redirects to an unreadable address"};
+            t.redirect = false;
+            if (t.jsonCompletion) {
+                JsonReply reply;
+                reply.error = std::move(error);
+                t.jsonCompletion(std::move(reply));
+            } else {
+                t.completion(HttpResult{std::nullopt, std::move(error)});
+            }
+            return;
+        }
+        HttpRequest& request = t.request;
+        request.url = *next;
+        if (request.useCookies) {
+            // The storage's cookies for the new address are added on sending.
+            std::erase_if(request.headers, [](const HttpHeader& h) {
+                return h.name.size() == 6 && strncasecmp(h.name.c_str(), "Cookie", 6) == 0;
+            });
+        }
+        if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) {
+            request.method = "GET";
+            request.body.clear();
+            std::erase_if(request.headers, [](const HttpHeader& h) {
+                return h.name.size() == 12 && strncasecmp(h.name.c_str(), "Content-Type", 12) == 0;
+            });
+        }
+        t.result = {};
+        t.json = {};
+        t.redirect = false;
+        resubmit(transfer);
+        return;
+    }
+    if (t.jsonCompletion) {
+        t.jsonCompletion(std::move(t.json));
+    } else {
+        t.completion(std::move(t.result));
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// What came back for a request: a response, or the reason there is none.
+
+#include <optional>
+#include <string>
+
+#include "platform/base/value.h"
+#include "platform/net/http_request.h"
+
+namespace platform {
+
+struct HttpResponse {
+    int status = 0;
+    std::string url;  // the address that answered (after redirects)
+    HttpHeaders headers;
+    std::string body;
+
+    std::optional<std::string> header(const std::string& name) const;
+    // The media type of Content-Type, lower case, without parameters ("" when absent).
+    std::string mimeType() const;
+};
+
+struct HttpError {
+    enum class Kind {
+        CannotConnect,           // refused, unreachable, name not found
+        TimedOut,
+        SecureConnectionFailed,  // certificate or host name refused
+        ConnectionLost,          // dropped during the exchange
+        TooManyRedirects,
+        BadStatus,               // a status outside 200-299
+        UnacceptableContentType,
+        MalformedBody,           // not JSON where JSON was expected
+        Other,
+    };
+    Kind kind = Kind::Other;
+    int status = 0;  // the HTTP status where there was one
+    std::string url;
+    std::string description;  // readable, for people
+};
+
+struct HttpResult {
+    std::optional<HttpResponse> response;
+    std::optional<HttpError> error;
+
+    bool succeeded() const { return response.has_value() && !error; }
+};
+
+// A reply read as JSON: the parsed document (none for an empty or
+// blank body), or the transport error.
+struct JsonReply {
+    std::optional<Value> json;
+    std::optional<HttpError> error;
+    std::optional<HttpResponse> response;  // present whenever a response arrived
+};
+
+}  // namespace platform

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/base/instance_registry.h"
+#include "platform/base/json.h"
+#include "platform/net/cookie_storage.h"
+#include "platform/net/http_client.h"
+#include "platform/net/json_reply.h"
+#include "platform/runloop/run_loop.h"
+#include "tests/net/loopback_server.h"
+
+using namespace platform;
+using nettest::LoopbackServer;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RunLoop::resetMainVirtual();
+        InstanceRegistry::resetAll();
+        HttpClient::shared().clearSentRequests();
+    }
+    void TearDown() override {
+        HttpClient::shared().closeIdleConnections();
+        server.stop();
+        RunLoop::main().settle(10);
+    }
+
+    // Sends and settles; the outcome as delivered on the main loop.
+    HttpResult exchange(HttpRequest request) {
+        std::optional<HttpResult> outcome;
+        bool onMain = false;
+        HttpClient::shared().send(std::move(request), [&](HttpResult result) {
+            onMain = RunLoop::isMainThread();
+            outcome = std::move(result);
+        });
+        EXPECT_FALSE(outcome) << "delivered before the loop ran";
+        EXPECT_TRUE(RunLoop::main().settle(20));
+        EXPECT_TRUE(onMain);
+        return outcome.value_or(HttpResult{});
+    }
+
+    JsonReply exchangeJson(HttpRequest request) {
+        std::optional<JsonReply> outcome;
+        HttpClient::shared().sendForJson(std::move(request), defaultJsonContentTypes(),
+                                         [&](JsonReply reply) { outcome = std::move(reply); });
+        EXPECT_TRUE(RunLoop::main().settle(20));
+        return outcome.value_or(JsonReply{});
+    }
+
+    LoopbackServer server;
+};
+
+TEST_F(HttpClientTest, GetSendsTheQueryString) {
+    std::string seen;
+    server.routes().Get("/echo", [&](const httplib::Request& req, httplib::Response& res) {
+        seen = req.get_param_value("name") + "|" + req.get_param_value("city") + "|" + req.target;
+        res.set_content("{\"ok\":1}", "application/json");
+    });
+    server.start();
+    auto result = exchange(HttpRequest::get(server.url("/echo"), {{"name", "a b&c"}, {"city", "北京"}}));
+    ASSERT_TRUE(result.succeeded());
+    EXPECT_EQ(result.response->status, 200);
+    EXPECT_EQ(result.response->body, "{\"ok\":1}");
+    EXPECT_EQ(result.response->mimeType(), "application/json");
+    EXPECT_EQ(seen, "a b&c|北京|/echo?name=a%20b%26c&city=%E5%8C%97%E4%BA%AC");
+}
+
+TEST_F(HttpClientTest, FormPostSendsAnEncodedBody) {
+    std::string contentType, body, password;
+    server.routes().Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
+        contentType = req.get_header_value("Content-Type");
+        body = req.body;
+        password = req.get_param_value("password");
+        res.set_content("{}", "application/json");
+    });
+    server.start();
+    auto result = exchange(HttpRequest::formPost(server.url("/form"), {{"mobile", "13800000000"}, {"password", "p+w=d"}}));
+    ASSERT_TRUE(result.succeeded());
+    EXPECT_EQ(contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(body, "mobile=13800000000&password=p%2Bw%3Dd");
+    EXPECT_EQ(password, "p+w=d");
+}
+
+TEST_F(HttpClientTest, MultipartPostCarriesTextPartsAndOneFile) {
+    std::string uid, fileName, fileType, fileBytes, field;
+    server.routes().Post("/upload", [&](const httplib::Request& req, httplib::Response& res) {
+        uid = req.get_file_value("uid").content;
+        auto file = req.get_file_value("img");
+        field = file.name;
+        fileName = file.filename;
+        fileType = file.content_type;
+        fileBytes = file.content;
+        res.set_content("{}", "application/json");
+    });
+    server.start();
+    std::string jpeg("\xFF\xD8\xFF\x00--\r\n--binary", 18);
+    auto result = exchange(HttpRequest::multipartPost(
+        server.url("/upload"), {{"uid", "42", "", ""}, {"img", jpeg, "1700000000.jpg", "image/jpeg"}}));
+    ASSERT_TRUE(result.succeeded());
+    EXPECT_EQ(uid, "42");
+    EXPECT_EQ(field, "img");
+    EXPECT_EQ(fileName, "1700000000.jpg");
+    EXPECT_EQ(fileType, "image/jpeg");
+    EXPECT_EQ(fileBytes, jpeg);
+}
+
+TEST_F(HttpClientTest, AnyStatusIsAResponseOfThePlainClient) {
+    server.routes().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("gone", "text/plain");
+    });
+    server.start();
+    auto result = exchange(HttpRequest::get(server.url("/missing")));
+    ASSERT_TRUE(result.succeeded());
+    EXPECT_EQ(result.response->status, 404);
+    EXPECT_EQ(result.response->body, "gone");
+}
+
+TEST_F(HttpClientTest, NoListenerIsAReadableTransportError) {
+    auto result = exchange(HttpRequest::get(nettest::closedPortUrl("/x")));
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->kind, HttpError::Kind::CannotConnect);
+    EXPECT_NE(result.error->description.find("Could not connect"), std::string::npos) << result.error->description;
+}
+
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpoken) {
+    auto result = exchange(HttpRequest::get("file:///etc/passwd"));
+    ASSERT_TRUE(result.error);
+    EXPECT_FALSE(result.response);
+}
+
+struct JsonCase {
+    const char* name;
+    int status;
+    const char* contentType;
+    std::string body;
+    std::optional<HttpError::Kind> error;
+    std::optional<std::string> json;  // the document written back, when one is expected
+};
+
+TEST_F(HttpClientTest, JsonRepliesAreCheckedForStatusTypeAndSyntax) {
+    const std::vector<JsonCase> cases = {
+        {"object", 200, "application/json", "{\"code\":200}", std::nullopt, "{\"code\":200}"},
+        {"text/html is accepted", 200, "text/html; charset=utf-8", "[1,2]", std::nullopt, "[1,2]"},
+        {"text/javascript", 201, "text/javascript", "\"x\"", std::nullopt, "\"x\""},
+        {"text/json", 200, "text/json", "{}", std::nullopt, "{}"},
+        {"empty body", 200, "application/json", "", std::nullopt, std::nullopt},
+        {"single space", 200, "text/plain", " ", std::nullopt, std::nullopt},
+        {"server error", 500, "application/json", "{\"code\":200}", HttpError::Kind::BadStatus, std::nullopt},
+        {"redirect status without location", 304, "application/json", "", HttpError::Kind::BadStatus, std::nullopt},
+        {"plain text", 200, "text/plain", "{\"code\":200}", HttpError::Kind::UnacceptableContentType, std::nullopt},
+        {"not json", 200, "application/json", "<html>", HttpError::Kind::MalformedBody, std::nullopt},
+        {"truncated json", 200, "application/json", "{\"code\":", HttpError::Kind::MalformedBody, std::nullopt},
+        {"too deep", 200, "application/json", std::string(5000, '[') + std::string(5000, ']'),
+         HttpError::Kind::MalformedBody, std::nullopt},
+    };
+    std::size_t index = 0;
+    server.routes().Get("/reply", [&](const httplib::Request&, httplib::Response& res) {
+        const JsonCase& c = cases[index];
+        res.status = c.status;
+        res.set_content(c.body, c.contentType);
+    });
+    server.start();
+    for (index = 0; index < cases.size(); ++index) {
+        const JsonCase& c = cases[index];
+        SCOPED_TRACE(c.name);
+        JsonReply reply = exchangeJson(HttpRequest::get(server.url("/reply")));
+        if (c.error) {
+            ASSERT_TRUE(reply.error);
+            EXPECT_EQ(reply.error->kind, *c.error);
+            EXPECT_FALSE(reply.error->description.empty());
+            EXPECT_FALSE(reply.json);
+        } else {
+            EXPECT_FALSE(reply.error) << reply.error->description;
+            ASSERT_EQ(reply.json.has_value(), c.json.has_value());
+            if (c.json) {
+                EXPECT_EQ(json::write(*reply.json), *c.json);
+            }
+        }
+    }
+}
+
+TEST_F(HttpClientTest, StatusErrorsSayWhatHappened) {
+    server.routes().Get("/e", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 503;
+        res.set_content("{}", "application/json");
+    });
+    server.start();
+    JsonReply reply = exchangeJson(HttpRequest::get(server.url("/e")));
+    ASSERT_TRUE(reply.error);
+    EXPECT_EQ(reply.error->status, 503);
+    EXPECT_EQ(reply.error->description, "Request failed: service unavailable (503)");
+}
+
+TEST_F(HttpClientTest, RequestsOverlapAndEachCompletesOnItsOwn) {
+    std::mutex mutex;
+    std::condition_variable fastServed;
+    bool fastDone = false;
+    server.routes().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        // Answers only once the later request has been served.
+        bool released = fastServed.wait_for(lock, std::chrono::seconds(10), [&] { return fastDone; });
+        res.set_content(released ? "slow" : "serialised", "text/plain");
+    });
+    server.routes().Get("/fast", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content("fast", "text/plain");
+        std::lock_guard lock(mutex);
+        fastDone = true;
+        fastServed.notify_all();
+    });
+    server.start();
+    std::vector<std::string> bodies;
+    HttpClient::shared().send(HttpRequest::get(server.url("/slow")),
+                              [&](HttpResult r) { bodies.push_back(r.response ? r.response->body : "error"); });
+    HttpClient::shared().send(HttpRequest::get(server.url("/fast")),
+                              [&](HttpResult r) { bodies.push_back(r.response ? r.response->body : "error"); });
+    ASSERT_TRUE(RunLoop::main().settle(20));
+    std::sort(bodies.begin(), bodies.end());
+    EXPECT_EQ(bodies, (std::vector<std::string>{"fast", "slow"}));
+}
+
+TEST_F(HttpClientTest, CookiesAreKeptAndSentBack) {
+    std::string cookieSeen;
+    server.routes().Get("/login", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Set-Cookie", "vorn_baseinfo=abc123; Path=/; HttpOnly");
+        res.set_content("{}", "application/json");
+    });
+    server.routes().Get("/page", [&](const httplib::Request& req, httplib::Response& res) {
+        cookieSeen = req.get_header_value("Cookie");
+        res.set_content("ok", "text/html");
+    });
+    server.start();
+    ASSERT_TRUE(exchange(HttpRequest::get(server.url("/login"))).succeeded());
+    auto stored = CookieStorage::shared().cookies();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].name, "vorn_baseinfo");
+    EXPECT_EQ(stored[0].domain, "127.0.0.1");
+    EXPECT_TRUE(stored[0].httpOnly);
+
+    exchange(HttpRequest::get(server.url("/page")));
+    EXPECT_EQ(cookieSeen, "vorn_baseinfo=abc123");
+
+    HttpRequest without = HttpRequest::get(server.url("/page"));
+    without.useCookies = false;
+    exchange(without);
+    EXPECT_EQ(cookieSeen, "");
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedWithCookiesAndPostBecomesGet) {
+    std::string targetMethod, targetCookie;
+    server.routes().Post("/go", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", "/target?x=1");
+        res.set_header("Set-Cookie", "step=one");
+    });
+    server.routes().Get("/target", [&](const httplib::Request& req, httplib::Response& res) {
+        targetMethod = req.method;
+        targetCookie = req.get_header_value("Cookie");
+        res.set_content("{\"arrived\":true}", "application/json");
+    });
+    server.routes().Get("/loop", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", "/loop");
+    });
+    server.start();
+    JsonReply reply = exchangeJson(HttpRequest::formPost(server.url("/go"), {{"a", "1"}}));
+    ASSERT_FALSE(reply.error) << reply.error->description;
+    EXPECT_EQ(json::write(*reply.json), "{\"arrived\":true}");
+    EXPECT_EQ(reply.response->url, server.url("/target?x=1"));
+    EXPECT_EQ(targetMethod, "GET");
+    EXPECT_EQ(targetCookie, "step=one");
+
+    auto endless = exchange(HttpRequest::get(server.url("/loop")));
+    ASSERT_TRUE(endless.error);
+    EXPECT_EQ(endless.error->kind, HttpError::Kind::TooManyRedirects);
+}
+
+TEST_F(HttpClientTest, ACancelledRequestNeverCompletes) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    server.routes().Get("/held", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        released.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+        res.set_content("late", "text/plain");
+    });
+    server.start();
+    bool completed = false;
+    auto id = HttpClient::shared().send(HttpRequest::get(server.url("/held")), [&](HttpResult) { completed = true; });
+    HttpClient::shared().cancel(id);
+    EXPECT_TRUE(RunLoop::main().settle(20));
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    server.stop();
+    EXPECT_FALSE(completed);
+}
+
+TEST_F(HttpClientTest, SentRequestsAreRecordedWithTheirHeaders) {
+    server.routes().Get("/r", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("User-Agent"), "text/plain");
+    });
+    server.start();
+    HttpClient::shared().setDefaultUserAgent("TestAgent/2");
+    auto plain = exchange(HttpRequest::get(server.url("/r")));
+    HttpRequest own = HttpRequest::get(server.url("/r"));
+    own.setHeader("User-Agent", "Page pelvar");
+    auto custom = exchange(own);
+    HttpClient::shared().setDefaultUserAgent("Pelvar/1.0 (Linux)");
+    EXPECT_EQ(plain.response->body, "TestAgent/2");
+    EXPECT_EQ(custom.response->body, "Page pelvar");
+    auto sent = HttpClient::shared().sentRequests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].header("User-Agent"), "Page pelvar");
+}
+
+TEST_F(HttpClientTest, TimeOutIsATransportError) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    server.routes().Get("/stall", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        released.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+        res.set_content("late", "text/plain");
+    });
+    server.start();
+    HttpRequest request = HttpRequest::get(server.url("/stall"));
+    request.timeoutSeconds = 0.2;
+    auto result = exchange(request);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->kind, HttpError::Kind::TimedOut);
+}
+
+}  // namespace
