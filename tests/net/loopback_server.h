@@ -27,6 +27,8 @@ public:
         server_.set_tcp_nodelay(true);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() only reaches a server that has begun listening.
+        while (!server_.is_running()) std::this_thread::yield();
     }
     void stop() {
         if (thread_.joinable()) {
