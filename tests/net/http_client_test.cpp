@@ -98,7 +98,8 @@ TEST_F(HttpClientTest, MultipartPostCarriesTextPartsAndOneFile) {
         res.set_content("{}", "application/json");
     });
     server.start();
-    std::string jpeg("\xFF\xD8\xFF\x00--\r\n--binary", 18);
+    static constexpr char kBytes[] = "\xFF\xD8\xFF\x00--\r\n--binary";
+    std::string jpeg(kBytes, sizeof kBytes - 1);
     auto result = exchange(HttpRequest::multipartPost(
         server.url("/upload"), {{"uid", "42", "", ""}, {"img", jpeg, "1700000000.jpg", "image/jpeg"}}));
     ASSERT_TRUE(result.succeeded());
