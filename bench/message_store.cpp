@@ -17,6 +17,10 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/runloop/run_loop.h"
+#include "platform/ui/alert_view.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/tab_bar_controller.h"
+#include "platform/ui/window.h"
 
 namespace {
 
@@ -146,6 +150,17 @@ void BM_StoreFetchedReply1000(benchmark::State& state) {
     global.initialPersistedModels();
     global.userModel()->isLogin = true;
     global.loginInformationModel()->id = "4242";
+    // The tab bar is the window's root, so every store draws the red dot.
+    auto window = std::make_shared<platform::Window>(platform::Rect{0, 0, 375, 667});
+    auto tabs = std::make_shared<platform::TabBarController>();
+    std::vector<std::shared_ptr<platform::ViewController>> roots;
+    for (int i = 0; i < 4; ++i)
+        roots.push_back(platform::NavigationController::withRoot(std::make_shared<platform::ViewController>()));
+    tabs->setViewControllers(roots);
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    platform::RunLoop::main().runUntilIdle();
+
     auto& store = pelvar::MessageDataBaseManager::shareManager();
     const auto file = store.createFilePath();
 
@@ -153,6 +168,7 @@ void BM_StoreFetchedReply1000(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove(file);
         platform::NotificationCenter::defaultCenter().reset();
+        platform::AlertView::closeAll();
         state.ResumeTiming();
         for (const auto& record : records) store.addNotificationModel(record);
         platform::RunLoop::main().runUntilIdle();

@@ -1,9 +1,14 @@
 #include "core/messages/message_data_base_manager.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "core/global_info.h"
+#include "core/messages/message_screens.h"
 #include "core/messages/unread_flags.h"
+#include "platform/base/text.h"
+#include "platform/ui/alert_view.h"
+#include "platform/ui/view_controller.h"
 #include "platform/base/instance_registry.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/runloop/run_loop.h"
@@ -19,7 +24,20 @@ std::unique_ptr<MessageDataBaseManager>& instanceSlot() {
 
 void logLine(const std::string& line) { std::clog << "message store: " << line << '\n'; }
 
+constexpr const char* kAlertTitle = "系统消息";
+constexpr const char* kOpenLinkButton = "查看";
+constexpr const char* kCloseButton = "确定";
+
 }  // namespace
+
+class MessageDataBaseManager::AlertDelegate : public platform::AlertViewDelegate {
+public:
+    void alertViewClickedButton(platform::AlertView& alert, long buttonIndex) override {
+        if (auto& instance = instanceSlot()) instance->alertViewClickedButton(alert, buttonIndex);
+    }
+};
+
+MessageDataBaseManager::MessageDataBaseManager() : alertDelegate_(std::make_shared<AlertDelegate>()) {}
 
 MessageDataBaseManager& MessageDataBaseManager::shareManager() {
     auto& slot = instanceSlot();
@@ -105,6 +123,7 @@ bool MessageDataBaseManager::addNotificationModel(const NotificationModel& messa
             return false;
         }
         if (*stored) return true;
+        showSystemMessageAlert(message);
     }
 
     raiseUnreadFlags(type);
@@ -149,6 +168,49 @@ std::optional<MessageDataBaseManager::MessageList> MessageDataBaseManager::getCh
 
 std::optional<MessageDataBaseManager::MessageList> MessageDataBaseManager::getFeedbackModels() {
     return getModelsWithKey("feedback");
+}
+
+}  // namespace pelvar
+
+namespace pelvar {
+
+void MessageDataBaseManager::showSystemMessageAlert(const NotificationModel& message) {
+    const std::string id = message.id.textOr();
+    const std::string content = message.content.textOr();
+    const bool linked = message.hasLink();
+    const std::string link = message.link_url.textOr();
+    platform::RunLoop::main().post([id, content, linked, link] {
+        auto& store = shareManager();
+        std::vector<std::string> buttons;
+        if (linked) buttons = {kOpenLinkButton, kCloseButton};
+        else buttons = {kCloseButton};
+        auto alert = std::make_shared<platform::AlertView>(kAlertTitle, content, store.alertDelegate_, std::nullopt,
+                                                           std::move(buttons));
+        if (linked) {
+            alert->setTag(static_cast<int>(platform::leadingInteger(id)));
+            // The link is kept under the message's id and found again through
+            // the alert itself, whatever number its tag makes of the id.
+            store.tagDictionary_[id] = link;
+            std::erase_if(store.alertMessageIds_, [](const auto& entry) { return entry.first.expired(); });
+            store.alertMessageIds_.emplace_back(alert, id);
+        }
+        alert->show();
+    });
+}
+
+void MessageDataBaseManager::alertViewClickedButton(platform::AlertView& alert, long buttonIndex) {
+    const auto found = std::find_if(alertMessageIds_.begin(), alertMessageIds_.end(),
+                                    [&alert](const auto& entry) { return entry.first.lock().get() == &alert; });
+    if (found == alertMessageIds_.end()) return;
+    const std::string id = found->second;
+    alertMessageIds_.erase(found);
+    const auto& titles = alert.buttonTitles();
+    if (buttonIndex < 0 || static_cast<std::size_t>(buttonIndex) >= titles.size()) return;
+    if (titles[static_cast<std::size_t>(buttonIndex)] != kOpenLinkButton) return;
+    const auto link = tagDictionary_.find(id);
+    auto screen = makeLinkScreen(link != tagDictionary_.end() ? link->second : std::string());
+    screen->setHidesBottomBarWhenPushed(true);
+    pushMessageScreen(screen);
 }
 
 }  // namespace pelvar

@@ -21,6 +21,10 @@
 #include "core/messages/message_database.h"
 #include "core/models/notification_model.h"
 
+namespace platform {
+class AlertView;
+}
+
 namespace pelvar {
 
 class MessageDataBaseManager {
@@ -46,6 +50,11 @@ public:
     bool setUpDatabaseWithFilePath(const std::filesystem::path& path);
     bool openDb();
 
+    // The system alert of a message, shown on a later turn of the main loop:
+    // "系统消息" with the message's text and "查看" / "确定" when it has a
+    // link, else only "确定". "查看" opens the link on the selected tab.
+    void showSystemMessageAlert(const NotificationModel& message);
+
     // Links of the system alerts shown with "查看": message id -> link.
     const std::map<std::string, std::string>& tagDictionary() const { return tagDictionary_; }
     const std::filesystem::path& filePath() const { return filePath_; }
@@ -55,7 +64,9 @@ public:
     void finishTurn();
 
 private:
-    MessageDataBaseManager() = default;
+    class AlertDelegate;
+    MessageDataBaseManager();
+    void alertViewClickedButton(platform::AlertView& alert, long buttonIndex);
     // The open database with the account's tables, or nullptr (logged).
     MessageDatabase* databaseForAccount(const std::string& accountId);
     void scheduleFinish();
@@ -63,6 +74,10 @@ private:
     std::unique_ptr<MessageDatabase> dataBase_;
     std::filesystem::path filePath_;
     std::map<std::string, std::string> tagDictionary_;
+    // The store answers its alerts through this delegate.
+    std::shared_ptr<AlertDelegate> alertDelegate_;
+    // The message id of each open alert with a link.
+    std::vector<std::pair<std::weak_ptr<platform::AlertView>, std::string>> alertMessageIds_;
     // Alive while the end of this turn's work is queued on the main loop.
     std::weak_ptr<void> pendingFinish_;
     bool archivePending_ = false;

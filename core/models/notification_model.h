@@ -32,6 +32,16 @@ struct NotificationModel final : platform::RecordOf<NotificationModel> {
     double type1ChangeHeight = 0;
     double type2ChangeHeight = 0;
 
+    // Card heights in the notification list, in points: "txt" cards (0),
+    // "thumb" cards (1) and big-image cards (2). Each keeps the text height
+    // it used in the matching typeNChangeHeight.
+    double getType0HeightWithModel();
+    double getType1HeightWithModel();
+    double getType2HeightWithModel();
+
+    // A link only when link_url begins with "http".
+    bool hasLink() const;
+
     static const platform::RecordType& type();
 };
 

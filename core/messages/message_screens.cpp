@@ -1,0 +1,98 @@
+#include "core/messages/message_screens.h"
+
+#include "core/global_info.h"
+#include "platform/base/instance_registry.h"
+#include "platform/ui/application.h"
+#include "platform/ui/label.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/storyboard.h"
+#include "platform/ui/tab_bar_controller.h"
+#include "platform/ui/window.h"
+
+namespace pelvar {
+
+namespace {
+
+struct Seams {
+    MessageScreenPusher pusher;
+    LinkScreenMaker linkScreenMaker;
+};
+
+Seams& seams() {
+    static Seams instance;
+    static const bool registered = [] {
+        platform::InstanceRegistry::add([] { seams() = Seams{}; });
+        return true;
+    }();
+    (void)registered;
+    return instance;
+}
+
+bool isLoggedIn() {
+    const auto user = GlobalInfo::getInstance().userModel();
+    return user && user->isLogin;
+}
+
+void pushOnSelectedTab(const std::shared_ptr<platform::ViewController>& screen) {
+    const auto window = platform::Application::shared().keyWindow();
+    if (!screen || !window) return;
+    const auto tabs = std::dynamic_pointer_cast<platform::TabBarController>(window->rootViewController());
+    if (!tabs) return;
+    const auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(tabs->selectedViewController());
+    if (!navigation) return;
+    if (navigation->topViewController() == screen) return;
+    if (!isLoggedIn()) return;
+    navigation->pushViewController(screen, true);
+}
+
+// A screen showing the link of a message.
+class MessageLinkScreen : public platform::ViewController {
+public:
+    explicit MessageLinkScreen(std::string link) : link_(std::move(link)) {}
+    std::string typeName() const override { return "MessageLinkScreen"; }
+    void viewDidLoad() override {
+        ViewController::viewDidLoad();
+        auto label = std::make_shared<platform::Label>(platform::Rect{10, 74, view()->frame().width() - 20, 60});
+        label->setName("linkLabel");
+        label->setNumberOfLines(0);
+        label->setText(link_);
+        view()->addSubview(label);
+    }
+
+private:
+    std::string link_;
+};
+
+}  // namespace
+
+void setMessageScreenPusher(MessageScreenPusher pusher) { seams().pusher = std::move(pusher); }
+
+void pushMessageScreen(const std::shared_ptr<platform::ViewController>& screen) {
+    if (const auto& pusher = seams().pusher) {
+        pusher(screen);
+    } else {
+        pushOnSelectedTab(screen);
+    }
+}
+
+void setLinkScreenMaker(LinkScreenMaker maker) { seams().linkScreenMaker = std::move(maker); }
+
+std::shared_ptr<platform::ViewController> makeLinkScreen(const std::string& link) {
+    if (const auto& maker = seams().linkScreenMaker) return maker(link);
+    auto screen = std::make_shared<MessageLinkScreen>(link);
+    screen->setTitle(link);
+    return screen;
+}
+
+std::shared_ptr<platform::ViewController> instantiateMessageScreen(const std::string& storyboard,
+                                                                   const std::string& identifier) {
+    if (const auto board = platform::Storyboard::named(storyboard)) {
+        if (auto screen = board->instantiate(identifier)) return screen;
+    }
+    auto standIn = std::make_shared<platform::ViewController>();
+    standIn->setStoryboardIdentity(storyboard, identifier);
+    standIn->setTitle(identifier);
+    return standIn;
+}
+
+}  // namespace pelvar

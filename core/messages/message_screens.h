@@ -1,0 +1,50 @@
+#pragma once
+// How the message store's system alert and push routing open screens.
+//
+// Pushing: the application's shared screen pushing takes over with
+// setMessageScreenPusher. Until then the default pushes onto the selected
+// tab's navigation stack, animated, only while logged in, only when the
+// window's root is the tab bar, and not when the screen is already on top.
+//
+// A message link: setLinkScreenMaker installs the web page screen. Until
+// then a plain screen showing the link is made.
+//
+// Screens of other subsystems come from the storyboard registry; while one
+// is not registered yet, a plain screen with that storyboard identity stands
+// in for it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+class ViewController;
+}
+
+namespace pelvar {
+
+// The two kinds of chat screen.
+enum ChatType : std::int64_t { ChatTypeFeedback = 1, ChatTypeService = 2 };
+
+// A chat screen opened by code outside its subsystem in a given kind.
+class ChatTypeScreen {
+public:
+    virtual ~ChatTypeScreen() = default;
+    virtual void setType(ChatType type) = 0;
+};
+
+using MessageScreenPusher = std::function<void(const std::shared_ptr<platform::ViewController>&)>;
+using LinkScreenMaker = std::function<std::shared_ptr<platform::ViewController>(const std::string& link)>;
+
+// An empty function puts the default back.
+void setMessageScreenPusher(MessageScreenPusher pusher);
+void pushMessageScreen(const std::shared_ptr<platform::ViewController>& screen);
+
+void setLinkScreenMaker(LinkScreenMaker maker);
+std::shared_ptr<platform::ViewController> makeLinkScreen(const std::string& link);
+
+std::shared_ptr<platform::ViewController> instantiateMessageScreen(const std::string& storyboard,
+                                                                   const std::string& identifier);
+
+}  // namespace pelvar
