@@ -76,6 +76,7 @@ std::variant<Target, Failure> target(std::string_view args) {
         if (lastBlank != std::string_view::npos) n = wholeNumber(args.substr(lastBlank + 1));
         if (n) {
             result.text = std::string(trim(args.substr(0, lastBlank)));
+            result.wholeText = std::string(args);
             number = args.substr(lastBlank + 1);
         } else {
             result.text = std::string(args);

@@ -12,10 +12,13 @@
 namespace pelvar::shell {
 
 // Something on screen named by its title, text, image name or action name;
-// `occurrence` counts matches in screen order from 1.
+// `occurrence` counts matches in screen order from 1. For an unquoted
+// "TEXT N", `wholeText` keeps the line as written ("文章 3"): what is named
+// so on screen is taken before the Nth "文章".
 struct Target {
     std::string text;
     int occurrence = 1;
+    std::optional<std::string> wholeText;
 };
 
 struct ShowCommand {};

@@ -56,6 +56,9 @@ TEST(ShellCommand, TapTakesTheTextAndAnOptionalOccurrence) {
         EXPECT_EQ(tap.target.text, c.text) << c.line;
         EXPECT_EQ(tap.target.occurrence, c.occurrence) << c.line;
     }
+    EXPECT_EQ(parsedAs<TapCommand>("tap 文章 3").target.wholeText, "文章 3");
+    EXPECT_FALSE(parsedAs<TapCommand>("tap \"文章\" 3").target.wholeText);
+    EXPECT_FALSE(parsedAs<TapCommand>("tap 文章").target.wholeText);
     auto press = parsedAs<LongPressCommand>("longpress 头像 2");
     EXPECT_EQ(press.target.text, "头像");
     EXPECT_EQ(press.target.occurrence, 2);

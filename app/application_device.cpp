@@ -1,0 +1,85 @@
+#include "app/application_device.h"
+
+#include "app/finger_commands.h"
+#include "app/settle.h"
+#include "app/screen_printer.h"
+#include "app/state_listing.h"
+#include "app/system_commands.h"
+#include "platform/runloop/run_loop.h"
+#include "platform/ui/application.h"
+#include "platform/ui/window.h"
+
+namespace pelvar::shell {
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+std::shared_ptr<platform::Window> keyWindow() { return platform::Application::shared().keyWindow(); }
+
+}  // namespace
+
+ApplicationDevice::ApplicationDevice(Time time) : time_(time), lastCommand_(std::chrono::steady_clock::now()) {}
+
+void ApplicationDevice::catchUpWithRealTime() {
+    auto now = std::chrono::steady_clock::now();
+    if (time_ == Time::FollowsRealTime) {
+        double elapsed = std::chrono::duration<double>(now - lastCommand_).count();
+        if (elapsed > 0) platform::RunLoop::main().advance(elapsed);
+    }
+    lastCommand_ = now;
+}
+
+Outcome ApplicationDevice::perform(const Command& command) {
+    catchUpWithRealTime();
+    settleApplication();
+    auto window = keyWindow();
+    auto needWindow = [&window](auto action) -> Outcome {
+        if (!window) return Outcome::failed("nothing is on screen");
+        return action(*window);
+    };
+    Outcome outcome = std::visit(
+        Overloaded{
+            [](const ShowCommand&) { return Outcome::done(); },
+            [&](const TapCommand& c) { return needWindow([&](auto& w) { return tap(w, c.target); }); },
+            [&](const LongPressCommand& c) { return needWindow([&](auto& w) { return longPress(w, c.target); }); },
+            [&](const TypeCommand& c) { return needWindow([&](auto& w) { return typeInto(w, c.field, c.text); }); },
+            [&](const TabCommand& c) { return needWindow([&](auto& w) { return tapTab(w, c.index); }); },
+            [&](const BackCommand&) { return needWindow([](auto& w) { return tapBack(w); }); },
+            [](const AlertCommand& c) { return tapAlertButton(c.button); },
+            [&](const PullCommand&) { return needWindow([](auto& w) { return pullToRefresh(w); }); },
+            [&](const MoreCommand&) { return needWindow([](auto& w) { return scrollToEnd(w); }); },
+            [&](const SwipeCommand& c) { return needWindow([&](auto& w) { return swipe(w, c.direction); }); },
+            [](const WaitCommand& c) { return letTimePass(c.seconds); },
+            [](const PushCommand& c) { return receivePush(c.payload, c.tapped); },
+            [](const TokenCommand& c) { return receiveDeviceToken(c.token); },
+            [](const ResignCommand&) { return resignActive(); },
+            [](const ActivateCommand&) { return becomeActive(); },
+            [](const ShareCommand& c) { return answerShare(c.answer); },
+            [](const ExpectCommand& c) {
+                settleApplication();
+                PrintedScreen screen = printScreen(keyWindow().get());
+                if (screen.shows(c.text) == c.present) return Outcome::done();
+                return Outcome::failed(c.present ? "expected \"" + c.text + "\" on the screen"
+                                                 : "expected no \"" + c.text + "\" on the screen");
+            },
+            [](const StateCommand&) { return Outcome::done(stateListing()); },
+            [](const QuitCommand&) { return resignActive(); },
+            [](const HelpCommand&) { return Outcome::done(commandSummary()); },
+        },
+        command);
+    settleApplication();
+    lastCommand_ = std::chrono::steady_clock::now();
+    return outcome;
+}
+
+std::string ApplicationDevice::screen() {
+    settleApplication();
+    return printScreen(keyWindow().get()).text;
+}
+
+}  // namespace pelvar::shell

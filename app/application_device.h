@@ -1,0 +1,32 @@
+#pragma once
+// The device with the running application: carries out the shell's commands
+// on the platform (a finger on the window, the system's entry points, the
+// outside apps' answers) and lets the application settle after each.
+//
+// Time is the main run loop's virtual clock, started at the real time. It
+// moves only by `wait` (and a long press's hold); in terminal mode it also
+// follows the real time that passes between two commands, so countdowns run
+// while a person reads the screen.
+
+#include <chrono>
+
+#include "app/shell_device.h"
+
+namespace pelvar::shell {
+
+class ApplicationDevice final : public ShellDevice {
+public:
+    enum class Time { Virtual, FollowsRealTime };
+    explicit ApplicationDevice(Time time);
+
+    Outcome perform(const Command& command) override;
+    std::string screen() override;
+
+private:
+    void catchUpWithRealTime();
+
+    Time time_;
+    std::chrono::steady_clock::time_point lastCommand_;
+};
+
+}  // namespace pelvar::shell

@@ -1,0 +1,13 @@
+#pragma once
+// The installation's data directory, made ready before the application starts.
+
+#include <filesystem>
+#include <string>
+
+namespace pelvar {
+
+// Creates `path` (and its parents) when missing and checks that it is a
+// directory this process can write. Empty on success, else a readable reason.
+std::string prepareDataDirectory(const std::filesystem::path& path);
+
+}  // namespace pelvar

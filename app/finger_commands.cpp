@@ -1,0 +1,214 @@
+#include "app/finger_commands.h"
+
+#include <algorithm>
+
+#include "app/screen_items.h"
+#include "app/settle.h"
+#include "app/view_search.h"
+#include "platform/kit/busy_indicator.h"
+#include "platform/ui/alert_view.h"
+#include "platform/ui/finger.h"
+#include "platform/ui/navigation_bar.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/tab_bar.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/window.h"
+
+namespace pelvar::shell {
+namespace {
+
+std::string quote(const std::string& text) { return "\"" + text + "\""; }
+
+// Refuses a finger while an alert takes every touch.
+std::optional<Outcome> blockedByAlert() {
+    auto alert = platform::AlertView::frontmost();
+    if (!alert) return std::nullopt;
+    std::string name = alert->title().empty() ? alert->message() : alert->title();
+    return Outcome::failed("an alert is open (" + quote(name) + "): answer it with alert BUTTON");
+}
+
+// The names a finger could use now, for error messages.
+std::string namesOnScreen(const std::vector<ScreenItem>& items) {
+    std::string list;
+    int shown = 0;
+    for (const auto& item : items) {
+        if (!item.touchable || item.names.empty()) continue;
+        if (shown == 24) {
+            list += ", ...";
+            break;
+        }
+        std::string names;
+        for (const auto& name : item.names) names += (names.empty() ? "" : "/") + name;
+        list += (shown++ ? ", " : "") + names;
+    }
+    return list.empty() ? "nothing to touch on screen" : "on screen: " + list;
+}
+
+struct Found {
+    std::optional<ScreenItem> item;
+    std::string error;
+};
+
+bool named(const ScreenItem& item, const std::string& name) {
+    return item.touchable && std::find(item.names.begin(), item.names.end(), name) != item.names.end();
+}
+
+Found findTarget(platform::Window& window, const Target& target) {
+    auto items = screenItems(window);
+    if (target.wholeText) {
+        for (auto& item : items) {
+            if (named(item, *target.wholeText)) return {std::move(item), {}};
+        }
+    }
+    int seen = 0;
+    for (auto& item : items) {
+        if (!named(item, target.text)) continue;
+        if (++seen == target.occurrence) return {std::move(item), {}};
+    }
+    if (seen == 0) return {std::nullopt, "nothing visible is named " + quote(target.text) + "; " + namesOnScreen(items)};
+    return {std::nullopt, "only " + std::to_string(seen) + " visible match" + (seen == 1 ? "" : "es") + " for " +
+                              quote(target.text) + ", not " + std::to_string(target.occurrence)};
+}
+
+// What a finger that touched `view` reached: done, or why nothing happened.
+Outcome touched(platform::Window& window, bool reached, const std::string& what) {
+    if (reached) return Outcome::done();
+    auto hit = window.touchedView();
+    if (!hit) return Outcome::failed("the finger on " + what + " touched nothing that takes touches");
+    auto mask = platform::BusyIndicator::shared().maskView();
+    if (mask && (hit == mask.get() || hit->isDescendantOf(*mask)))
+        return Outcome::failed("the busy indicator took the touch on " + what);
+    // Something lies over it (a transparent button over a label, say): the
+    // touch went there, as it would for a person.
+    return Outcome::done();
+}
+
+// The list or scroll view a finger would drag: the largest visible one that
+// scrolls vertically (the frontmost among equals).
+std::shared_ptr<platform::ScrollView> verticalScroller(platform::Window& window) {
+    std::shared_ptr<platform::ScrollView> best;
+    double bestArea = 0;
+    for (auto& scroller : visibleViewsOfType<platform::ScrollView>(window)) {
+        if (scroller->isPagingEnabled() && !scroller->canScrollVertically()) continue;
+        if (!scroller->isScrollEnabled()) continue;
+        if (!scroller->canScrollVertically() && !scroller->alwaysBounceVertical() &&
+            scroller->contentSize().height < scroller->bounds().height())
+            continue;
+        platform::Rect area = scroller->visibleRectInWindow();
+        double size = area.width() * area.height();
+        if (size >= bestArea) {
+            best = scroller;
+            bestArea = size;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+Outcome tap(platform::Window& window, const Target& target) {
+    if (auto blocked = blockedByAlert()) return *blocked;
+    Found found = findTarget(window, target);
+    if (!found.item) return Outcome::failed(found.error);
+    return touched(window, platform::Finger::tap(*found.item->view), quote(target.text));
+}
+
+Outcome longPress(platform::Window& window, const Target& target) {
+    if (auto blocked = blockedByAlert()) return *blocked;
+    Found found = findTarget(window, target);
+    if (!found.item) return Outcome::failed(found.error);
+    return touched(window, platform::Finger::longPress(*found.item->view, kLongPressSeconds), quote(target.text));
+}
+
+Outcome typeInto(platform::Window& window, const std::string& name, const std::string& text) {
+    if (auto blocked = blockedByAlert()) return *blocked;
+    std::shared_ptr<platform::TextField> field;
+    std::string fields;
+    for (auto& candidate : visibleViewsOfType<platform::TextField>(window)) {
+        if (candidate->name() == name || candidate->placeholder() == name) {
+            field = candidate;
+            break;
+        }
+        std::string known = !candidate->name().empty() ? candidate->name() : candidate->placeholder();
+        if (!known.empty()) fields += (fields.empty() ? "" : ", ") + known;
+    }
+    if (!field) {
+        return Outcome::failed("no visible text field is named " + quote(name) +
+                               (fields.empty() ? std::string("; none is on screen") : "; on screen: " + fields));
+    }
+    if (!platform::Finger::type(*field, "")) return Outcome::failed("the text field " + quote(name) + " does not take the focus");
+    // What the field holds goes first, with the delete key, as a person clears it.
+    for (size_t guard = field->text().size() + 1; !field->text().empty() && guard > 0; --guard) {
+        if (!field->deleteBackward()) break;
+    }
+    if (!field->text().empty()) return Outcome::failed("the text field " + quote(name) + " refuses to be cleared");
+    platform::Finger::type(*field, text);
+    return Outcome::done();
+}
+
+Outcome tapTab(platform::Window& window, int index) {
+    if (auto blocked = blockedByAlert()) return *blocked;
+    auto bar = frontmostVisible<platform::TabBar>(window);
+    if (!bar) return Outcome::failed("no tab bar on screen");
+    const auto& buttons = bar->itemButtons();
+    if (index < 0 || static_cast<size_t>(index) >= buttons.size())
+        return Outcome::failed("the tab bar has " + std::to_string(buttons.size()) + " tabs, numbered from 0");
+    auto& button = *buttons[static_cast<size_t>(index)];
+    return touched(window, platform::Finger::tap(button), "tab " + std::to_string(index));
+}
+
+Outcome tapBack(platform::Window& window) {
+    if (auto blocked = blockedByAlert()) return *blocked;
+    auto bar = frontmostVisible<platform::NavigationBar>(window);
+    if (!bar) return Outcome::failed("no navigation bar on screen");
+    auto back = bar->backButton();
+    if (!back || !back->isVisible()) return Outcome::failed("the navigation bar shows no back button");
+    return touched(window, platform::Finger::tap(*back), "the back button");
+}
+
+Outcome tapAlertButton(const std::string& title) {
+    auto alert = platform::AlertView::frontmost();
+    if (!alert) return Outcome::failed("no alert or action sheet is open");
+    if (alert->tapButton(title)) return Outcome::done();
+    std::string buttons;
+    for (const auto& button : alert->buttonTitles()) buttons += (buttons.empty() ? "" : ", ") + quote(button);
+    return Outcome::failed("the alert has no button " + quote(title) + " (its buttons: " + buttons + ")");
+}
+
+Outcome pullToRefresh(platform::Window& window) {
+    if (auto blocked = blockedByAlert()) return *blocked;
+    auto scroller = verticalScroller(window);
+    if (!scroller) return Outcome::failed("no list on screen to pull");
+    double reach = std::max(160.0, scroller->visibleRectInWindow().height() * 0.4);
+    return touched(window, platform::Finger::drag(*scroller, {0, reach}, 8), "the list");
+}
+
+Outcome scrollToEnd(platform::Window& window) {
+    if (auto blocked = blockedByAlert()) return *blocked;
+    auto scroller = verticalScroller(window);
+    if (!scroller) return Outcome::failed("no list on screen to scroll");
+    double height = scroller->visibleRectInWindow().height();
+    // Drag the content up until its end is in view, then a little past it.
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        bool atEnd = scroller->contentOffset().y >= scroller->maximumOffset().y - 0.5;
+        double reach = atEnd ? std::min(120.0, height / 2) : std::max(40.0, height * 0.6);
+        platform::Finger::drag(*scroller, {0, -reach}, 8);
+        settleApplication();
+        if (atEnd) return Outcome::done();
+    }
+    return Outcome::done();
+}
+
+Outcome swipe(platform::Window& window, SwipeDirection direction) {
+    if (auto blocked = blockedByAlert()) return *blocked;
+    std::shared_ptr<platform::ScrollView> pager;
+    for (auto& scroller : visibleViewsOfType<platform::ScrollView>(window)) {
+        if (scroller->isScrollEnabled() && (scroller->canScrollHorizontally() || scroller->alwaysBounceHorizontal()))
+            pager = scroller;
+    }
+    if (!pager) return Outcome::failed("nothing on screen pages sideways");
+    auto way = direction == SwipeDirection::Left ? platform::SwipeDirection::Left : platform::SwipeDirection::Right;
+    return touched(window, platform::Finger::swipe(*pager, way), "the pager");
+}
+
+}  // namespace pelvar::shell

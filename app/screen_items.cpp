@@ -1,0 +1,305 @@
+#include "app/screen_items.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/kit/busy_indicator.h"
+#include "platform/ui/alert_view.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/navigation_bar.h"
+#include "platform/ui/tab_bar.h"
+#include "platform/ui/table_view.h"
+#include "platform/ui/table_view_cell.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/window.h"
+
+namespace pelvar::shell {
+namespace {
+
+using platform::View;
+
+// A text on one printed line.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') out += " / ";
+        else out += c;
+    }
+    return out;
+}
+
+void addName(std::vector<std::string>& names, const std::string& name) {
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+bool isBusyIndicator(const View& view) {
+    auto& busy = platform::BusyIndicator::shared();
+    auto box = busy.boxView();
+    auto mask = busy.maskView();
+    return (box && &view == box.get()) || (mask && &view == mask.get());
+}
+
+// An item and the short form it takes inside a composite line.
+struct Piece {
+    ScreenItem item;
+    std::string shortForm;
+};
+
+Piece buttonPiece(platform::Button& button) {
+    Piece piece;
+    ScreenItem& item = piece.item;
+    std::string title = oneLine(button.currentTitle());
+    std::string image;
+    if (auto picture = button.currentImage()) image = picture->name();
+    else if (auto background = button.currentBackgroundImage()) image = background->name();
+    addName(item.names, title);
+    addName(item.names, image);
+    addName(item.names, button.name());
+    for (const auto& action : button.actionNames()) addName(item.names, action);
+    if (!title.empty()) item.texts.push_back(title);
+    if (!image.empty()) item.texts.push_back(image);
+
+    std::string shown = !title.empty() ? title : image.empty() ? std::string("(no title)") : image + " image";
+    piece.shortForm = "[" + shown + "]";
+    item.line = "button: [" + shown + "]";
+    for (const auto& action : button.actionNames()) item.line += " " + action;
+    if (!button.isEnabled()) {
+        item.line += " (disabled)";
+        piece.shortForm += " (disabled)";
+    }
+    if (button.isSelected()) {
+        item.line += " (selected)";
+        piece.shortForm += " (selected)";
+    }
+    item.view = button.shared_from_this();
+    item.touchable = true;
+    return piece;
+}
+
+Piece fieldPiece(platform::TextField& field) {
+    Piece piece;
+    ScreenItem& item = piece.item;
+    std::string shown = field.text().empty() ? std::string() : oneLine(field.displayedText());
+    std::string description;
+    if (!field.name().empty()) description += " " + field.name();
+    if (!field.placeholder().empty()) description += " [" + oneLine(field.placeholder()) + "]";
+    description += " \"" + shown + "\"";
+    if (field.isEditing()) description += " (editing)";
+    if (!field.isEnabled()) description += " (disabled)";
+    item.line = "field:" + description;
+    piece.shortForm = "field" + description;
+    addName(item.names, field.name());
+    addName(item.names, field.placeholder());
+    if (!shown.empty()) item.texts.push_back(shown);
+    else if (!field.placeholder().empty()) item.texts.push_back(field.placeholder());
+    item.view = field.shared_from_this();
+    item.touchable = true;
+    return piece;
+}
+
+std::optional<Piece> labelPiece(platform::Label& label) {
+    std::string text = oneLine(label.attributedText() ? label.attributedText()->text : label.text());
+    if (text.empty()) return std::nullopt;
+    Piece piece;
+    piece.item.line = "label: " + text;
+    piece.shortForm = text;
+    piece.item.texts.push_back(text);
+    addName(piece.item.names, text);
+    addName(piece.item.names, label.name());
+    piece.item.view = label.shared_from_this();
+    piece.item.touchable = true;
+    return piece;
+}
+
+std::optional<Piece> imagePiece(platform::ImageView& image) {
+    auto picture = image.displayedImage();
+    if (!picture || picture->name().empty()) return std::nullopt;
+    Piece piece;
+    piece.item.line = "image: " + picture->name();
+    piece.shortForm = "(" + picture->name() + ")";
+    piece.item.texts.push_back(picture->name());
+    addName(piece.item.names, picture->name());
+    addName(piece.item.names, image.name());
+    piece.item.view = image.shared_from_this();
+    piece.item.touchable = true;
+    return piece;
+}
+
+class Walk {
+public:
+    struct Entry {
+        Piece piece;
+        double y = 0;
+        double x = 0;
+        size_t order = 0;
+        // Parts of a composite line follow it, in their own order.
+        size_t part = 0;
+    };
+
+    void visit(View& view) {
+        if (view.isHidden() || view.alpha() <= 0.01) return;
+        if (dynamic_cast<platform::AlertView*>(&view)) return;  // printed with the alerts
+        if (isBusyIndicator(view)) return;                       // printed over everything
+        if (auto* bar = dynamic_cast<platform::NavigationBar*>(&view)) {
+            if (bar->isVisible()) navigationBar(*bar);
+            return;
+        }
+        if (auto* bar = dynamic_cast<platform::TabBar*>(&view)) {
+            if (bar->isVisible()) tabBar(*bar);
+            return;
+        }
+        if (auto* cell = dynamic_cast<platform::TableViewCell*>(&view)) {
+            if (cell->isVisible()) tableRow(*cell);
+            return;
+        }
+        if (auto* field = dynamic_cast<platform::TextField*>(&view)) {
+            if (field->isVisible()) add(fieldPiece(*field), view);
+            return;
+        }
+        if (auto* button = dynamic_cast<platform::Button*>(&view)) {
+            if (button->isVisible()) add(buttonPiece(*button), view);
+            return;
+        }
+        if (auto* label = dynamic_cast<platform::Label*>(&view)) {
+            if (auto piece = labelPiece(*label); piece && label->isVisible()) add(std::move(*piece), view);
+        } else if (auto* image = dynamic_cast<platform::ImageView*>(&view)) {
+            if (auto piece = imagePiece(*image); piece && image->isVisible()) add(std::move(*piece), view);
+        }
+        for (const auto& child : std::vector<std::shared_ptr<View>>(view.subviews())) visit(*child);
+    }
+
+    std::vector<ScreenItem> items() {
+        sortEntries(entries_);
+        std::vector<ScreenItem> out;
+        out.reserve(entries_.size());
+        for (auto& entry : entries_) out.push_back(std::move(entry.piece.item));
+        return out;
+    }
+
+private:
+    static void sortEntries(std::vector<Entry>& entries) {
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            if (a.y != b.y) return a.y < b.y;
+            if (a.x != b.x) return a.x < b.x;
+            if (a.order != b.order) return a.order < b.order;
+            return a.part < b.part;
+        });
+    }
+
+    Entry& add(Piece piece, const View& view) {
+        Entry entry;
+        platform::Rect area = view.visibleRectInWindow();
+        entry.y = std::round(area.minY());
+        entry.x = std::round(area.minX());
+        entry.order = entries_.size();
+        entry.piece = std::move(piece);
+        entries_.push_back(std::move(entry));
+        return entries_.back();
+    }
+
+    // A composite line and its parts, which are touched but not printed alone.
+    void addComposite(ScreenItem header, const View& view, std::vector<Piece> parts) {
+        Entry& first = add(Piece{std::move(header), {}}, view);
+        Entry parent = first;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            Entry entry;
+            entry.piece = std::move(parts[i]);
+            entry.piece.item.line.clear();
+            entry.y = parent.y;
+            entry.x = parent.x;
+            entry.order = parent.order;
+            entry.part = i + 1;
+            entries_.push_back(std::move(entry));
+        }
+    }
+
+    void navigationBar(platform::NavigationBar& bar) {
+        ScreenItem header;
+        std::vector<Piece> parts;
+        auto barItems = [&parts](const std::vector<std::shared_ptr<View>>& views) {
+            std::string shown;
+            for (const auto& view : views) {
+                if (!view->isVisible()) continue;
+                if (auto* button = dynamic_cast<platform::Button*>(view.get())) {
+                    Piece piece = buttonPiece(*button);
+                    shown += " " + piece.shortForm;
+                    parts.push_back(std::move(piece));
+                } else {
+                    shown += " [" + view->typeName() + "]";
+                }
+            }
+            return shown;
+        };
+        std::string line = "nav:" + barItems(bar.leftItemViews());
+        if (auto back = bar.backButton(); back && back->isVisible()) {
+            std::string title = oneLine(back->currentTitle());
+            line += title.empty() ? " <" : " < " + title;
+            Piece piece = buttonPiece(*back);
+            addName(piece.item.names, "<");
+            parts.insert(parts.begin(), std::move(piece));
+        }
+        std::string title = oneLine(bar.titleText());
+        line += " | " + title + " |" + barItems(bar.rightItemViews());
+        if (!title.empty()) header.texts.push_back(title);
+        header.line = line;
+        addComposite(std::move(header), bar, std::move(parts));
+    }
+
+    void tabBar(platform::TabBar& bar) {
+        ScreenItem header;
+        header.line = "tabs:";
+        std::vector<Piece> parts;
+        const auto& buttons = bar.itemButtons();
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            auto& button = *buttons[i];
+            std::string title = oneLine(button.currentTitle());
+            std::string shown = button.isSelected() ? "*" + title + "*" : title;
+            if (bar.isDotShown(i)) shown += " (red dot)";
+            header.line += (i == 0 ? " " : " | ") + shown;
+            parts.push_back(buttonPiece(button));
+        }
+        addComposite(std::move(header), bar, std::move(parts));
+    }
+
+    void tableRow(platform::TableViewCell& cell) {
+        Walk inside;
+        for (const auto& child : std::vector<std::shared_ptr<View>>(cell.subviews())) inside.visit(*child);
+        sortEntries(inside.entries_);
+        ScreenItem header;
+        header.line = "row";
+        for (View* v = cell.superview().get(); v; v = v->superview().get()) {
+            if (auto* table = dynamic_cast<platform::TableView*>(v)) {
+                if (auto path = table->indexPathForCell(cell))
+                    header.line += " " + std::to_string(path->section) + "." + std::to_string(path->row);
+                break;
+            }
+        }
+        header.line += ":";
+        std::vector<Piece> parts;
+        bool first = true;
+        for (auto& entry : inside.entries_) {
+            const std::string& shortForm = entry.piece.shortForm;
+            if (shortForm.empty()) continue;  // a composite inside a row: its line stands for it
+            header.line += (first ? " " : " | ") + shortForm;
+            first = false;
+            parts.push_back(std::move(entry.piece));
+        }
+        if (first) header.line += " (empty)";
+        addComposite(std::move(header), cell, std::move(parts));
+    }
+
+    std::vector<Entry> entries_;
+};
+
+}  // namespace
+
+std::vector<ScreenItem> screenItems(platform::Window& window) {
+    Walk walk;
+    for (const auto& child : std::vector<std::shared_ptr<View>>(window.subviews())) walk.visit(*child);
+    return walk.items();
+}
+
+}  // namespace pelvar::shell

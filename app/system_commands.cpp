@@ -1,0 +1,71 @@
+#include "app/system_commands.h"
+
+#include "platform/runloop/run_loop.h"
+#include "platform/sdk/remote_notifications.h"
+#include "platform/sdk/social_share_service.h"
+#include "platform/ui/application.h"
+
+namespace pelvar::shell {
+namespace {
+
+// The bundle identifiers of the apps whose call-backs come back to us.
+std::string sourceApplicationOf(const std::string& platform) {
+    if (platform == platform::kSharePlatformWechatSession || platform == platform::kSharePlatformWechatTimeline)
+        return "com.tencent.xin";
+    return "com.tencent.mqq";
+}
+
+}  // namespace
+
+Outcome letTimePass(double seconds) {
+    platform::RunLoop::main().advance(seconds);
+    return Outcome::done();
+}
+
+Outcome receivePush(const platform::Value& payload, bool tapped) {
+    auto& app = platform::Application::shared();
+    if (!app.delegate()) return Outcome::failed("the application is not running");
+    if (!tapped) {
+        app.receiveRemoteNotification(payload);
+        return Outcome::done();
+    }
+    // The user opens the notification from outside the application: it comes
+    // back from the background, hears of the push while inactive, then
+    // becomes active.
+    if (app.state() == platform::ApplicationState::Active) app.enterBackground();
+    app.enterForeground();
+    app.receiveRemoteNotification(payload);
+    app.becomeActive();
+    return Outcome::done();
+}
+
+Outcome receiveDeviceToken(const platform::Bytes& token) {
+    if (!platform::RemoteNotificationRegistration::shared().deliverDeviceToken(token))
+        return Outcome::failed("the application has not registered for remote notifications");
+    return Outcome::done();
+}
+
+Outcome resignActive() {
+    platform::Application::shared().resignActive();
+    return Outcome::done();
+}
+
+Outcome becomeActive() {
+    platform::Application::shared().becomeActive();
+    return Outcome::done();
+}
+
+Outcome answerShare(ShareAnswer answer) {
+    auto& service = platform::SocialShareService::shared();
+    auto post = service.lastPost();
+    if (!post) return Outcome::failed("nothing has been shared");
+    if (post->responseCode) return Outcome::failed("the last share has been answered already");
+    std::string url = service.callbackURLForLastPost(answer == ShareAnswer::Ok);
+    if (url.empty()) return Outcome::failed("the last share went to an app that cannot answer");
+    platform::Application::shared().receiveURL(url, sourceApplicationOf(post->platform));
+    if (auto last = service.lastPost(); last && last->id == post->id && !last->responseCode)
+        return Outcome::failed("the application did not take the sharing app's answer");
+    return Outcome::done();
+}
+
+}  // namespace pelvar::shell

@@ -1,0 +1,20 @@
+#pragma once
+// What the system and the outside apps do to the application: time passing,
+// remote notifications, the push device token, becoming active or not, and
+// the sharing app's answer. Each goes through the entry the real system
+// uses (the application object, the system push registration, a call-back
+// address opened by the sharing app).
+
+#include "app/shell_command.h"
+#include "app/shell_device.h"
+
+namespace pelvar::shell {
+
+Outcome letTimePass(double seconds);
+Outcome receivePush(const platform::Value& payload, bool tapped);
+Outcome receiveDeviceToken(const platform::Bytes& token);
+Outcome resignActive();
+Outcome becomeActive();
+Outcome answerShare(ShareAnswer answer);
+
+}  // namespace pelvar::shell

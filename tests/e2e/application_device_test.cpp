@@ -1,0 +1,259 @@
+// The shell's device over a small application: what the screen prints, and
+// what the finger, system and check commands do to it.
+
+#include <gtest/gtest.h>
+
+#include "app/application_device.h"
+#include "platform/base/json.h"
+#include "platform/kit/busy_indicator.h"
+#include "platform/sdk/remote_notifications.h"
+#include "platform/sdk/social_share_service.h"
+#include "platform/ui/alert_view.h"
+#include "tests/e2e/device_fixture.h"
+
+namespace pelvar::shell::testing {
+namespace {
+
+class ApplicationDeviceTest : public DeviceTest {
+protected:
+    ApplicationDevice device{ApplicationDevice::Time::Virtual};
+
+    Outcome run(const std::string& line) {
+        ParsedLine parsed = parseShellLine(line);
+        EXPECT_TRUE(parsed.ok() && parsed.command) << line << ": " << parsed.error;
+        if (!parsed.command) return Outcome::failed(parsed.error);
+        return device.perform(*parsed.command);
+    }
+    void expectDone(const std::string& line) {
+        Outcome outcome = run(line);
+        EXPECT_TRUE(outcome.ok) << line << ": " << outcome.reason;
+    }
+    std::string failure(const std::string& line) {
+        Outcome outcome = run(line);
+        EXPECT_FALSE(outcome.ok) << line << " should fail";
+        return outcome.reason;
+    }
+    std::string screen() { return device.screen(); }
+};
+
+TEST_F(ApplicationDeviceTest, PrintsTheScreenInReadingOrder) {
+    form->phone->setText("13800000001");
+    form->password->setText("secret1");
+    tabs->tabBar().showDot(1);
+    const std::string text = screen();
+    const char* lines[] = {
+        "  nav: | 登录 | [注册]\n",
+        "  label: 手机号登录\n",
+        "  field: thePhoneLabel [请输入手机号] \"13800000001\"\n",
+        "  field: thePasswordLabel [请输入密码] \"*******\"\n",
+        "  button: [登录] clickLoginButton:\n",
+        "  button: [登录] clickSecondLogin:\n",
+        "  image: login_logo\n",
+        "  tabs: *登录* | 收入 (red dot)\n",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        size_t found = text.find(line, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << line << "in:\n" << text;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(text.find("看不见的字"), std::string::npos) << "a hidden label is not on the glass";
+    EXPECT_EQ(text.find("secret1"), std::string::npos) << "a secure field shows dots";
+}
+
+TEST_F(ApplicationDeviceTest, TapFindsControlsByTitleActionImageAndOccurrence) {
+    expectDone("tap 登录");
+    expectDone("tap clickLoginButton:");
+    expectDone("tap 登录 2");
+    expectDone("tap 注册");
+    EXPECT_EQ(form->events, (std::vector<std::string>{"login", "login", "second", "register"}));
+
+    std::string reason = failure("tap 登录 4");  // two buttons and the tab
+    EXPECT_NE(reason.find("only 3 visible matches for \"登录\""), std::string::npos) << reason;
+    reason = failure("tap 登陆");
+    EXPECT_NE(reason.find("nothing visible is named \"登陆\""), std::string::npos) << reason;
+    EXPECT_NE(reason.find("clickLoginButton:"), std::string::npos) << "lists what could be tapped: " << reason;
+    reason = failure("tap 看不见的字");
+    EXPECT_NE(reason.find("nothing visible"), std::string::npos) << reason;
+}
+
+TEST_F(ApplicationDeviceTest, TypeReplacesTheFieldsTextByNameOrPlaceholder) {
+    form->phone->setText("old");
+    expectDone("type thePhoneLabel 13800000001");
+    EXPECT_EQ(form->phone->text(), "13800000001");
+    expectDone("type 请输入密码 pass word");
+    EXPECT_EQ(form->password->text(), "pass word");
+    expectDone("type thePhoneLabel");
+    EXPECT_EQ(form->phone->text(), "");
+    std::string reason = failure("type theMailLabel a@b");
+    EXPECT_NE(reason.find("no visible text field is named \"theMailLabel\""), std::string::npos) << reason;
+    EXPECT_NE(reason.find("thePhoneLabel, thePasswordLabel"), std::string::npos) << reason;
+}
+
+TEST_F(ApplicationDeviceTest, TabsSwitchAsTheTabBarAllows) {
+    expectDone("tab 1");
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+    EXPECT_NE(screen().find("tabs: 登录 | *收入*"), std::string::npos) << screen();
+    expectDone("tab 0");
+    gate->refuse = true;
+    expectDone("tab 1");  // the finger taps; the application refuses
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+    std::string reason = failure("tab 4");
+    EXPECT_NE(reason.find("the tab bar has 2 tabs"), std::string::npos) << reason;
+}
+
+TEST_F(ApplicationDeviceTest, BackPopsThePushedScreen) {
+    EXPECT_NE(failure("back").find("no back button"), std::string::npos);
+    auto pushed = std::make_shared<platform::ViewController>();
+    pushed->setTitle("详情");
+    formStack->pushViewController(pushed, true);
+    EXPECT_NE(screen().find("nav: < 登录 | 详情 |"), std::string::npos) << screen();
+    expectDone("back");
+    EXPECT_EQ(formStack->viewControllers().size(), 1u);
+    EXPECT_NE(screen().find("| 登录 |"), std::string::npos) << screen();
+}
+
+class RecordingAlertDelegate : public platform::AlertViewDelegate {
+public:
+    std::vector<long> clicked;
+    void alertViewClickedButton(platform::AlertView&, long index) override { clicked.push_back(index); }
+};
+
+TEST_F(ApplicationDeviceTest, AnOpenAlertTakesTheFingerUntilAnswered) {
+    EXPECT_NE(failure("alert 确定").find("no alert or action sheet is open"), std::string::npos);
+    auto delegate = std::make_shared<RecordingAlertDelegate>();
+    auto alert = std::make_shared<platform::AlertView>("提示", "无法连接网络", delegate, std::nullopt,
+                                                       std::vector<std::string>{"确定"});
+    alert->show();
+    EXPECT_NE(screen().find("alert: 提示 / 无法连接网络 [确定]"), std::string::npos) << screen();
+    expectDone("expect 无法连接网络");
+    std::string reason = failure("tap 登录");
+    EXPECT_NE(reason.find("an alert is open (\"提示\")"), std::string::npos) << reason;
+    reason = failure("alert 取消");
+    EXPECT_NE(reason.find("(its buttons: \"确定\")"), std::string::npos) << reason;
+    expectDone("alert 确定");
+    EXPECT_EQ(delegate->clicked, (std::vector<long>{0}));
+    EXPECT_TRUE(form->events.empty());
+    expectDone("expect-not 无法连接网络");
+}
+
+TEST_F(ApplicationDeviceTest, ExpectReadsTextsOnTheGlassOnly) {
+    expectDone("expect 手机号");
+    expectDone("expect 请输入密码");  // an empty field shows its placeholder
+    expectDone("expect 收入");
+    expectDone("expect-not clickLoginButton:");
+    expectDone("expect-not 看不见的字");
+    EXPECT_EQ(failure("expect 看不见的字"), "expected \"看不见的字\" on the screen");
+    EXPECT_EQ(failure("expect-not 手机号登录"), "expected no \"手机号登录\" on the screen");
+}
+
+TEST_F(ApplicationDeviceTest, TheBusyIndicatorIsPrintedAndItsMaskTakesTheFinger) {
+    platform::BusyIndicator::shared().showWithClearMask();
+    EXPECT_NE(screen().find("busy: (working) (touches blocked)"), std::string::npos) << screen();
+    std::string reason = failure("tap clickLoginButton:");
+    EXPECT_NE(reason.find("the busy indicator took the touch"), std::string::npos) << reason;
+    EXPECT_TRUE(form->events.empty());
+
+    platform::BusyIndicator::shared().showError("请求失败,请检查网络情况");
+    EXPECT_NE(screen().find("busy: (error) 请求失败,请检查网络情况"), std::string::npos) << screen();
+    expectDone("expect 请求失败");
+    expectDone("wait 5");
+    expectDone("expect-not 请求失败");
+}
+
+TEST_F(ApplicationDeviceTest, WaitMovesTheClockAndNothingElseDoes) {
+    double start = platform::RunLoop::main().now();
+    bool fired = false;
+    platform::RunLoop::main().postAfter(90, [&fired] { fired = true; });
+    expectDone("tap 登录");
+    expectDone("show");
+    EXPECT_EQ(platform::RunLoop::main().now(), start);
+    expectDone("wait 89.5");
+    EXPECT_FALSE(fired);
+    expectDone("wait 0.5");
+    EXPECT_TRUE(fired);
+    EXPECT_DOUBLE_EQ(platform::RunLoop::main().now(), start + 90);
+}
+
+// The system side: what reaches the application delegate and in which state.
+class RecordingDelegate : public platform::ApplicationDelegate {
+public:
+    std::vector<std::string> calls;
+    void willResignActive(platform::Application&) override { calls.push_back("resign"); }
+    void didBecomeActive(platform::Application&) override { calls.push_back("active"); }
+    std::optional<bool> openURL(platform::Application&, const std::string& url, const std::string& source,
+                                const platform::Value&) override {
+        calls.push_back("url " + url + " from " + source);
+        return platform::SocialShareService::shared().handleOpenURL(url, source);
+    }
+    bool didReceiveRemoteNotificationWithCompletion(platform::Application& app, const platform::Value& userInfo,
+                                                    std::function<void(platform::BackgroundFetchResult)> done) override {
+        bool inactive = app.state() == platform::ApplicationState::Inactive;
+        calls.push_back(std::string("push ") + (inactive ? "inactive " : "active ") +
+                        platform::json::write(userInfo));
+        done(platform::BackgroundFetchResult::NewData);
+        return true;
+    }
+    void didRegisterForRemoteNotifications(platform::Application&, const platform::Bytes& token) override {
+        calls.push_back("token " + std::to_string(token.size()));
+    }
+};
+
+class SystemCommandsTest : public ApplicationDeviceTest {
+protected:
+    void SetUp() override {
+        ApplicationDeviceTest::SetUp();
+        delegate = std::make_shared<RecordingDelegate>();
+        platform::Application::shared().launch(delegate);
+        delegate->calls.clear();
+    }
+    std::shared_ptr<RecordingDelegate> delegate;
+};
+
+TEST_F(SystemCommandsTest, PushesArriveAsTheSystemDeliversThem) {
+    expectDone("push {\"type\": 3}");
+    expectDone("push --tapped {\"type\": 2}");
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"push active {\"type\":3}", "resign",
+                                                         "push inactive {\"type\":2}", "active"}));
+    EXPECT_EQ(platform::Application::shared().state(), platform::ApplicationState::Active);
+}
+
+TEST_F(SystemCommandsTest, ResignActivateAndQuit) {
+    expectDone("resign");
+    expectDone("activate");
+    expectDone("quit");
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"resign", "active", "resign"}));
+}
+
+TEST_F(SystemCommandsTest, TheDeviceTokenComesOnlyAfterRegistration) {
+    auto& registration = platform::RemoteNotificationRegistration::shared();
+    registration.setTokenReceiver(
+        [](const platform::Bytes& token) { platform::Application::shared().receiveDeviceToken(token); });
+    std::string reason = failure("token 0a0b");
+    EXPECT_NE(reason.find("has not registered for remote notifications"), std::string::npos) << reason;
+    registration.registerForRemoteNotifications();
+    expectDone("token 0a0b0c");
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"token 3"}));
+}
+
+TEST_F(SystemCommandsTest, TheSharingAppAnswersThroughItsCallbackAddress) {
+    EXPECT_NE(failure("share ok").find("nothing has been shared"), std::string::npos);
+    auto& service = platform::SocialShareService::shared();
+    service.setWechat("wx5d2c1a9b8e7f6a3c", "secret", "http://example.invalid/card");
+    std::vector<int> answers;
+    service.postShare(platform::kSharePlatformWechatSession, "text", "", {},
+                      [&answers](const platform::ShareResponse& r) { answers.push_back(r.responseCode); });
+    expectDone("share ok");
+    ASSERT_EQ(answers, (std::vector<int>{platform::kShareResponseSuccess}));
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"url wx5d2c1a9b8e7f6a3c://share?ret=0 from com.tencent.xin"}));
+    EXPECT_NE(failure("share cancel").find("answered already"), std::string::npos);
+
+    service.postShare(platform::kSharePlatformQQ, "text", "", {},
+                      [&answers](const platform::ShareResponse& r) { answers.push_back(r.responseCode); });
+    std::string reason = failure("share ok");  // QQ was never set up: the post failed at once
+    EXPECT_NE(reason.find("answered already"), std::string::npos) << reason;
+    EXPECT_EQ(answers.back(), platform::kShareResponseFailed);
+}
+
+}  // namespace
+}  // namespace pelvar::shell::testing
