@@ -1,5 +1,6 @@
 #include "app/overlays.h"
 
+#include "platform/kit/brief_text.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/ui/alert_view.h"
 
@@ -41,6 +42,7 @@ std::vector<OverlayLine> overlayLines() {
         if (busy.takesTouches()) line.line += " (touches blocked)";
         lines.push_back(std::move(line));
     }
+    for (const auto& text : platform::BriefText::visibleTexts()) lines.push_back({"brief: " + text, {text}});
     return lines;
 }
 

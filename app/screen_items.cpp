@@ -35,6 +35,9 @@ void addName(std::vector<std::string>& names, const std::string& name) {
     if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 
+// Brief texts are printed over everything, not where their box lies.
+bool isBriefText(const View& view) { return view.name() == "briefText"; }
+
 bool isBusyIndicator(const View& view) {
     auto& busy = platform::BusyIndicator::shared();
     auto box = busy.boxView();
@@ -142,7 +145,7 @@ public:
     void visit(View& view) {
         if (view.isHidden() || view.alpha() <= 0.01) return;
         if (dynamic_cast<platform::AlertView*>(&view)) return;  // printed with the alerts
-        if (isBusyIndicator(view)) return;                       // printed over everything
+        if (isBusyIndicator(view) || isBriefText(view)) return;  // printed over everything
         if (auto* bar = dynamic_cast<platform::NavigationBar*>(&view)) {
             if (bar->isVisible()) navigationBar(*bar);
             return;

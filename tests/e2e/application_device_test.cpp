@@ -5,6 +5,7 @@
 
 #include "app/application_device.h"
 #include "platform/base/json.h"
+#include "platform/kit/brief_text.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/sdk/remote_notifications.h"
 #include "platform/sdk/social_share_service.h"
@@ -159,6 +160,17 @@ TEST_F(ApplicationDeviceTest, TheBusyIndicatorIsPrintedAndItsMaskTakesTheFinger)
     expectDone("expect 请求失败");
     expectDone("wait 5");
     expectDone("expect-not 请求失败");
+}
+
+TEST_F(ApplicationDeviceTest, BriefTextsShowOverTheScreenUntilTheirTimeIsUp) {
+    platform::BriefText::show("账号不能为空");
+    std::string text = screen();
+    EXPECT_NE(text.find("brief: 账号不能为空\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("label: 账号不能为空"), std::string::npos) << "printed once, as a brief text: " << text;
+    expectDone("expect 账号不能为空");
+    expectDone("wait 0.5");
+    expectDone("expect-not 账号不能为空");
+    EXPECT_EQ(screen().find("账号不能为空"), std::string::npos) << screen();
 }
 
 TEST_F(ApplicationDeviceTest, WaitMovesTheClockAndNothingElseDoes) {

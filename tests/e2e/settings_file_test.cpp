@@ -1,0 +1,75 @@
+// The settings file of `pelvar --settings`: every fault is named, nothing is guessed.
+
+#include <gtest/gtest.h>
+
+#include "app/settings_file.h"
+#include "platform/base/json.h"
+#include "tests/e2e/process_run.h"
+
+namespace pelvar {
+namespace {
+
+platform::Dictionary completeSettings() {
+    return {{"account_service", "http://127.0.0.1:8081"},
+            {"content_service", "http://127.0.0.1:8082"},
+            {"signature_salt", "Pv7kQ2-mZ9x4"},
+            {"weibo_app_key", "1"},
+            {"wechat_app_id", "wx1"},
+            {"wechat_app_secret", "s"},
+            {"qq_app_id", "2"},
+            {"qq_app_key", "k"},
+            {"share_service_key", "sk"},
+            {"analytics_key", "ak"},
+            {"push_app_id", "3"},
+            {"push_app_key", "pk"}};
+}
+
+TEST(SettingsFile, ACompleteFileIsRead) {
+    e2e::ScratchDirectory scratch;
+    auto file = scratch.path() / "settings.json";
+    e2e::writeFile(file, platform::json::write(completeSettings()));
+    SettingsResult result = settingsFromFile(file);
+    ASSERT_TRUE(result.settings) << result.error;
+    EXPECT_EQ(result.settings->accountService, "http://127.0.0.1:8081");
+    EXPECT_EQ(result.settings->pushAppKey, "pk");
+}
+
+TEST(SettingsFile, AMissingKeyIsNamed) {
+    e2e::ScratchDirectory scratch;
+    auto file = scratch.path() / "settings.json";
+    for (const auto& key : Settings::requiredKeys()) {
+        platform::Dictionary settings = completeSettings();
+        settings.erase(key);
+        e2e::writeFile(file, platform::json::write(settings));
+        SettingsResult result = settingsFromFile(file);
+        EXPECT_FALSE(result.settings) << key;
+        EXPECT_NE(result.error.find("\"" + key + "\" is missing"), std::string::npos) << result.error;
+    }
+}
+
+TEST(SettingsFile, AFileThatCannotBeReadIsNamed) {
+    e2e::ScratchDirectory scratch;
+    struct Case {
+        const char* name;
+        const char* content;  // null: no such file
+        const char* error;
+    } cases[] = {
+        {"absent.json", nullptr, "does not exist"},
+        {"broken.json", "{\"account_service\": ", "not JSON"},
+        {"list.json", "[1, 2]", "no JSON object"},
+        {"empty.json", "", "not JSON"},
+    };
+    for (const auto& c : cases) {
+        auto file = scratch.path() / c.name;
+        if (c.content) e2e::writeFile(file, c.content);
+        SettingsResult result = settingsFromFile(file);
+        EXPECT_FALSE(result.settings) << c.name;
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << c.name << ": " << result.error;
+        EXPECT_NE(result.error.find(c.name), std::string::npos) << "names the file: " << result.error;
+    }
+    SettingsResult directory = settingsFromFile(scratch.path());
+    EXPECT_NE(directory.error.find("is a directory"), std::string::npos) << directory.error;
+}
+
+}  // namespace
+}  // namespace pelvar
