@@ -1,11 +1,28 @@
 #include "platform/ui/navigation_bar.h"
 
+#include "platform/base/instance_registry.h"
 #include "platform/ui/bar_button_item.h"
 #include "platform/ui/navigation_controller.h"
 
 namespace platform {
 
-NavigationBar::NavigationBar(Rect frame) : View(frame) { setBackgroundColor(Color::white(0.97)); }
+NavigationBarAppearance& NavigationBar::appearance() {
+    static NavigationBarAppearance* a = [] {
+        auto* x = new NavigationBarAppearance();
+        InstanceRegistry::add([] { NavigationBar::appearance() = NavigationBarAppearance{}; });
+        return x;
+    }();
+    return *a;
+}
+
+NavigationBar::NavigationBar(Rect frame) : View(frame) {
+    setBackgroundColor(Color::white(0.97));
+    const auto& a = appearance();
+    barTint_ = a.barTintColor;
+    if (a.tintColor) setTintColor(*a.tintColor);
+    if (a.titleFont) titleFont_ = *a.titleFont;
+    if (a.titleColor) titleColor_ = *a.titleColor;
+}
 
 std::string NavigationBar::titleText() const {
     return titleLabel_ && titleLabel_->superview() ? titleLabel_->text() : std::string();

@@ -17,9 +17,18 @@ namespace platform {
 
 class NavigationController;
 
+// Looks every navigation bar made afterwards starts with (set once at start).
+struct NavigationBarAppearance {
+    std::optional<Color> barTintColor;
+    std::optional<Color> tintColor;
+    std::optional<Font> titleFont;
+    std::optional<Color> titleColor;
+};
+
 class NavigationBar : public View {
 public:
     explicit NavigationBar(Rect frame);
+    static NavigationBarAppearance& appearance();
     std::string typeName() const override { return "NavigationBar"; }
 
     std::optional<Color> barTintColor() const { return barTint_; }
