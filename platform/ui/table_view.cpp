@@ -157,7 +157,13 @@ void TableView::updateVisible(bool refreshAll, const std::vector<IndexPath>& ref
     auto ds = dataSource();
     auto d = tableDelegate();
     for (long s = 0; ds && s < numberOfSections(); ++s) {
-        for (long r = 0; r < numberOfRows(s); ++r) {
+        const auto& sec = sections_[static_cast<std::size_t>(s)];
+        if (sec.rowTops.empty() || sec.footerTop <= view.minY() || sec.rowTops.front() >= view.maxY()) continue;
+        // The first row that may reach into view, found by halving.
+        auto first = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), view.minY());
+        long start = std::max(0L, static_cast<long>(first - sec.rowTops.begin()) - 1);
+        for (long r = start; r < numberOfRows(s); ++r) {
+            if (sec.rowTops[static_cast<std::size_t>(r)] >= view.maxY()) break;
             IndexPath p{s, r};
             Rect rect = rectForRow(p);
             if (!inView(rect) || visible_.count(p)) continue;

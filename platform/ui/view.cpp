@@ -14,7 +14,10 @@ Point Touch::locationIn(const View& v) const { return v.convertFromWindow(locati
 
 View::View() : layer_(*this) {}
 View::View(Rect frame) : frame_(frame), layer_(*this) {}
-View::~View() = default;
+View::~View() {
+    // A recogniser kept elsewhere must not point at a view that is gone.
+    for (auto& g : gestures_) g->attachTo(nullptr);
+}
 
 void View::setFrame(Rect frame) {
     if (frame == frame_) return;
