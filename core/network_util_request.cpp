@@ -1,0 +1,89 @@
+#include <cmath>
+
+#include "core/network_util.h"
+#include "core/network_util_detail.h"
+#include "core/network_util_log.h"
+#include "core/settings.h"
+#include "platform/base/text.h"
+#include "platform/kit/busy_indicator.h"
+#include "platform/net/http_client.h"
+#include "platform/net/json_reply.h"
+#include "platform/runloop/run_loop.h"
+
+namespace pelvar {
+namespace {
+
+void showBusy(bool withShowLoding, bool screemLock) {
+    if (!withShowLoding) return;
+    if (screemLock) platform::BusyIndicator::shared().showWithClearMask();
+    else platform::BusyIndicator::shared().show();
+}
+
+// Sends the request and routes its outcome: a transport failure to the
+// failure callback (then the indicator's message), a parsed reply to the
+// reply handling.
+void send(platform::HttpRequest request, const std::string& url, const platform::RecordType& modelClass,
+          bool withShowLoding, bool screemLock, ResponseCallback response, ErrorResponseCallback errorResponse) {
+    request.caFile = Settings::current().caFile;
+    // The address without the query: parameters are logged apart, secrets hidden.
+    if (NetworkLog::enabled()) NetworkLog::write(request.method + " " + url);
+    const platform::RecordType* type = &modelClass;
+    platform::HttpClient::shared().sendForJson(
+        std::move(request), platform::defaultJsonContentTypes(),
+        [type, withShowLoding, screemLock, response = std::move(response),
+         errorResponse = std::move(errorResponse)](platform::JsonReply reply) {
+            if (reply.error) {
+                if (NetworkLog::enabled()) NetworkLog::write("transport failure: " + reply.error->description);
+                if (errorResponse) errorResponse(NetworkFailure{nullptr, reply.error, 0});
+                if (withShowLoding) platform::BusyIndicator::shared().showError(kRequestFailedText);
+                return;
+            }
+            network_detail::handleReply(reply.json ? &*reply.json : nullptr, *type, withShowLoding, screemLock,
+                                        response, errorResponse);
+        });
+}
+
+void logParameters(const RequestParameters& parameters) {
+    if (NetworkLog::enabled()) NetworkLog::write("parameters " + NetworkLog::describeParameters(parameters));
+}
+
+}  // namespace
+
+void NetworkUtil::httpRequest(const std::string& method, const std::string& url, RequestParameters* parameters,
+                              const platform::RecordType& modelClass, bool withShowLoding, bool /*withSSL*/,
+                              bool screemLock, ResponseCallback response, ErrorResponseCallback errorResponse) {
+    showBusy(withShowLoding, screemLock);
+    RequestParameters fresh;
+    RequestParameters& set = parameters ? *parameters : fresh;
+    bool isGet = method == "GET";
+    network_detail::completeAndSign(set, url, isGet);
+    logParameters(set);
+    platform::FormFields fields = network_detail::formFields(set);
+    platform::HttpRequest request =
+        isGet ? platform::HttpRequest::get(url, fields) : platform::HttpRequest::formPost(url, fields);
+    send(std::move(request), url, modelClass, withShowLoding, screemLock, std::move(response), std::move(errorResponse));
+}
+
+void NetworkUtil::upload(const std::string& url, RequestParameters* parameters, const platform::RecordType& modelClass,
+                         const std::string& uploadType, const std::string& uploadMineType,
+                         const platform::Bytes& uploadData, const std::string& extensionName, bool withShowLoding,
+                         bool /*withSSL*/, bool screemLock, ResponseCallback response,
+                         ErrorResponseCallback errorResponse) {
+    showBusy(withShowLoding, screemLock);
+    RequestParameters fresh;
+    RequestParameters& set = parameters ? *parameters : fresh;
+    network_detail::completeAndSign(set, url, true);
+    logParameters(set);
+    std::vector<platform::MultipartPart> parts;
+    parts.reserve(set.size() + 1);
+    for (auto& field : network_detail::formFields(set)) {
+        parts.push_back({std::move(field.name), std::move(field.value), "", ""});
+    }
+    auto seconds = static_cast<long>(std::floor(platform::RunLoop::main().now()));
+    parts.push_back({uploadType, std::string(uploadData.begin(), uploadData.end()),
+                     platform::stringf("%ld.%s", seconds, extensionName.c_str()), uploadMineType});
+    send(platform::HttpRequest::multipartPost(url, parts), url, modelClass, withShowLoding, screemLock,
+         std::move(response), std::move(errorResponse));
+}
+
+}  // namespace pelvar
