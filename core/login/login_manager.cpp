@@ -1,0 +1,47 @@
+#include "core/login/login_manager.h"
+
+#include "core/global_info.h"
+#include "core/login/login_delegete.h"
+#include "platform/base/instance_registry.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/storyboard.h"
+
+namespace pelvar {
+namespace {
+
+constexpr const char* kLoginStoryboard = "Personal";
+constexpr const char* kLoginNavigation = "LoginNavigationController";
+
+}  // namespace
+
+LoginManager& LoginManager::shareManager() {
+    static LoginManager instance;
+    static const bool registered = [] {
+        platform::InstanceRegistry::add([] { instance.parentDelegate_.reset(); });
+        return true;
+    }();
+    (void)registered;
+    return instance;
+}
+
+bool LoginManager::isLogin() const {
+    const auto user = GlobalInfo::getInstance().userModel();
+    return user && user->isLogin;
+}
+
+void LoginManager::loginFrom(const std::shared_ptr<platform::ViewController>& screen) {
+    if (isLogin()) return;
+    parentDelegate_ = std::dynamic_pointer_cast<LoginDelegete>(screen);
+    auto storyboard = platform::Storyboard::named(kLoginStoryboard);
+    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+        storyboard ? storyboard->instantiate(kLoginNavigation) : nullptr);
+    if (!navigation || !screen) return;
+    if (!navigation->viewControllers().empty()) {
+        if (auto login = std::dynamic_pointer_cast<LoginFlowScreen>(navigation->viewControllers().front())) {
+            login->delegate = parentDelegate_;
+        }
+    }
+    screen->presentViewController(navigation, true);
+}
+
+}  // namespace pelvar

@@ -1,0 +1,58 @@
+#include "core/tab_shell/main_tab_bar_controller.h"
+
+#include "core/app_delegate.h"
+#include "core/login/login_manager.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/storyboard.h"
+
+namespace pelvar {
+namespace {
+
+// The first screen of a navigation screen's stack.
+std::shared_ptr<platform::ViewController> rootOf(platform::ViewController* screen) {
+    auto* navigation = dynamic_cast<platform::NavigationController*>(screen);
+    if (!navigation || navigation->viewControllers().empty()) return nullptr;
+    return navigation->viewControllers().front();
+}
+
+bool needsLogin(platform::ViewController& screen) {
+    auto root = rootOf(&screen);
+    if (!root) return false;
+    const auto type = root->typeName();
+    return type == kIncomeRootTypeName || type == kInviteRootTypeName;
+}
+
+}  // namespace
+
+void MainTabBarController::viewDidLoad() {
+    TabBarController::viewDidLoad();
+    tabBar().setTintColor(platform::Color::rgb(255, 0, 0));
+    auto self = std::static_pointer_cast<MainTabBarController>(shared_from_this());
+    setDelegate(self);
+    setupAllChildViewController();
+    if (auto app = AppDelegate::current()) app->mainTabbarController = self;
+}
+
+void MainTabBarController::setupAllChildViewController() {
+    for (const auto& tab : kMainTabs) {
+        auto storyboard = platform::Storyboard::named(tab.storyboard);
+        auto screen = storyboard ? storyboard->instantiate(tab.identifier) : nullptr;
+        if (!screen) continue;
+        screen->setTitle(tab.title);
+        screen->tabBarItem().setImage(
+            platform::Image::named(tab.image).withRenderingMode(platform::ImageRenderingMode::AlwaysOriginal));
+        screen->tabBarItem().setSelectedImage(
+            platform::Image::named(tab.selectedImage).withRenderingMode(platform::ImageRenderingMode::AlwaysOriginal));
+        addChildViewController(screen);
+    }
+}
+
+bool MainTabBarController::shouldSelectViewController(platform::TabBarController& tabs,
+                                                      platform::ViewController& screen) {
+    if (!needsLogin(screen) || LoginManager::shareManager().isLogin()) return true;
+    auto selected = tabs.selectedViewController();
+    LoginManager::shareManager().loginFrom(rootOf(selected.get()));
+    return false;
+}
+
+}  // namespace pelvar

@@ -1,0 +1,48 @@
+#pragma once
+// The application's root screen: four tabs, each a navigation screen from its
+// own storyboard. The income and invitation tabs ask a logged-out user to log
+// in instead of opening. The screen registers itself with the application
+// delegate when it loads, so code without a screen can reach the tabs.
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/tab_bar_controller.h"
+
+namespace pelvar {
+
+// One tab of the shell.
+struct TabSpec {
+    const char* storyboard;
+    const char* identifier;  // the navigation screen's identifier in that storyboard
+    const char* title;
+    const char* image;
+    const char* selectedImage;
+};
+
+// The four tabs, in order.
+inline constexpr TabSpec kMainTabs[] = {
+    {"EarnMoney", "EarnMoneyRootNavigationController", "赚钱", "Tabbar_earnMoney_normal", "Tabbar_earnMoney_select"},
+    {"Income", "IncomeRootNavigationController", "收入", "Tabbar_income_normal", "Tabbar_income_select"},
+    {"Invite", "InviteNavigationController", "邀请", "Tabbar_invite_normal", "Tabbar_invite_select"},
+    {"Personal", "MeNavigationController", "我的", "Tabbar_personal_normal", "Tabbar_personal_select"},
+};
+
+// Type names of the tab roots that need a logged-in user.
+inline constexpr const char* kIncomeRootTypeName = "IncomeIndexController";
+inline constexpr const char* kInviteRootTypeName = "InviteViewController";
+
+class MainTabBarController : public platform::TabBarController, public platform::TabBarControllerDelegate {
+public:
+    std::string typeName() const override { return "MainTabBarController"; }
+
+    void viewDidLoad() override;
+    // Builds the four tabs and adds them in order.
+    void setupAllChildViewController();
+
+    // The login gate: a logged-out user choosing the income or invitation tab
+    // is asked to log in over the current tab's root, and the tab stays.
+    bool shouldSelectViewController(platform::TabBarController& tabs, platform::ViewController& screen) override;
+};
+
+}  // namespace pelvar

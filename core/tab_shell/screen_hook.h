@@ -1,0 +1,33 @@
+#pragma once
+// The hook every screen of the process passes through: when a screen's view
+// loads it gets the application's navigation-bar look (the "icon_back_normal"
+// arrow without a back title, an empty left item beside the back button, a
+// white bar tint); when a screen's view has disappeared the busy indicator goes.
+
+#include <optional>
+
+#include "platform/ui/color.h"
+
+namespace platform {
+class ViewController;
+}
+
+namespace pelvar {
+
+// The type name of the sharing service's edit screen, which keeps its own
+// back button and left item (it only gets the white tint).
+inline constexpr const char* kSharingEditScreenTypeName = "UMSocialEditViewController";
+
+// Installs the hook for the rest of the process (again: replaces it).
+void installScreenHook();
+
+// The bar colour every navigation bar gets (the application's global look);
+// applied to a screen's navigation bar when the screen loads.
+void setNavigationBarAppearanceTint(std::optional<platform::Color> color);
+std::optional<platform::Color> navigationBarAppearanceTint();
+
+// What the hook does (tests call them on a single screen).
+void applyScreenLook(platform::ViewController& screen);
+void screenDidDisappear(platform::ViewController& screen);
+
+}  // namespace pelvar

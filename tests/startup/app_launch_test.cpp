@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "core/guide/guide_pager_controller.h"
+#include "core/kk_keychain.h"
+#include "core/tab_shell/main_tab_bar_controller.h"
+#include "core/tab_shell/screen_hook.h"
+#include "launch_fixture.h"
+#include "platform/foundation/keyed_archiver.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/kit/busy_indicator.h"
+#include "platform/net/reachability.h"
+#include "platform/sdk/analytics.h"
+#include "platform/sdk/social_share_service.h"
+#include "platform/sdk/wechat_client.h"
+#include "platform/sdk/weibo_client.h"
+#include "platform/ui/alert_view.h"
+#include "platform/ui/button.h"
+#include "platform/ui/finger.h"
+#include "platform/ui/image_view.h"
+
+namespace pelvar {
+namespace {
+
+using testing::LaunchTest;
+
+TEST_F(LaunchTest, StartUpStepsRunInTheirFixedOrder) {
+    AppDelegate delegate;
+    std::vector<std::string> names;
+    for (const auto& step : delegate.startupSteps({})) names.push_back(step.name);
+    const std::vector<std::string> expected = {
+        "weibo debug mode",     "weibo registration", "wechat registration", "sharing service key",
+        "reachability watch",   "persisted records",  "device identifier",   "web user agent",
+        "push service",         "remote notifications", "busy indicator style", "usage analytics"};
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(LaunchTest, FreshInstallationRegistersTheLibrariesWithTheSettingsKeys) {
+    launch();
+    auto& weibo = platform::WeiboClient::shared();
+    EXPECT_EQ(weibo.appKey(), "weibo-key-of-test");
+#ifdef NDEBUG
+    EXPECT_FALSE(weibo.debugMode());  // it would write requests to the console
+#endif
+    EXPECT_EQ(platform::WechatClient::shared().registeredAppId(), "wxtestappid");
+    EXPECT_EQ(platform::SocialShareService::shared().appKey(), "share-key-of-test");
+    EXPECT_TRUE(platform::Reachability::shared().isMonitoring());
+
+    auto& analytics = platform::Analytics::shared();
+    EXPECT_TRUE(analytics.isStarted());
+    EXPECT_EQ(analytics.appKey(), "analytics-key-of-test");
+    EXPECT_EQ(analytics.policy(), platform::AnalyticsReportPolicy::RealTime);
+    EXPECT_EQ(analytics.channel(), "App Store");
+    EXPECT_EQ(analytics.startCount(), 1);
+
+    auto& indicator = platform::BusyIndicator::shared();
+    EXPECT_EQ(indicator.backgroundColor(), platform::Color::black().withAlpha(0.8));
+    EXPECT_EQ(indicator.foregroundColor(), platform::Color::whiteColor());
+    ASSERT_TRUE(indicator.errorImage());
+    EXPECT_EQ(indicator.errorImage()->name(), "Toast_errorImage");
+
+    EXPECT_EQ(application().statusBarStyle(), platform::StatusBarStyle::LightContent);
+    EXPECT_EQ(navigationBarAppearanceTint(), platform::Color::rgb(223, 31, 68));
+    EXPECT_EQ(application().state(), platform::ApplicationState::Active);
+    EXPECT_TRUE(app->window->isVisibleWindow());
+}
+
+TEST_F(LaunchTest, DeviceIdentifierReplacesTheArchivedOne) {
+    // An archive from an earlier run holding another identifier.
+    platform::Sandbox::setDataDirectory(dataDirectory.path());
+    GlobalInfo::getInstance().initialPersistedModels();
+    GlobalInfo::getInstance().deviceInfoModel()->uuid = "v8stale";
+    GlobalInfo::getInstance().persistModels();
+    platform::InstanceRegistry::resetAll();
+    registerStoryboards();
+    Settings::setCurrent(testing::testSettings());
+
+    launch();
+    const auto uuid = GlobalInfo::getInstance().deviceInfoModel()->uuid.textOr();
+    EXPECT_EQ(uuid.size(), 32u);
+    EXPECT_TRUE(uuid.starts_with("v8"));
+    EXPECT_NE(uuid, "v8stale");
+    EXPECT_EQ(KKKeychain::getStringForKey("uuid_for_vendor"), uuid);
+}
+
+TEST_F(LaunchTest, UserAgentIsRegisteredEveryStartAndNeverSaved) {
+    launch();
+    auto& defaults = platform::UserDefaults::standard();
+    const auto agent = defaults.stringForKey("UserAgent");
+    ASSERT_TRUE(agent);
+    EXPECT_TRUE(agent->ends_with(" pelvar"));
+    EXPECT_FALSE(agent->ends_with(" pelvar pelvar"));
+    EXPECT_TRUE(defaults.synchronize());
+    // The saved preferences do not hold it.
+    platform::UserDefaults::resetStandard();
+    EXPECT_FALSE(platform::UserDefaults::standard().stringForKey("UserAgent"));
+
+    relaunch();
+    const auto again = platform::UserDefaults::standard().stringForKey("UserAgent");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *agent);
+}
+
+TEST_F(LaunchTest, FirstStartShowsTheGuideUntilItIsPassed) {
+    launch();
+    auto guide = std::dynamic_pointer_cast<GuidePagerController>(app->window->rootViewController());
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(app->introductionView, guide);
+    ASSERT_EQ(guide->scrollViewPages.size(), 5u);
+    EXPECT_EQ(guide->scrollViewPages.front()->image()->name(), "IntroductionView1");
+    ASSERT_TRUE(guide->enterButton->image(platform::ControlState::Normal));
+    EXPECT_EQ(guide->enterButton->image(platform::ControlState::Normal)->name(), "IntroductionView_enterBtn");
+    EXPECT_FALSE(guide->enterButton->adjustsImageWhenHighlighted());
+    EXPECT_EQ(guide->skipButton->image(platform::ControlState::Normal)->name(), "IntroductionView_skipBtn");
+
+    // Left before the end: the guide shows again.
+    relaunch();
+    ASSERT_TRUE(std::dynamic_pointer_cast<GuidePagerController>(app->window->rootViewController()));
+
+    ASSERT_TRUE(platform::Finger::tap(*app->introductionView->skipButton));
+    settle();
+    auto tabs = std::dynamic_pointer_cast<MainTabBarController>(app->window->rootViewController());
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(app->mainTabbarController, tabs);
+    EXPECT_TRUE(GlobalInfo::getInstance().deviceInfoModel()->isEverStart);
+    EXPECT_TRUE(app->introductionView);  // kept
+
+    relaunch();
+    EXPECT_TRUE(std::dynamic_pointer_cast<MainTabBarController>(app->window->rootViewController()));
+    EXPECT_FALSE(app->introductionView);
+}
+
+TEST_F(LaunchTest, ShortPhonesGetTheSmallPictures) {
+    ASSERT_TRUE(platform::Screen::main().setSize({320, 480}));
+    launch();
+    auto guide = std::dynamic_pointer_cast<GuidePagerController>(app->window->rootViewController());
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(guide->coverImageNames.front(), "IntroductionView1_4S");
+}
+
+TEST_F(LaunchTest, LosingTheNetworkShowsAnAlertEachTime) {
+    launch();
+    platform::AlertView::closeAll();
+    auto& reachability = platform::Reachability::shared();
+    reachability.setStatus(platform::ReachabilityStatus::ReachableViaWiFi);
+    settle();
+    EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
+
+    reachability.setStatus(platform::ReachabilityStatus::NotReachable);
+    settle();
+    auto alerts = platform::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "提示");
+    EXPECT_EQ(alerts[0]->message(), "无法连接网络");
+    EXPECT_EQ(alerts[0]->buttonTitles(), std::vector<std::string>{"确定"});
+    ASSERT_TRUE(alerts[0]->tapButton("确定"));
+    EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
+
+    reachability.setStatus(platform::ReachabilityStatus::ReachableViaWWAN);
+    settle();
+    reachability.setStatus(platform::ReachabilityStatus::NotReachable);
+    settle();
+    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+}
+
+TEST_F(LaunchTest, ResigningSavesEveryRecordAndBecomingActiveClearsTheBadge) {
+    launch();
+    GlobalInfo::getInstance().userModel()->username = "13800000009";
+    application().setIconBadgeNumber(5);
+    application().resignActive();
+    platform::BackgroundQueue::shared().drain();
+    auto saved = platform::KeyedUnarchiver::unarchiveFile<UserModel>(GlobalInfo::archivePath("UserModel"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->username.textOr(), "13800000009");
+    EXPECT_EQ(application().iconBadgeNumber(), 5);
+    application().becomeActive();
+    EXPECT_EQ(application().iconBadgeNumber(), 0);
+}
+
+}  // namespace
+}  // namespace pelvar

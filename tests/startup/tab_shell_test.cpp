@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "core/login/login_delegete.h"
+#include "core/login/login_manager.h"
+#include "core/tab_shell/main_tab_bar_controller.h"
+#include "platform/ui/navigation_controller.h"
+#include "startup_fixture.h"
+
+namespace pelvar {
+namespace {
+
+// Stands in for the login screen, so the gate can be watched alone.
+class LoginStandIn : public platform::ViewController, public LoginFlowScreen {
+public:
+    std::string typeName() const override { return "LoginStandIn"; }
+};
+
+class TabShellTest : public testing::StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        platform::Storyboard::registerScene("Personal", "LoginNavigationController", [] {
+            return platform::NavigationController::withRoot(std::make_shared<LoginStandIn>());
+        });
+        window = makeWindow();
+        tabs = std::dynamic_pointer_cast<MainTabBarController>(
+            platform::Storyboard::named("Main")->instantiateInitial());
+        ASSERT_TRUE(tabs);
+        window->setRootViewController(tabs);
+    }
+    std::shared_ptr<platform::ViewController> rootOfTab(std::size_t index) {
+        auto nav = std::dynamic_pointer_cast<platform::NavigationController>(tabs->viewControllers().at(index));
+        return nav ? nav->viewControllers().front() : nullptr;
+    }
+    std::shared_ptr<platform::ViewController> presentedLogin() {
+        auto presented = std::dynamic_pointer_cast<platform::NavigationController>(tabs->presentedViewController());
+        if (!presented) return nullptr;
+        return presented->viewControllers().front();
+    }
+    void logIn() { GlobalInfo::getInstance().userModel()->isLogin = true; }
+
+    std::shared_ptr<platform::Window> window;
+    std::shared_ptr<MainTabBarController> tabs;
+};
+
+TEST_F(TabShellTest, FourTabsFromTheirStoryboards) {
+    ASSERT_EQ(tabs->viewControllers().size(), 4u);
+    const char* roots[] = {"EarnMoneyViewController", "IncomeIndexController", "InviteViewController",
+                           "PersonalViewController"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& tab = tabs->viewControllers()[i];
+        EXPECT_EQ(tab->title(), kMainTabs[i].title);
+        EXPECT_EQ(tab->tabBarItem().title(), kMainTabs[i].title);
+        ASSERT_TRUE(tab->tabBarItem().image());
+        EXPECT_EQ(tab->tabBarItem().image()->name(), kMainTabs[i].image);
+        EXPECT_EQ(tab->tabBarItem().image()->renderingMode(), platform::ImageRenderingMode::AlwaysOriginal);
+        ASSERT_TRUE(tab->tabBarItem().selectedImage());
+        EXPECT_EQ(tab->tabBarItem().selectedImage()->name(), kMainTabs[i].selectedImage);
+        EXPECT_EQ(tab->tabBarItem().selectedImage()->renderingMode(), platform::ImageRenderingMode::AlwaysOriginal);
+        ASSERT_TRUE(rootOfTab(i));
+        EXPECT_EQ(rootOfTab(i)->typeName(), roots[i]);
+    }
+    EXPECT_EQ(tabs->tabBar().tintColor(), platform::Color::rgb(255, 0, 0));
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+}
+
+TEST_F(TabShellTest, LoggedOutGatedTabsAskForLoginAndStay) {
+    for (std::size_t gated : {1u, 2u}) {
+        EXPECT_FALSE(tabs->tapTab(gated));
+        EXPECT_EQ(tabs->selectedIndex(), 0u);
+        auto login = presentedLogin();
+        ASSERT_TRUE(login) << "tab " << gated;
+        EXPECT_EQ(login->typeName(), "LoginStandIn");
+        tabs->dismissViewController(false);
+        settle();
+    }
+    EXPECT_TRUE(tabs->tapTab(3));
+    EXPECT_EQ(tabs->selectedIndex(), 3u);
+    EXPECT_FALSE(tabs->presentedViewController());
+    EXPECT_TRUE(tabs->tapTab(0));
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+}
+
+TEST_F(TabShellTest, LoginIsPresentedOverTheCurrentTabsRoot) {
+    ASSERT_TRUE(tabs->tapTab(3));
+    ASSERT_FALSE(tabs->tapTab(1));
+    EXPECT_EQ(tabs->selectedIndex(), 3u);
+    EXPECT_TRUE(presentedLogin());
+    // The "me" root asked: it is the login's delegate only when it adopts the protocol;
+    // the placeholder does not, so nothing is remembered.
+    EXPECT_FALSE(LoginManager::shareManager().parentDelegate());
+}
+
+TEST_F(TabShellTest, LoggedInAllTabsSwitchFreely) {
+    logIn();
+    for (std::size_t i : {1u, 2u, 3u, 0u, 2u}) {
+        EXPECT_TRUE(tabs->tapTab(i));
+        EXPECT_EQ(tabs->selectedIndex(), i);
+    }
+    EXPECT_FALSE(tabs->presentedViewController());
+}
+
+TEST_F(TabShellTest, AfterLogoutTheIncomeTabAsksAgain) {
+    logIn();
+    ASSERT_TRUE(tabs->tapTab(1));
+    GlobalInfo::getInstance().userModel()->isLogin = false;
+    EXPECT_FALSE(tabs->tapTab(1));
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+    EXPECT_TRUE(presentedLogin());
+}
+
+}  // namespace
+}  // namespace pelvar
