@@ -2,18 +2,17 @@
 
 #include "core/app_delegate_services.h"
 
-#include "core/global_info.h"
+#include "core/push/notification_util.h"
+#include "core/push/push_service_start.h"
 #include "core/ui_util.h"
-#include "platform/sdk/device_token.h"
 
 namespace pelvar {
 
-// The push service's start arrives with push routing; until then the service
-// is not started and nothing depends on it.
-void startPushService(const platform::Value& launchOptions) { (void)launchOptions; }
+void startPushService(const platform::Value& launchOptions) { PushServiceStart::initPushService(launchOptions); }
 
-// Registration for remote notifications arrives with push routing.
-void registerForRemoteNotifications(const platform::Value& launchOptions) { (void)launchOptions; }
+void registerForRemoteNotifications(const platform::Value& launchOptions) {
+    NotificationUtil::getInstance().registerRemotePushNotification(launchOptions);
+}
 
 void applyBusyIndicatorStyle() { UIUtil::getInstance().initialHUDStyle(); }
 
@@ -21,7 +20,7 @@ void applyBusyIndicatorStyle() { UIUtil::getInstance().initialHUDStyle(); }
 void routeRemoteNotification(const platform::Value& payload) { (void)payload; }
 
 void storeDeviceToken(const platform::Bytes& token) {
-    if (auto device = GlobalInfo::getInstance().deviceInfoModel()) device->driversToken = platform::hexOfBytes(token);
+    NotificationUtil::getInstance().registerForRemoteNotificationsWithDeviceToken(token);
 }
 
 }  // namespace pelvar
