@@ -5,14 +5,38 @@
 #include <vector>
 
 #include "platform/ui/color.h"
+#include "platform/ui/tab_bar.h"
 #include "platform/ui/view.h"
 
 namespace pelvar {
 
 namespace {
+
 constexpr int kTabBarItemCount = 4;
 constexpr double kBadgeSize = 10;
 constexpr double kBadgeCornerRadius = 5;
+
+void removeDotViews(platform::View& tabBar, std::int32_t index) {
+    const int tag = index + kRedBadgeTagBase;
+    std::vector<std::shared_ptr<platform::View>> dots;
+    for (const auto& subview : tabBar.subviews()) {
+        if (subview->tag() == tag) dots.push_back(subview);
+    }
+    for (const auto& dot : dots) dot->removeFromSuperview();
+}
+
+// The platform's tab bar is told too, so that whatever reads its state (the
+// device shell's screen) knows the item carries a dot.
+void tellPlatformBar(platform::View& bar, std::int32_t index, bool shown) {
+    auto* tabBar = dynamic_cast<platform::TabBar*>(&bar);
+    if (!tabBar || index < 0 || tabBar->isDotShown(static_cast<std::size_t>(index)) == shown) return;
+    if (shown) {
+        tabBar->showDot(static_cast<std::size_t>(index));
+    } else {
+        tabBar->hideDot(static_cast<std::size_t>(index));
+    }
+}
+
 }  // namespace
 
 platform::Rect redBadgeFrame(platform::Size barSize, std::int32_t index) {
@@ -25,23 +49,20 @@ platform::Rect redBadgeFrame(platform::Size barSize, std::int32_t index) {
 }
 
 void showBadgeOnItemIndex(platform::View& tabBar, std::int32_t index) {
-    removeBadgeOnItemIndex(tabBar, index);
+    removeDotViews(tabBar, index);
     auto badge = std::make_shared<platform::View>(redBadgeFrame(tabBar.frame().size, index));
     badge->setTag(index + kRedBadgeTagBase);
     badge->layer().setCornerRadius(kBadgeCornerRadius);
     badge->setBackgroundColor(platform::Color::redColor());
     tabBar.addSubview(badge);
+    tellPlatformBar(tabBar, index, true);
 }
 
 void hideBadgeOnItemIndex(platform::View& tabBar, std::int32_t index) { removeBadgeOnItemIndex(tabBar, index); }
 
 void removeBadgeOnItemIndex(platform::View& tabBar, std::int32_t index) {
-    const int tag = index + kRedBadgeTagBase;
-    std::vector<std::shared_ptr<platform::View>> dots;
-    for (const auto& subview : tabBar.subviews()) {
-        if (subview->tag() == tag) dots.push_back(subview);
-    }
-    for (const auto& dot : dots) dot->removeFromSuperview();
+    removeDotViews(tabBar, index);
+    tellPlatformBar(tabBar, index, false);
 }
 
 }  // namespace pelvar

@@ -151,6 +151,8 @@ TEST_F(SystemAlertTest, RaisedFlagsShowTheMeTabDot) {
         return std::shared_ptr<platform::View>();
     }();
     EXPECT_EQ(dot->frame().origin, (platform::Point{338, 5}));
+    EXPECT_TRUE(tabs->tabBar().isDotShown(3));
+    EXPECT_FALSE(tabs->tabBar().isDotShown(2));
 }
 
 TEST_F(SystemAlertTest, WithAnotherRootTheNotificationComesWithoutADot) {
@@ -158,6 +160,7 @@ TEST_F(SystemAlertTest, WithAnotherRootTheNotificationComesWithoutADot) {
     ASSERT_TRUE(store().addNotificationModel(message("1", "message")));
     EXPECT_EQ(postsOf(kReLoadPersonalViewNotification), 1u);
     EXPECT_EQ(meTabDots(), 0u);
+    EXPECT_FALSE(tabs->tabBar().isDotShown(3));
 }
 
 }  // namespace
