@@ -24,6 +24,13 @@ public:
     void registerRemotePushNotification(const platform::Value& launchOptions);
     // The device record's driversToken becomes the token's lower-case hex text.
     void registerForRemoteNotificationsWithDeviceToken(const platform::Bytes& token);
+    // Routes a push payload; a payload without a usable "type" is ignored.
+    void handelRemoteNoticication(const platform::Value& payload);
+    // Opens the screen on the selected tab (see message_screens.h).
+    void delayPushViewController(const std::shared_ptr<platform::ViewController>& screen);
+
+    // The delay between a tapped push and its screen, in seconds.
+    static constexpr double kScreenDelay = 1.0;
 
 private:
     NotificationUtil() = default;
