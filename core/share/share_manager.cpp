@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "core/app_delegate.h"
 #include "core/settings.h"
 #include "core/share/share_image.h"
 #include "platform/base/instance_registry.h"
@@ -29,10 +30,7 @@ ShareManager& ShareManager::getInstance() {
     return instance;
 }
 
-void ShareManager::reset() {
-    delegate_.reset();
-    weiboToken_ = nullptr;
-}
+void ShareManager::reset() { delegate_.reset(); }
 
 void ShareManager::shareForThis(const std::string& platformName, const platform::Dictionary& parameters,
                                 const std::shared_ptr<platform::ViewController>& presenter,
@@ -79,7 +77,8 @@ void ShareManager::sendToWeibo(const platform::Dictionary& parameters) {
     request.authRequest.redirectURI = Settings::current().accountAddress(kWeiboRedirectPath);
     request.authRequest.scope = kWeiboScope;
     request.message = messageToShare(parameters);
-    request.accessToken = weiboToken_ ? weiboToken_() : std::string{};
+    // The token of the last Weibo response, kept by the application delegate (may be empty).
+    if (auto app = AppDelegate::current()) request.accessToken = app->wbtoken;
     platform::WeiboClient::shared().sendRequest(request);
 }
 

@@ -5,7 +5,6 @@
 // Weibo client library with a message built here. It tells the screen that
 // asked when the sharing service confirms a share.
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,10 +44,6 @@ public:
 
     std::weak_ptr<ShareManagerDelegate> delegate() const { return delegate_; }
 
-    // Where the Weibo access token kept by the application delegate is read
-    // at each Weibo share (empty text when none was given).
-    void setWeiboAccessTokenSource(std::function<std::string()> source) { weiboToken_ = std::move(source); }
-
     void reset();
 
 private:
@@ -59,7 +54,6 @@ private:
     void serviceAnswered(int responseCode);
 
     std::weak_ptr<ShareManagerDelegate> delegate_;
-    std::function<std::string()> weiboToken_;
 };
 
 }  // namespace pelvar

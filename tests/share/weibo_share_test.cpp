@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/app_delegate.h"
 #include "core/share/share_image.h"
+#include "platform/ui/application.h"
 #include "platform/kit/image_codec.h"
 #include "platform/kit/image_loader.h"
 #include "platform/sdk/social_share_service.h"
@@ -47,8 +49,9 @@ TEST_F(WeiboShareTest, WithoutTheAppTheImageGoesAsAnImageObjectAtHigherQuality) 
 }
 
 TEST_F(WeiboShareTest, ShareSendsTheMessageWithTheAuthorisationAndTheKeptToken) {
-    std::string kept = "2.00token";
-    manager().setWeiboAccessTokenSource([&] { return kept; });
+    auto app = std::make_shared<AppDelegate>();
+    app->wbtoken = "2.00token";
+    platform::Application::shared().setDelegate(app);
     auto screen = std::make_shared<RecordingShareDelegate>();
     manager().shareForThis("微博", parameters(), nullptr, screen);
     auto request = weibo().lastRequest();
@@ -66,9 +69,13 @@ TEST_F(WeiboShareTest, ShareSendsTheMessageWithTheAuthorisationAndTheKeptToken) 
 }
 
 TEST_F(WeiboShareTest, NoKeptTokenSendsAnEmptyOne) {
-    manager().shareForThis("微博", parameters(), nullptr);
+    manager().shareForThis("微博", parameters(), nullptr);  // no application delegate at all
     ASSERT_TRUE(weibo().lastRequest());
     EXPECT_EQ(weibo().lastRequest()->accessToken, "");
+    platform::Application::shared().setDelegate(std::make_shared<AppDelegate>());
+    manager().shareForThis("微博", parameters(), nullptr);
+    EXPECT_EQ(weibo().lastRequest()->accessToken, "");
+    EXPECT_EQ(weibo().sentRequests().size(), 2u);
 }
 
 namespace {
