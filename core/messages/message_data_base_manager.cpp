@@ -39,6 +39,12 @@ public:
 
 MessageDataBaseManager::MessageDataBaseManager() : alertDelegate_(std::make_shared<AlertDelegate>()) {}
 
+MessageDataBaseManager::~MessageDataBaseManager() {
+    // Only the rows: the global state may already be gone at process end,
+    // and the flags reach their archive with every save of all records.
+    if (dataBase_ && !dataBase_->commit()) logLine("cannot commit to " + filePath_.string());
+}
+
 MessageDataBaseManager& MessageDataBaseManager::shareManager() {
     auto& slot = instanceSlot();
     if (!slot) {

@@ -30,6 +30,10 @@ namespace pelvar {
 class MessageDataBaseManager {
 public:
     static MessageDataBaseManager& shareManager();
+    // Commits what is still pending when the process ends.
+    ~MessageDataBaseManager();
+    MessageDataBaseManager(const MessageDataBaseManager&) = delete;
+    MessageDataBaseManager& operator=(const MessageDataBaseManager&) = delete;
 
     // Stores one message; true when the row was written, or when it is a
     // system message already stored (then nothing else happens).

@@ -224,6 +224,14 @@ TEST_F(MessageStoreTest, ADatabaseFileThatIsNoDatabaseGivesNoListAndFailedStores
     EXPECT_FALSE(store().addNotificationModel(message("2", "service")));
 }
 
+TEST_F(MessageStoreTest, AnEndOfTurnLostWithItsLoopIsQueuedAgain) {
+    ASSERT_TRUE(store().addNotificationModel(message("1", "message")));
+    platform::RunLoop::resetMainVirtual();  // the queued end of the turn goes with the old loop
+    ASSERT_TRUE(store().addNotificationModel(message("2", "message")));
+    settle();
+    EXPECT_EQ(rowsSeenOutside("Message_42"), 2);
+}
+
 TEST_F(MessageStoreTest, TheDatabaseLivesInDocuments) {
     EXPECT_EQ(store().createFilePath(), databasePath());
     ASSERT_TRUE(store().openTable());

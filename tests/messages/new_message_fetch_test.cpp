@@ -30,6 +30,7 @@ protected:
     }
     void TearDown() override {
         platform::RunLoop::main().settle(10);
+        platform::HttpClient::shared().closeIdleConnections();
         server.reset();
         MessageStoreFixture::TearDown();
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "platform/net/http_client.h"
 #include "tests/net/loopback_server.h"
 
 namespace pelvar {
@@ -43,7 +44,10 @@ public:
         std::lock_guard lock(mutex_);
         return lastBody_;
     }
-    void stop() { server_.stop(); }
+    void stop() {
+        platform::HttpClient::shared().closeIdleConnections();
+        server_.stop();
+    }
 
 private:
     nettest::LoopbackServer server_;

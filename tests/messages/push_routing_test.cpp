@@ -40,6 +40,7 @@ protected:
     }
     void TearDown() override {
         platform::RunLoop::main().settle(10);
+        platform::HttpClient::shared().closeIdleConnections();
         server.reset();
         platform::Storyboard::unregisterAll();
         MessageStoreFixture::TearDown();
