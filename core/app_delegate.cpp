@@ -5,10 +5,10 @@
 #include "core/login/new_message_fetch.h"
 #include "core/login/push_account.h"
 #include "core/system_util.h"
-#include "core/tab_shell/screen_hook.h"
 #include "platform/sdk/push_service.h"
 #include "platform/sdk/social_share_service.h"
 #include "platform/sdk/weibo_client.h"
+#include "platform/ui/navigation_bar.h"
 #include "platform/ui/window.h"
 
 namespace pelvar {
@@ -48,7 +48,7 @@ void AppDelegate::systemInitial(const platform::Value& launchOptions) {
 }
 
 void AppDelegate::setupUI() {
-    setNavigationBarAppearanceTint(kNavigationBarTint);
+    platform::NavigationBar::appearance().barTintColor = kNavigationBarTint;
     platform::Application::shared().setStatusBarStyle(platform::StatusBarStyle::LightContent);
     showIntroductionView();
 }

@@ -5,8 +5,9 @@
 namespace pelvar {
 
 void registerEarnMoneyStoryboard() {
-    platform::Storyboard::registerScene("EarnMoney", "EarnMoneyRootNavigationController",
-                                        [] { return TabPlaceholderScreen::inNavigation("赚钱", "EarnMoneyViewController"); });
+    platform::Storyboard::registerScene("EarnMoney", "EarnMoneyRootNavigationController", [] {
+        return TabPlaceholderScreen::inNavigation("EarnMoney", "赚钱", "EarnMoneyViewController");
+    });
 }
 
 }  // namespace pelvar

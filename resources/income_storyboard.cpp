@@ -5,8 +5,9 @@
 namespace pelvar {
 
 void registerIncomeStoryboard() {
-    platform::Storyboard::registerScene("Income", "IncomeRootNavigationController",
-                                        [] { return TabPlaceholderScreen::inNavigation("收入", "IncomeIndexController"); });
+    platform::Storyboard::registerScene("Income", "IncomeRootNavigationController", [] {
+        return TabPlaceholderScreen::inNavigation("Income", "收入", "IncomeIndexController");
+    });
 }
 
 }  // namespace pelvar

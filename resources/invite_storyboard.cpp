@@ -5,8 +5,9 @@
 namespace pelvar {
 
 void registerInviteStoryboard() {
-    platform::Storyboard::registerScene("Invite", "InviteNavigationController",
-                                        [] { return TabPlaceholderScreen::inNavigation("邀请", "InviteViewController"); });
+    platform::Storyboard::registerScene("Invite", "InviteNavigationController", [] {
+        return TabPlaceholderScreen::inNavigation("Invite", "邀请", "InviteViewController");
+    });
 }
 
 }  // namespace pelvar

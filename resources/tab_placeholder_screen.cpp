@@ -15,9 +15,11 @@ void TabPlaceholderScreen::viewDidLoad() {
     view()->setBackgroundColor(platform::Color::whiteColor());
 }
 
-std::shared_ptr<platform::ViewController> TabPlaceholderScreen::inNavigation(std::string title, std::string standsFor) {
-    return platform::NavigationController::withRoot(
-        std::make_shared<TabPlaceholderScreen>(std::move(title), std::move(standsFor)));
+std::shared_ptr<platform::ViewController> TabPlaceholderScreen::inNavigation(const std::string& storyboard,
+                                                                           std::string title, std::string standsFor) {
+    auto root = std::make_shared<TabPlaceholderScreen>(std::move(title), standsFor);
+    root->setStoryboardIdentity(storyboard, standsFor);
+    return platform::NavigationController::withRoot(root);
 }
 
 }  // namespace pelvar

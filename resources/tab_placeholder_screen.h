@@ -16,8 +16,10 @@ public:
     std::string typeName() const override { return standsFor_; }
     void viewDidLoad() override;
 
-    // A navigation screen with a new placeholder as its root.
-    static std::shared_ptr<platform::ViewController> inNavigation(std::string title, std::string standsFor);
+    // A navigation screen with a new placeholder as its root, which belongs
+    // to `storyboard` under the name of the screen it stands for.
+    static std::shared_ptr<platform::ViewController> inNavigation(const std::string& storyboard, std::string title,
+                                                                  std::string standsFor);
 
 private:
     std::string standsFor_;

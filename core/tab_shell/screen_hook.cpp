@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "core/tab_shell/ntes_custom_left_bar_view.h"
-#include "platform/base/instance_registry.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/ui/bar_button_item.h"
 #include "platform/ui/navigation_controller.h"
@@ -14,26 +13,14 @@ namespace {
 
 constexpr const char* kBackImageName = "icon_back_normal";
 
-std::optional<platform::Color>& appearanceTint() {
-    static std::optional<platform::Color> tint;
-    static const bool registered = [] {
-        platform::InstanceRegistry::add([] { tint.reset(); });
-        return true;
-    }();
-    (void)registered;
-    return tint;
-}
-
 }  // namespace
-
-void setNavigationBarAppearanceTint(std::optional<platform::Color> color) { appearanceTint() = color; }
-
-std::optional<platform::Color> navigationBarAppearanceTint() { return appearanceTint(); }
 
 void applyScreenLook(platform::ViewController& screen) {
     auto navigation = screen.navigationController();
-    if (navigation) {
-        if (auto tint = appearanceTint()) navigation->navigationBar().setBarTintColor(tint);
+    // A bar made before the appearance was set (the main storyboard's) takes
+    // its colour now; a colour a screen chose stays.
+    if (navigation && !navigation->navigationBar().barTintColor()) {
+        navigation->navigationBar().setBarTintColor(platform::NavigationBar::appearance().barTintColor);
     }
     if (screen.typeName() != kSharingEditScreenTypeName) {
         const auto arrow =

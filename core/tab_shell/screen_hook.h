@@ -2,11 +2,9 @@
 // The hook every screen of the process passes through: when a screen's view
 // loads it gets the application's navigation-bar look (the "icon_back_normal"
 // arrow without a back title, an empty left item beside the back button, a
-// white bar tint); when a screen's view has disappeared the busy indicator goes.
-
-#include <optional>
-
-#include "platform/ui/color.h"
+// white bar tint, and the bar colour of the navigation bars' appearance, also
+// for bars made before the appearance was set); when a screen's view has
+// disappeared the busy indicator goes.
 
 namespace platform {
 class ViewController;
@@ -20,11 +18,6 @@ inline constexpr const char* kSharingEditScreenTypeName = "UMSocialEditViewContr
 
 // Installs the hook for the rest of the process (again: replaces it).
 void installScreenHook();
-
-// The bar colour every navigation bar gets (the application's global look);
-// applied to a screen's navigation bar when the screen loads.
-void setNavigationBarAppearanceTint(std::optional<platform::Color> color);
-std::optional<platform::Color> navigationBarAppearanceTint();
 
 // What the hook does (tests call them on a single screen).
 void applyScreenLook(platform::ViewController& screen);

@@ -3,7 +3,8 @@
 #include "core/guide/guide_pager_controller.h"
 #include "core/kk_keychain.h"
 #include "core/tab_shell/main_tab_bar_controller.h"
-#include "core/tab_shell/screen_hook.h"
+#include "platform/ui/navigation_bar.h"
+#include "platform/ui/navigation_controller.h"
 #include "launch_fixture.h"
 #include "platform/foundation/keyed_archiver.h"
 #include "platform/foundation/user_defaults.h"
@@ -59,7 +60,7 @@ TEST_F(LaunchTest, FreshInstallationRegistersTheLibrariesWithTheSettingsKeys) {
     EXPECT_EQ(indicator.errorImage()->name(), "Toast_errorImage");
 
     EXPECT_EQ(application().statusBarStyle(), platform::StatusBarStyle::LightContent);
-    EXPECT_EQ(navigationBarAppearanceTint(), platform::Color::rgb(223, 31, 68));
+    EXPECT_EQ(platform::NavigationBar::appearance().barTintColor, platform::Color::rgb(223, 31, 68));
     EXPECT_EQ(application().state(), platform::ApplicationState::Active);
     EXPECT_TRUE(app->window->isVisibleWindow());
 }
@@ -125,8 +126,14 @@ TEST_F(LaunchTest, FirstStartShowsTheGuideUntilItIsPassed) {
     EXPECT_TRUE(app->introductionView);  // kept
 
     relaunch();
-    EXPECT_TRUE(std::dynamic_pointer_cast<MainTabBarController>(app->window->rootViewController()));
+    tabs = std::dynamic_pointer_cast<MainTabBarController>(app->window->rootViewController());
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(app->mainTabbarController, tabs);
     EXPECT_FALSE(app->introductionView);
+    // The storyboard's tab bar was made before the global look was set; its bars have it all the same.
+    auto feed = std::dynamic_pointer_cast<platform::NavigationController>(tabs->selectedViewController());
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(feed->navigationBar().barTintColor(), platform::Color::rgb(223, 31, 68));
 }
 
 TEST_F(LaunchTest, ShortPhonesGetTheSmallPictures) {

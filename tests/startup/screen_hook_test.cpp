@@ -102,8 +102,10 @@ TEST_F(ScreenHookTest, SharingEditScreenOnlyGetsTheWhiteTint) {
 }
 
 TEST_F(ScreenHookTest, GlobalBarTintReachesEveryNavigationBar) {
-    setNavigationBarAppearanceTint(platform::Color::rgb(223, 31, 68));
-    auto nav = showStack(std::make_shared<PlainScreen>());
+    // A bar made before the appearance was set gets it when its screen loads.
+    auto nav = platform::NavigationController::withRoot(std::make_shared<PlainScreen>());
+    platform::NavigationBar::appearance().barTintColor = platform::Color::rgb(223, 31, 68);
+    window->setRootViewController(nav);
     settle();
     EXPECT_EQ(nav->navigationBar().barTintColor(), platform::Color::rgb(223, 31, 68));
 }
