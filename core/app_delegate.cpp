@@ -4,6 +4,7 @@
 #include "core/global_info.h"
 #include "core/login/new_message_fetch.h"
 #include "core/login/push_account.h"
+#include "core/share/share_callback_gate.h"
 #include "core/system_util.h"
 #include "platform/sdk/push_service.h"
 #include "platform/sdk/social_share_service.h"
@@ -15,6 +16,12 @@ namespace pelvar {
 namespace {
 
 const platform::Color kNavigationBarTint = platform::Color::rgb(223, 31, 68);
+
+// Incoming call-back addresses confirm shares, which are paid for: only the
+// sharing apps themselves are heard. An address without its source
+// application (the older entry) cannot be told apart from a forged one and
+// is refused. This is the one place where incoming addresses are checked.
+bool mayAnswerShares(const std::string& sourceApplication) { return ShareCallbackGate::accepts(sourceApplication); }
 
 }  // namespace
 
@@ -67,12 +74,14 @@ std::optional<bool> AppDelegate::openURL(platform::Application& app, const std::
                                          const std::string& sourceApplication, const platform::Value& annotation) {
     (void)app;
     (void)annotation;
+    if (!mayAnswerShares(sourceApplication)) return false;
     if (platform::SocialShareService::shared().handleOpenURL(url, sourceApplication)) return true;
     return platform::WeiboClient::shared().handleOpenURL(url, *this);
 }
 
 std::optional<bool> AppDelegate::handleOpenURL(platform::Application& app, const std::string& url) {
     (void)app;
+    if (!mayAnswerShares("")) return false;
     return platform::SocialShareService::shared().handleOpenURL(url);
 }
 

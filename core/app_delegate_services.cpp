@@ -16,8 +16,9 @@ void registerForRemoteNotifications(const platform::Value& launchOptions) {
 
 void applyBusyIndicatorStyle() { UIUtil::getInstance().initialHUDStyle(); }
 
-// Push routing arrives with the message fetch; until then a push is ignored.
-void routeRemoteNotification(const platform::Value& payload) { (void)payload; }
+void routeRemoteNotification(const platform::Value& payload) {
+    NotificationUtil::getInstance().handelRemoteNoticication(payload);
+}
 
 void storeDeviceToken(const platform::Bytes& token) {
     NotificationUtil::getInstance().registerForRemoteNotificationsWithDeviceToken(token);

@@ -1,9 +1,9 @@
 #include "core/login/new_message_fetch.h"
 
+#include "core/messages/unread_message_manager.h"
+
 namespace pelvar {
 
-// The message fetch arrives with the message store; until then there is
-// nothing to fetch into and nobody waits for it.
-void startNewMessageFetch() {}
+void startNewMessageFetch() { UnReadMessageManager::getInstance().loadData(); }
 
 }  // namespace pelvar

@@ -141,6 +141,20 @@ TEST_F(AppCallbacksTest, SharingCallbackUrlIsTakenFirst) {
     EXPECT_EQ(answer, platform::kShareResponseSuccess);
 }
 
+TEST_F(AppCallbacksTest, OnlyTheSharingAppsMayAnswerAShare) {
+    auto& share = platform::SocialShareService::shared();
+    share.setWechat("wxtestappid", "secret", "http://127.0.0.1:9/card");
+    std::optional<int> answer;
+    share.postShare(platform::kSharePlatformWechatSession, "text", "", {},
+                    [&](const platform::ShareResponse& r) { answer = r.responseCode; });
+    const auto url = share.callbackURLForLastPost(true);
+    EXPECT_FALSE(application().receiveURL(url, std::string("com.example.forger")));
+    EXPECT_FALSE(application().receiveURL(url));  // no source: cannot be told from a forged one
+    settle();
+    EXPECT_FALSE(answer);
+    EXPECT_TRUE(share.hasPendingPost());
+}
+
 TEST_F(AppCallbacksTest, UrlsNobodyTakesAreRefused) {
     for (const char* url : {"pelvar://nothing", "", "not a url at all", "wb://response?x=1", "http://example.com/"}) {
         EXPECT_FALSE(application().receiveURL(url, std::string("com.example.other"))) << url;
