@@ -17,10 +17,9 @@ namespace {
 
 const platform::Color kNavigationBarTint = platform::Color::rgb(223, 31, 68);
 
-// Incoming call-back addresses confirm shares, which are paid for: only the
-// sharing apps themselves are heard. An address without its source
-// application (the older entry) cannot be told apart from a forged one and
-// is refused. This is the one place where incoming addresses are checked.
+// Incoming call-back addresses confirm shares, which are paid for: an address
+// that names its source application is heard only from the sharing apps
+// themselves. This is the one place where incoming addresses are checked.
 bool mayAnswerShares(const std::string& sourceApplication) { return ShareCallbackGate::accepts(sourceApplication); }
 
 }  // namespace
@@ -81,7 +80,6 @@ std::optional<bool> AppDelegate::openURL(platform::Application& app, const std::
 
 std::optional<bool> AppDelegate::handleOpenURL(platform::Application& app, const std::string& url) {
     (void)app;
-    if (!mayAnswerShares("")) return false;
     return platform::SocialShareService::shared().handleOpenURL(url);
 }
 

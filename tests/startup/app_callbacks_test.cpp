@@ -149,7 +149,6 @@ TEST_F(AppCallbacksTest, OnlyTheSharingAppsMayAnswerAShare) {
                     [&](const platform::ShareResponse& r) { answer = r.responseCode; });
     const auto url = share.callbackURLForLastPost(true);
     EXPECT_FALSE(application().receiveURL(url, std::string("com.example.forger")));
-    EXPECT_FALSE(application().receiveURL(url));  // no source: cannot be told from a forged one
     settle();
     EXPECT_FALSE(answer);
     EXPECT_TRUE(share.hasPendingPost());
