@@ -19,6 +19,7 @@ namespace {
 constexpr int kMaxRedirects = 10;
 constexpr std::size_t kMaxBodyBytes = 64u << 20;
 constexpr std::size_t kSentRequestsKept = 100;
+constexpr std::size_t kIdleHandlesKept = 8;
 
 bool isRedirectStatus(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -123,6 +124,7 @@ struct HttpClient::Worker {
     bool closeIdle = false;
     std::condition_variable idleClosed;
     std::map<CURL*, std::shared_ptr<Transfer>> running;
+    std::vector<curl::Easy> idleHandles;
     std::thread thread;
 };
 
@@ -253,12 +255,15 @@ void HttpClient::workerLoop() {
             // The connection cache belongs to the multi handle; a new one starts empty.
             {
                 std::lock_guard guard(worker.mutex);
-                if (worker.running.empty()) worker.multi.reset(curl_multi_init());
+                if (worker.running.empty()) {
+                    worker.idleHandles.clear();
+                    worker.multi.reset(curl_multi_init());
+                }
                 worker.closeIdle = false;
             }
             worker.idleClosed.notify_all();
         }
-        for (auto& transfer : starting) startOnWorker(transfer);
+            for (auto& transfer : starting) startOnWorker(transfer);
         for (RequestId id : aborting) {
             auto found = std::find_if(worker.running.begin(), worker.running.end(),
                                       [&](const auto& entry) { return entry.second->id == id; });
@@ -285,7 +290,14 @@ void HttpClient::startOnWorker(const std::shared_ptr<Transfer>& transfer) {
     t.tooLarge = false;
     t.errorBuffer[0] = '\0';
     t.headerLines.reset();
-    t.easy.reset(curl_easy_init());
+    if (!worker_->idleHandles.empty()) {
+        // A handle of an earlier request keeps its buffers; reset drops its options.
+        t.easy = std::move(worker_->idleHandles.back());
+        worker_->idleHandles.pop_back();
+        curl_easy_reset(t.easy.get());
+    } else {
+        t.easy.reset(curl_easy_init());
+    }
     CURL* easy = t.easy.get();
     if (!easy) {
         t.result = {};
@@ -314,7 +326,6 @@ void HttpClient::startOnWorker(const std::shared_ptr<Transfer>& transfer) {
     }
     curl::append(t.headerLines, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerLines.get());
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
@@ -351,6 +362,7 @@ void HttpClient::finishOnWorker(void* easyHandle, int curlCode) {
             t.result.error = transportError(code, t.request.url, t.errorBuffer, t.tooLarge);
         }
     }
+    if (t.easy && worker_->idleHandles.size() < kIdleHandlesKept) worker_->idleHandles.push_back(std::move(t.easy));
     t.easy.reset();
     t.headerLines.reset();
     t.redirect = t.result.response && t.request.followRedirects && isRedirectStatus(t.result.response->status) &&
