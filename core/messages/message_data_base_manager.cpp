@@ -1,17 +1,17 @@
 #include "core/messages/message_data_base_manager.h"
 
 #include <algorithm>
+#include <climits>
 #include <iostream>
 
-#include "core/global_info.h"
 #include "core/messages/message_screens.h"
 #include "core/messages/unread_flags.h"
-#include "platform/base/text.h"
-#include "platform/ui/alert_view.h"
-#include "platform/ui/view_controller.h"
 #include "platform/base/instance_registry.h"
+#include "platform/base/text.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/runloop/run_loop.h"
+#include "platform/ui/alert_view.h"
+#include "platform/ui/view_controller.h"
 
 namespace pelvar {
 
@@ -108,7 +108,9 @@ void MessageDataBaseManager::scheduleFinish() {
 
 void MessageDataBaseManager::finishTurn() {
     pendingFinish_.reset();
-    if (dataBase_ && !dataBase_->commit()) logLine("cannot commit to " + filePath_.string() + ": " + dataBase_->lastError());
+    if (dataBase_ && !dataBase_->commit()) {
+        logLine("cannot commit to " + filePath_.string() + ": " + dataBase_->lastError());
+    }
     dataBase_.reset();
     if (archivePending_) {
         archivePending_ = false;
@@ -152,7 +154,7 @@ std::optional<MessageDataBaseManager::MessageList> MessageDataBaseManager::getMo
     const auto accountId = messageAccountId();
     auto* database = databaseForAccount(accountId.value_or(""));
     if (!database) return std::nullopt;
-    std::optional<MessageDataBaseManager::MessageList> rows;
+    std::optional<MessageList> rows;
     if (key == "message") {
         rows = database->read(MessageTable::Message, *accountId, true);
     } else if (key == "chat") {
@@ -170,15 +172,13 @@ std::optional<MessageDataBaseManager::MessageList> MessageDataBaseManager::getMe
     return getModelsWithKey("message");
 }
 
-std::optional<MessageDataBaseManager::MessageList> MessageDataBaseManager::getChatModels() { return getModelsWithKey("chat"); }
+std::optional<MessageDataBaseManager::MessageList> MessageDataBaseManager::getChatModels() {
+    return getModelsWithKey("chat");
+}
 
 std::optional<MessageDataBaseManager::MessageList> MessageDataBaseManager::getFeedbackModels() {
     return getModelsWithKey("feedback");
 }
-
-}  // namespace pelvar
-
-namespace pelvar {
 
 void MessageDataBaseManager::showSystemMessageAlert(const NotificationModel& message) {
     const std::string id = message.id.textOr();
@@ -187,13 +187,12 @@ void MessageDataBaseManager::showSystemMessageAlert(const NotificationModel& mes
     const std::string link = message.link_url.textOr();
     platform::RunLoop::main().post([id, content, linked, link] {
         auto& store = shareManager();
-        std::vector<std::string> buttons;
-        if (linked) buttons = {kOpenLinkButton, kCloseButton};
-        else buttons = {kCloseButton};
+        std::vector<std::string> buttons = linked ? std::vector<std::string>{kOpenLinkButton, kCloseButton}
+                                                  : std::vector<std::string>{kCloseButton};
         auto alert = std::make_shared<platform::AlertView>(kAlertTitle, content, store.alertDelegate_, std::nullopt,
                                                            std::move(buttons));
         if (linked) {
-            alert->setTag(static_cast<int>(platform::leadingInteger(id)));
+            alert->setTag(static_cast<int>(std::clamp<std::int64_t>(platform::leadingInteger(id), INT_MIN, INT_MAX)));
             // The link is kept under the message's id and found again through
             // the alert itself, whatever number its tag makes of the id.
             store.tagDictionary_[id] = link;
