@@ -1,13 +1,10 @@
 #include "core/messages/message_screens.h"
 
-#include "core/global_info.h"
+#include "core/qh_common_util.h"
 #include "platform/base/instance_registry.h"
-#include "platform/ui/application.h"
 #include "platform/ui/label.h"
-#include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
-#include "platform/ui/tab_bar_controller.h"
-#include "platform/ui/window.h"
+#include "platform/ui/view_controller.h"
 
 namespace pelvar {
 
@@ -26,23 +23,6 @@ Seams& seams() {
     }();
     (void)registered;
     return instance;
-}
-
-bool isLoggedIn() {
-    const auto user = GlobalInfo::getInstance().userModel();
-    return user && user->isLogin;
-}
-
-void pushOnSelectedTab(const std::shared_ptr<platform::ViewController>& screen) {
-    const auto window = platform::Application::shared().keyWindow();
-    if (!screen || !window) return;
-    const auto tabs = std::dynamic_pointer_cast<platform::TabBarController>(window->rootViewController());
-    if (!tabs) return;
-    const auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(tabs->selectedViewController());
-    if (!navigation) return;
-    if (navigation->topViewController() == screen) return;
-    if (!isLoggedIn()) return;
-    navigation->pushViewController(screen, true);
 }
 
 // A screen showing the link of a message.
@@ -71,7 +51,7 @@ void pushMessageScreen(const std::shared_ptr<platform::ViewController>& screen) 
     if (const auto& pusher = seams().pusher) {
         pusher(screen);
     } else {
-        pushOnSelectedTab(screen);
+        QHCommonUtil::pushViewController(screen);
     }
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // How the message store's system alert and push routing open screens.
 //
-// Pushing: the application's shared screen pushing takes over with
-// setMessageScreenPusher. Until then the default pushes onto the selected
-// tab's navigation stack, animated, only while logged in, only when the
-// window's root is the tab bar, and not when the screen is already on top.
+// Pushing: QHCommonUtil::pushViewController (the selected tab, only while
+// logged in, once the tab bar exists, not when the screen is already on top),
+// unless another pusher is installed with setMessageScreenPusher.
 //
 // A message link: setLinkScreenMaker installs the web page screen. Until
 // then a plain screen showing the link is made.

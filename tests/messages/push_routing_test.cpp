@@ -2,14 +2,7 @@
 
 #include "core/messages/message_screens.h"
 #include "core/push/notification_util.h"
-#include "platform/ui/application.h"
-#include "platform/ui/navigation_controller.h"
-#include "platform/ui/screen.h"
-#include "platform/ui/storyboard.h"
-#include "platform/ui/tab_bar_controller.h"
-#include "platform/ui/window.h"
-#include "tests/messages/message_store_fixture.h"
-#include "tests/messages/new_message_server.h"
+#include "tests/messages/launched_app_fixture.h"
 
 namespace pelvar {
 namespace {
@@ -22,51 +15,18 @@ public:
     ChatType chatType = ChatTypeFeedback;
 };
 
-class PushRoutingTest : public MessageStoreFixture {
+class PushRoutingTest : public LaunchedAppFixture {
 protected:
-    void SetUp() override {
-        MessageStoreFixture::SetUp();
-        server = std::make_unique<NewMessageServer>();
-        window = std::make_shared<platform::Window>(platform::Rect{0, 0, 320, 568});
-        tabs = std::make_shared<platform::TabBarController>();
-        std::vector<std::shared_ptr<platform::ViewController>> roots;
-        for (int i = 0; i < 4; ++i)
-            roots.push_back(platform::NavigationController::withRoot(std::make_shared<platform::ViewController>()));
-        tabs->setViewControllers(roots);
-        tabs->setSelectedIndex(1);
-        window->setRootViewController(tabs);
-        window->makeKeyAndVisible();
-        settle();
-    }
-    void TearDown() override {
-        platform::RunLoop::main().settle(10);
-        platform::HttpClient::shared().closeIdleConnections();
-        server.reset();
-        platform::Storyboard::unregisterAll();
-        MessageStoreFixture::TearDown();
-    }
     void route(const platform::Value& payload) {
         NotificationUtil::getInstance().handelRemoteNoticication(payload);
         platform::RunLoop::main().settle(10);
     }
-    std::shared_ptr<platform::ViewController> top() const {
-        return std::dynamic_pointer_cast<platform::NavigationController>(tabs->selectedViewController())
-            ->topViewController();
-    }
-    std::size_t stackSize() const {
-        return std::dynamic_pointer_cast<platform::NavigationController>(tabs->selectedViewController())
-            ->viewControllers()
-            .size();
-    }
-
-    std::unique_ptr<NewMessageServer> server;
-    std::shared_ptr<platform::Window> window;
-    std::shared_ptr<platform::TabBarController> tabs;
 };
 
 TEST_F(PushRoutingTest, ATappedNotificationPushFetchesAndOpensTheListASecondLater) {
+    const int launched = server->requests();
     route(Dictionary{{"type", 3}, {"isPush", "YES"}, {"aps", Dictionary{{"alert", "新消息"}}}});
-    EXPECT_EQ(server->requests(), 1);
+    EXPECT_EQ(server->requests(), launched + 1);
     platform::RunLoop::main().advance(0.9);
     EXPECT_EQ(stackSize(), 1u);
     platform::RunLoop::main().advance(0.1);
@@ -77,8 +37,9 @@ TEST_F(PushRoutingTest, ATappedNotificationPushFetchesAndOpensTheListASecondLate
 
 TEST_F(PushRoutingTest, ATappedServicePushOpensTheCustomerServiceChat) {
     platform::Storyboard::registerScene("Personal", "ChatViewController", [] { return std::make_shared<ChatScreen>(); });
+    const int launched = server->requests();
     route(Dictionary{{"type", "2"}, {"isPush", "YES"}});
-    EXPECT_EQ(server->requests(), 1);
+    EXPECT_EQ(server->requests(), launched + 1);
     platform::RunLoop::main().advance(1.0);
     auto chat = std::dynamic_pointer_cast<ChatScreen>(top());
     ASSERT_TRUE(chat);
@@ -103,7 +64,7 @@ TEST_F(PushRoutingTest, WhichPushesFetchAndWhichOpenAScreen) {
         {platform::Value("type=3"), 0, false},
         {platform::Value(), 0, false},
     };
-    int expectedFetches = 0;
+    int expectedFetches = server->requests();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload.description());
         const std::size_t before = stackSize();
@@ -117,9 +78,10 @@ TEST_F(PushRoutingTest, WhichPushesFetchAndWhichOpenAScreen) {
 
 TEST_F(PushRoutingTest, LoggedOutATappedPushNeitherFetchesNorOpens) {
     logOut();
+    const int launched = server->requests();
     route(Dictionary{{"type", 2}, {"isPush", "YES"}});
     platform::RunLoop::main().advance(1.5);
-    EXPECT_EQ(server->requests(), 0);
+    EXPECT_EQ(server->requests(), launched);
     EXPECT_EQ(stackSize(), 1u);
 }
 
@@ -140,8 +102,8 @@ TEST_F(PushRoutingTest, TheScreenAlreadyOnTopIsNotPushedAgain) {
     EXPECT_EQ(stackSize(), 2u);
 }
 
-TEST_F(PushRoutingTest, WithoutTheTabBarAsRootNothingIsPushed) {
-    window->setRootViewController(std::make_shared<platform::ViewController>());
+TEST_F(PushRoutingTest, BeforeTheTabBarExistsNothingIsPushed) {
+    app->mainTabbarController.reset();
     route(Dictionary{{"type", 3}, {"isPush", "YES"}});
     platform::RunLoop::main().advance(1.5);
     EXPECT_EQ(stackSize(), 1u);

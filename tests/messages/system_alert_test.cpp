@@ -3,39 +3,14 @@
 #include "core/messages/message_screens.h"
 #include "core/messages/unread_flags.h"
 #include "platform/ui/alert_view.h"
-#include "platform/ui/application.h"
-#include "platform/ui/navigation_controller.h"
-#include "platform/ui/screen.h"
-#include "platform/ui/tab_bar_controller.h"
-#include "platform/ui/window.h"
-#include "tests/messages/message_store_fixture.h"
+#include "tests/messages/launched_app_fixture.h"
 
 namespace pelvar {
 namespace {
 
-// The store with the application's window showing four tabs.
-class SystemAlertTest : public MessageStoreFixture {
+// The store inside the launched application, its tab bar the window's root.
+class SystemAlertTest : public LaunchedAppFixture {
 protected:
-    void SetUp() override {
-        MessageStoreFixture::SetUp();
-        ASSERT_TRUE(platform::Screen::main().setSize({375, 667}));
-        window = std::make_shared<platform::Window>(platform::Rect{0, 0, 375, 667});
-        tabs = std::make_shared<platform::TabBarController>();
-        std::vector<std::shared_ptr<platform::ViewController>> roots;
-        for (int i = 0; i < 4; ++i) {
-            auto root = std::make_shared<platform::ViewController>();
-            root->setTitle("tab " + std::to_string(i));
-            roots.push_back(platform::NavigationController::withRoot(root));
-        }
-        tabs->setViewControllers(roots);
-        window->setRootViewController(tabs);
-        window->makeKeyAndVisible();
-        settle();
-    }
-
-    std::shared_ptr<platform::NavigationController> selectedStack() const {
-        return std::dynamic_pointer_cast<platform::NavigationController>(tabs->selectedViewController());
-    }
     std::size_t meTabDots() const {
         std::size_t count = 0;
         for (const auto& v : tabs->tabBar().subviews()) count += v->tag() == 3 + 888;
@@ -48,8 +23,6 @@ protected:
         return m;
     }
 
-    std::shared_ptr<platform::Window> window;
-    std::shared_ptr<platform::TabBarController> tabs;
 };
 
 TEST_F(SystemAlertTest, ASystemMessageWithALinkOffersToOpenIt) {
@@ -101,7 +74,7 @@ TEST_F(SystemAlertTest, WithoutAnHttpLinkOnlyClosing) {
     for (const auto& alert : alerts) EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string>{"确定"}));
     EXPECT_TRUE(store().tagDictionary().empty());
     ASSERT_TRUE(alerts[0]->tapButton("确定"));
-    EXPECT_EQ(selectedStack()->viewControllers().size(), 1u);
+    EXPECT_EQ(stackSize(), 1u);
 }
 
 TEST_F(SystemAlertTest, ARepeatedSystemMessageShowsNoSecondAlert) {
@@ -111,7 +84,7 @@ TEST_F(SystemAlertTest, ARepeatedSystemMessageShowsNoSecondAlert) {
     EXPECT_TRUE(store().addNotificationModel(system("8", "http://example.org/8")));
     settle();
     EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
-    EXPECT_EQ(selectedStack()->viewControllers().size(), 1u);
+    EXPECT_EQ(stackSize(), 1u);
 }
 
 TEST_F(SystemAlertTest, TheLinkOpensOnlyWhileLoggedIn) {
@@ -120,7 +93,7 @@ TEST_F(SystemAlertTest, TheLinkOpensOnlyWhileLoggedIn) {
     logOut();
     ASSERT_TRUE(platform::AlertView::frontmost()->tapButton("查看"));
     settle();
-    EXPECT_EQ(selectedStack()->viewControllers().size(), 1u);
+    EXPECT_EQ(stackSize(), 1u);
 }
 
 TEST_F(SystemAlertTest, AnInstalledPusherAndLinkScreenTakeOver) {
