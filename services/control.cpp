@@ -1,0 +1,103 @@
+#include "services/control.h"
+
+#include "services/schema.h"
+#include "services/seed.h"
+#include "services/sessions.h"
+
+namespace services {
+
+bool Control::reset(bool seed) {
+    faults_.clearAll();
+    faults_.release();
+    log_.clear();
+    std::lock_guard lock(ctx_.mutex);
+    ctx_.forcedShareRewardCents.reset();
+    if (!dropSchema(ctx_.db) || !createSchema(ctx_.db)) return false;
+    return !seed || seedDemo(ctx_);
+}
+
+void Control::setClock(double secondsSince1970) { ctx_.clock.set(secondsSince1970); }
+
+void Control::advanceClock(double seconds) { ctx_.clock.advance(seconds); }
+
+void Control::useRealClock() { ctx_.clock.useRealTime(); }
+
+double Control::now() const { return ctx_.clock.now(); }
+
+std::optional<SmsCode> Control::lastSmsCode(const std::string& phone) {
+    std::lock_guard lock(ctx_.mutex);
+    return services::lastSmsCode(ctx_.db, phone);
+}
+
+void Control::setFixedSmsCode(const std::string& code) {
+    std::lock_guard lock(ctx_.mutex);
+    ctx_.fixedSmsCode = code;
+}
+
+std::optional<UserRecord> Control::userByPhone(const std::string& phone) {
+    std::lock_guard lock(ctx_.mutex);
+    return findUserByPhone(ctx_.db, phone);
+}
+
+std::optional<std::string> Control::queueMessage(const MessageSpec& message) {
+    std::lock_guard lock(ctx_.mutex);
+    return services::queueMessage(ctx_.db, message, ctx_.clock.nowSeconds());
+}
+
+std::int64_t Control::pendingMessages(std::int64_t userId) {
+    std::lock_guard lock(ctx_.mutex);
+    return pendingMessageCount(ctx_.db, userId);
+}
+
+std::optional<std::int64_t> Control::userForWebLogin(const std::string& baseinfo) {
+    std::lock_guard lock(ctx_.mutex);
+    return userForSession(ctx_.db, baseinfo);
+}
+
+bool Control::forceShareReward(const std::optional<std::string>& amount) {
+    std::optional<std::int64_t> cents;
+    if (amount) {
+        cents = parseYuan(*amount);
+        if (!cents) return false;
+    }
+    std::lock_guard lock(ctx_.mutex);
+    ctx_.forcedShareRewardCents = cents;
+    return true;
+}
+
+std::optional<std::int64_t> parseYuan(const std::string& text) {
+    if (text.empty() || text.size() > 12) return std::nullopt;
+    std::int64_t whole = 0;
+    std::int64_t fraction = 0;
+    int fractionDigits = 0;
+    bool seenPoint = false;
+    bool seenDigit = false;
+    for (char c : text) {
+        if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            seenDigit = true;
+            if (seenPoint) {
+                if (++fractionDigits > 2) return std::nullopt;
+                fraction = fraction * 10 + (c - '0');
+            } else {
+                whole = whole * 10 + (c - '0');
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!seenDigit) return std::nullopt;
+    if (fractionDigits == 1) fraction *= 10;
+    return whole * 100 + fraction;
+}
+
+std::string formatYuan(std::int64_t cents) {
+    const bool negative = cents < 0;
+    if (negative) cents = -cents;
+    std::string fraction = std::to_string(cents % 100);
+    if (fraction.size() < 2) fraction.insert(0, "0");
+    return (negative ? "-" : "") + std::to_string(cents / 100) + "." + fraction;
+}
+
+}  // namespace services

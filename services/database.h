@@ -1,0 +1,79 @@
+#pragma once
+// A small RAII layer over SQLite: one connection, prepared statements with
+// bound parameters only (no outside text is ever put into SQL).
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace services {
+
+using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+
+class Statement {
+public:
+    Statement(Statement&&) noexcept = default;
+    Statement& operator=(Statement&&) noexcept = default;
+
+    // Binds parameters 1..n in order.
+    Statement& bind(const std::vector<SqlValue>& values);
+    // Steps once: true while a row is available.
+    bool step();
+    // Runs to completion; false on an error.
+    bool run();
+
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+    std::string text(int column) const;
+    bool isNull(int column) const;
+
+    bool ok() const { return ok_; }
+
+private:
+    friend class Database;
+    struct Finalizer {
+        void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+    };
+    Statement(sqlite3* db, sqlite3_stmt* statement);
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<sqlite3_stmt, Finalizer> statement_;
+    bool ok_ = true;
+};
+
+class Database {
+public:
+    // Opens (creating) the file, or a private in-memory database for nullopt.
+    static std::optional<Database> open(const std::optional<std::string>& path, std::string* error = nullptr);
+
+    Database(Database&&) noexcept = default;
+    Database& operator=(Database&&) noexcept = default;
+
+    // Runs statements without parameters (schema, transactions).
+    bool execute(std::string_view sql, std::string* error = nullptr);
+    // A prepared statement; check ok() before use when the SQL is not constant.
+    Statement prepare(std::string_view sql);
+    // Prepares, binds and runs one statement that returns no rows.
+    bool run(std::string_view sql, const std::vector<SqlValue>& values = {});
+    // The first column of the first row as an integer, if any.
+    std::optional<std::int64_t> queryInteger(std::string_view sql, const std::vector<SqlValue>& values = {});
+    std::optional<std::string> queryText(std::string_view sql, const std::vector<SqlValue>& values = {});
+
+    std::int64_t lastInsertId() const;
+    int changes() const;
+    std::string lastError() const;
+
+private:
+    struct Closer {
+        void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+    };
+    explicit Database(sqlite3* db) : db_(db) {}
+    std::unique_ptr<sqlite3, Closer> db_;
+};
+
+}  // namespace services

@@ -1,0 +1,128 @@
+// pelvar-services: the stand-in account and content services on their own.
+//
+//   pelvar-services [--account-port N] [--content-port N] [--data-dir DIR | --in-memory]
+//                   [--no-seed] [--settings FILE] [--write-settings FILE]
+//                   [--random-sms-codes] [--quiet]
+//
+// Prints the settings object (with the chosen ports) on one line when ready
+// and serves the control side under "/control/" on the account port, until
+// interrupted.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "services/services.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+
+void onSignal(int) { gStop = 1; }
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: pelvar-services [--account-port N] [--content-port N] [--data-dir DIR | --in-memory]\n"
+                 "                       [--no-seed] [--settings FILE] [--write-settings FILE]\n"
+                 "                       [--random-sms-codes] [--quiet]\n");
+}
+
+std::optional<int> parsePort(const char* text) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!end || *end != '\0' || value < 0 || value > 65535) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    services::ServicesOptions options;
+    options.controlOverHttp = true;
+    options.logRequests = true;
+    std::optional<std::string> writeSettings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--account-port" || arg == "--content-port") {
+            auto port = parsePort(next());
+            if (!port) {
+                std::fprintf(stderr, "pelvar-services: %s wants a port number\n", arg.c_str());
+                return 2;
+            }
+            (arg == "--account-port" ? options.accountPort : options.contentPort) = *port;
+        } else if (arg == "--data-dir") {
+            const std::filesystem::path dir = next();
+            std::error_code ec;
+            std::filesystem::create_directories(dir, ec);
+            if (ec) {
+                std::fprintf(stderr, "pelvar-services: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+                return 1;
+            }
+            options.databasePath = (dir / "services.db").string();
+        } else if (arg == "--in-memory") {
+            options.databasePath.reset();
+        } else if (arg == "--no-seed") {
+            options.seedDemo = false;
+        } else if (arg == "--settings") {
+            std::ifstream in(next());
+            std::string error;
+            auto parsed = nlohmann::json::parse(in, nullptr, false);
+            auto keys = services::keysFromJson(parsed, options.keys, &error);
+            if (!keys) {
+                std::fprintf(stderr, "pelvar-services: bad settings file: %s\n",
+                             error.empty() ? "not JSON" : error.c_str());
+                return 1;
+            }
+            options.keys = *keys;
+        } else if (arg == "--write-settings") {
+            writeSettings = next();
+        } else if (arg == "--random-sms-codes") {
+            options.fixedSmsCode.clear();
+        } else if (arg == "--quiet") {
+            options.logRequests = false;
+        } else if (arg == "--help" || arg == "-h") {
+            usage();
+            return 0;
+        } else {
+            usage();
+            return 2;
+        }
+    }
+
+    std::string error;
+    auto running = services::Services::start(options, &error);
+    if (!running) {
+        std::fprintf(stderr, "pelvar-services: %s\n", error.c_str());
+        return 1;
+    }
+    const auto settings = running->settings();
+    if (writeSettings) {
+        std::ofstream out(*writeSettings, std::ios::trunc);
+        out << settings.dump(2) << "\n";
+        if (!out) {
+            std::fprintf(stderr, "pelvar-services: cannot write %s\n", writeSettings->c_str());
+            return 1;
+        }
+    }
+    std::cout << settings.dump() << std::endl;
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    while (!gStop) {
+        struct timespec pause {0, 100 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    running->stop();
+    return 0;
+}

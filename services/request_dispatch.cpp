@@ -1,0 +1,131 @@
+#include "services/request_dispatch.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace services {
+namespace {
+
+constexpr const char* kSignatureMessage = "签名校验失败，请求未被处理";
+
+// Closes the connection after the headers: the client sees the reply cut off.
+void dropConnection(httplib::Response& response) {
+    response.status = 200;
+    response.set_content_provider(
+        64, "application/json", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+}
+
+Reply faultReply(const Fault& fault) {
+    switch (fault.kind) {
+        case FaultKind::Code:
+            return jsonReply({{"code", fault.code}, {"msg", fault.message}});
+        case FaultKind::Envelope: {
+            Reply reply;
+            reply.body = fault.body;
+            return reply;
+        }
+        case FaultKind::NonJson: {
+            Reply reply;
+            reply.body = fault.body;
+            return reply;
+        }
+        case FaultKind::HttpStatus: {
+            Reply reply = failure(fault.code, "HTTP " + std::to_string(fault.code));
+            reply.status = fault.code;
+            return reply;
+        }
+        default:
+            return failure(code::kUnavailable, "fault");
+    }
+}
+
+void logLine(const DispatchParts& parts, const ApiRequest& api, const std::optional<SignatureVerdict>& verdict,
+             const std::string& outcome) {
+    if (!parts.logToConsole) return;
+    std::fprintf(stderr, "[services] %s %s %s sign=%s -> %s\n", serviceName(api.service), api.method.c_str(),
+                 api.path.c_str(), verdict ? verdictName(*verdict) : "-", outcome.c_str());
+}
+
+}  // namespace
+
+int envelopeCode(const std::string& body) {
+    auto parsed = nlohmann::json::parse(body, nullptr, false);
+    if (!parsed.is_object()) return 0;
+    for (const char* key : {"code", "err_code"}) {
+        auto it = parsed.find(key);
+        if (it == parsed.end()) continue;
+        if (it->is_number()) return it->get<int>();
+        if (it->is_string()) return std::atoi(it->get<std::string>().c_str());
+    }
+    return 0;
+}
+
+void writeReply(httplib::Response& response, const Reply& reply) {
+    response.status = reply.status;
+    for (const auto& [name, value] : reply.headers) response.set_header(name, value);
+    response.set_content(reply.body, reply.contentType);
+}
+
+void dispatchRequest(const DispatchParts& parts, const httplib::Request& request, httplib::Response& response) {
+    ApiRequest api = decodeRequest(parts.service, request);
+    const Route* route = parts.router.find(parts.service, api.path);
+    std::optional<SignatureVerdict> verdict;
+    if (route && route->signedRequest) verdict = verifySignature(api.params, api.path, parts.ctx.keys.signatureSalt);
+    const auto id = parts.log.add(api, verdict);
+    if (verdict && *verdict != SignatureVerdict::Valid) {
+        // Names only: never the parameters, the salt or the signed text.
+        std::fprintf(stderr, "[services] signature %s on %s %s\n", verdictName(*verdict), serviceName(api.service),
+                     api.path.c_str());
+    }
+
+    bool wrongContentType = false;
+    if (auto fault = parts.faults.take(api.path)) {
+        parts.log.setFault(id, faultKindName(fault->kind));
+        switch (fault->kind) {
+            case FaultKind::Delay:
+                std::this_thread::sleep_for(std::chrono::duration<double>(fault->seconds));
+                break;
+            case FaultKind::Hold:
+                if (!parts.faults.waitWhileHeld(api.path)) {
+                    dropConnection(response);
+                    logLine(parts, api, verdict, "dropped (shutting down)");
+                    return;
+                }
+                break;
+            case FaultKind::Drop:
+                dropConnection(response);
+                logLine(parts, api, verdict, "dropped");
+                return;
+            case FaultKind::WrongContentType:
+                wrongContentType = true;
+                break;
+            default: {
+                Reply reply = faultReply(*fault);
+                writeReply(response, reply);
+                parts.log.setReply(id, reply.status, envelopeCode(reply.body));
+                logLine(parts, api, verdict, std::to_string(reply.status) + " (fault " + faultKindName(fault->kind) + ")");
+                return;
+            }
+        }
+    }
+
+    Reply reply;
+    if (!route) {
+        reply = failure(code::kNotFound, "not found");
+        reply.status = 404;
+    } else if (verdict && *verdict != SignatureVerdict::Valid) {
+        reply = failure(code::kRefused, kSignatureMessage);
+    } else {
+        std::lock_guard lock(parts.ctx.mutex);
+        reply = route->handler(api, parts.ctx);
+    }
+    if (wrongContentType) reply.contentType = "application/octet-stream";
+    writeReply(response, reply);
+    const bool json = reply.contentType.rfind("application/json", 0) == 0;
+    parts.log.setReply(id, reply.status, json ? envelopeCode(reply.body) : 0);
+    logLine(parts, api, verdict, std::to_string(reply.status));
+}
+
+}  // namespace services

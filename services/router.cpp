@@ -1,0 +1,34 @@
+#include "services/router.h"
+
+namespace services {
+
+void Router::api(ServiceKind service, std::string path, Handler handler) {
+    routes_.push_back({service, std::move(path), true, false, std::move(handler)});
+}
+
+void Router::page(ServiceKind service, std::string path, Handler handler) {
+    routes_.push_back({service, std::move(path), false, false, std::move(handler)});
+}
+
+void Router::pagePrefix(ServiceKind service, std::string prefix, Handler handler) {
+    routes_.push_back({service, std::move(prefix), false, true, std::move(handler)});
+}
+
+void addAllRoutes(Router& router) {
+    addAccountEndpoints(router);
+    addMessageEndpoints(router);
+    addStatementPages(router);
+    addIncomePages(router);
+}
+
+const Route* Router::find(ServiceKind service, const std::string& path) const {
+    for (const auto& route : routes_) {
+        if (route.service != service) continue;
+        if (route.prefix ? path.rfind(route.path, 0) == 0 && path.size() > route.path.size() : path == route.path) {
+            return &route;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace services

@@ -1,0 +1,48 @@
+#pragma once
+// The paths each service answers: signed API endpoints and unsigned pages.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "services/api_request.h"
+#include "services/reply.h"
+#include "services/service_context.h"
+
+namespace services {
+
+using Handler = std::function<Reply(const ApiRequest&, ServiceContext&)>;
+
+struct Route {
+    ServiceKind service;
+    std::string path;
+    bool signedRequest = true;
+    bool prefix = false;  // matches every path that begins with `path`
+    Handler handler;
+};
+
+class Router {
+public:
+    // A signed API endpoint (exact path).
+    void api(ServiceKind service, std::string path, Handler handler);
+    // An unsigned page or file (exact path).
+    void page(ServiceKind service, std::string path, Handler handler);
+    // An unsigned page or file under a path prefix (ending in "/").
+    void pagePrefix(ServiceKind service, std::string prefix, Handler handler);
+
+    const Route* find(ServiceKind service, const std::string& path) const;
+    const std::vector<Route>& routes() const { return routes_; }
+
+private:
+    std::vector<Route> routes_;
+};
+
+void addAccountEndpoints(Router& router);
+void addMessageEndpoints(Router& router);
+void addStatementPages(Router& router);
+void addIncomePages(Router& router);
+
+// Every endpoint and page of both services.
+void addAllRoutes(Router& router);
+
+}  // namespace services

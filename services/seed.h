@@ -1,0 +1,24 @@
+#pragma once
+// The deterministic demo data: two accounts, messages of every kind and
+// columns of articles whose lengths show every paging case.
+
+#include <cstdint>
+#include <string>
+
+#include "services/service_context.h"
+
+namespace services {
+
+namespace demo {
+inline constexpr std::int64_t kFirstUserId = 10001;
+inline constexpr const char* kFirstPhone = "13800000001";
+inline constexpr const char* kFirstPassword = "123456";
+inline constexpr std::int64_t kSecondUserId = 10002;
+inline constexpr const char* kSecondPhone = "13800000002";
+inline constexpr const char* kSecondPassword = "654321";
+}  // namespace demo
+
+// Fills empty tables with the demo data; times are relative to the clock.
+bool seedDemo(ServiceContext& ctx);
+
+}  // namespace services

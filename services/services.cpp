@@ -1,0 +1,122 @@
+#include "services/services.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "services/control_http.h"
+#include "services/request_dispatch.h"
+#include "services/schema.h"
+#include "services/seed.h"
+
+namespace services {
+
+struct Services::Impl {
+    Impl(ServicesOptions opts, Database db)
+        : options(std::move(opts)), ctx(std::move(db)), control(ctx, log, faults) {}
+
+    ServicesOptions options;
+    ServiceContext ctx;
+    RequestLog log;
+    FaultTable faults;
+    Control control;
+    Router router;
+    httplib::Server accountServer;
+    httplib::Server contentServer;
+    std::thread accountThread;
+    std::thread contentThread;
+    int accountPort = 0;
+    int contentPort = 0;
+    bool stopped = false;
+
+    void serve(ServiceKind kind, const httplib::Request& request, httplib::Response& response) {
+        if (kind == ServiceKind::Account && options.controlOverHttp && request.path.rfind("/control/", 0) == 0) {
+            writeReply(response, handleControlRequest(control, ctx, request));
+            return;
+        }
+        dispatchRequest(DispatchParts{kind, router, ctx, log, faults, options.logRequests}, request, response);
+    }
+
+    void configure(httplib::Server& server, ServiceKind kind) {
+        auto handler = [this, kind](const httplib::Request& request, httplib::Response& response) {
+            serve(kind, request, response);
+        };
+        server.Get(".*", handler);
+        server.Post(".*", handler);
+        server.set_keep_alive_timeout(2);
+        server.set_payload_max_length(32 * 1024 * 1024);
+    }
+};
+
+Services::Services(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Services::~Services() { stop(); }
+
+std::unique_ptr<Services> Services::start(const ServicesOptions& options, std::string* error) {
+    if (!isValidSalt(options.keys.signatureSalt)) {
+        if (error) *error = "the signature salt must be 12 printable ASCII characters";
+        return nullptr;
+    }
+    auto db = Database::open(options.databasePath, error);
+    if (!db) return nullptr;
+    auto impl = std::make_unique<Impl>(options, std::move(*db));
+    impl->ctx.keys = options.keys;
+    impl->ctx.fixedSmsCode = options.fixedSmsCode;
+    addAllRoutes(impl->router);
+
+    impl->configure(impl->accountServer, ServiceKind::Account);
+    impl->configure(impl->contentServer, ServiceKind::Content);
+    auto bind = [&](httplib::Server& server, int port) -> int {
+        if (port == 0) return server.bind_to_any_port(options.host);
+        return server.bind_to_port(options.host, port) ? port : -1;
+    };
+    impl->accountPort = bind(impl->accountServer, options.accountPort);
+    impl->contentPort = bind(impl->contentServer, options.contentPort);
+    if (impl->accountPort <= 0 || impl->contentPort <= 0) {
+        if (error) *error = "cannot listen on " + options.host + " (port in use?)";
+        return nullptr;
+    }
+    impl->ctx.accountBase = "http://" + options.host + ":" + std::to_string(impl->accountPort);
+    impl->ctx.contentBase = "http://" + options.host + ":" + std::to_string(impl->contentPort);
+
+    if (!createSchema(impl->ctx.db) || (options.seedDemo && !seedDemo(impl->ctx))) {
+        if (error) *error = "cannot prepare the database: " + impl->ctx.db.lastError();
+        return nullptr;
+    }
+    Impl* raw = impl.get();
+    impl->accountThread = std::thread([raw] { raw->accountServer.listen_after_bind(); });
+    impl->contentThread = std::thread([raw] { raw->contentServer.listen_after_bind(); });
+    // httplib's stop() only acts on a server that has entered its accept loop,
+    // so the services count as started once both have.
+    while (!impl->accountServer.is_running() || !impl->contentServer.is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::unique_ptr<Services>(new Services(std::move(impl)));
+}
+
+void Services::stop() {
+    if (!impl_ || impl_->stopped) return;
+    impl_->stopped = true;
+    impl_->faults.shutDown();
+    impl_->accountServer.stop();
+    impl_->contentServer.stop();
+    if (impl_->accountThread.joinable()) impl_->accountThread.join();
+    if (impl_->contentThread.joinable()) impl_->contentThread.join();
+}
+
+int Services::accountPort() const { return impl_->accountPort; }
+
+int Services::contentPort() const { return impl_->contentPort; }
+
+std::string Services::accountBase() const { return impl_->ctx.accountBase; }
+
+std::string Services::contentBase() const { return impl_->ctx.contentBase; }
+
+nlohmann::json Services::settings() const {
+    return settingsJson(impl_->ctx.keys, impl_->ctx.accountBase, impl_->ctx.contentBase);
+}
+
+Control& Services::control() { return impl_->control; }
+
+}  // namespace services

@@ -1,0 +1,62 @@
+#pragma once
+// The stand-in of the operator's account and content services: two HTTP
+// servers on loopback ports over one SQLite state, with a control side.
+//
+//   auto services = services::Services::start({});       // free ports, demo seed
+//   services->settings();                                  // what the application needs
+//   services->control().setFault("/api/user/login", services::Fault::replyCode(503, "维护中"));
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "services/control.h"
+#include "services/settings.h"
+
+namespace services {
+
+struct ServicesOptions {
+    std::string host = "127.0.0.1";
+    int accountPort = 0;  // 0: a free port is chosen
+    int contentPort = 0;
+    std::optional<std::string> databasePath;  // none: a private in-memory database
+    bool seedDemo = true;
+    // Serves the control side over HTTP under "/control/" on the account port.
+    bool controlOverHttp = false;
+    // One console line per request (method, path, signature verdict, status).
+    bool logRequests = false;
+    ServiceKeys keys;
+    std::string fixedSmsCode = "666666";  // "" for random codes
+};
+
+class Services {
+public:
+    // Binds both ports and starts serving; nothing (and the reason) on failure.
+    static std::unique_ptr<Services> start(const ServicesOptions& options = {}, std::string* error = nullptr);
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    int accountPort() const;
+    int contentPort() const;
+    std::string accountBase() const;  // "http://127.0.0.1:PORT"
+    std::string contentBase() const;
+
+    // The settings object the application should use to talk to these services.
+    nlohmann::json settings() const;
+
+    Control& control();
+
+    // Releases held replies and stops both servers (also done on destruction).
+    void stop();
+
+    struct Impl;
+
+private:
+    explicit Services(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace services

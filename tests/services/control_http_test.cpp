@@ -1,0 +1,92 @@
+#include "services/seed.h"
+#include "services_fixture.h"
+
+using namespace services;
+using namespace services::testing;
+
+namespace {
+
+class ControlOverHttp : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesOptions options;
+        options.controlOverHttp = true;
+        std::string error;
+        services_ = Services::start(options, &error);
+        ASSERT_TRUE(services_) << error;
+        salt_ = services_->settings()["signature_salt"].get<std::string>();
+    }
+    HttpResult call(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr) {
+        auto cli = client(ServiceKind::Account);
+        if (method == "GET") return toResult(cli.Get(path));
+        return toResult(cli.Post(path, body.is_null() ? "" : body.dump(), "application/json"));
+    }
+};
+
+}  // namespace
+
+TEST_F(ControlOverHttp, SettingsAreTheServicesOwn) {
+    auto reply = call("GET", "/control/settings");
+    EXPECT_EQ(reply.json, services().settings());
+    EXPECT_EQ(reply.json["account_service"], services().accountBase());
+}
+
+TEST_F(ControlOverHttp, SmsCodeClockAndMessages) {
+    EXPECT_EQ(call("GET", "/control/sms").status, 404);
+    post(ServiceKind::Account, "/api/user/get_code", {{"phone", "13700000020"}, {"type", "reg"}});
+    auto sms = call("GET", "/control/sms?phone=13700000020");
+    EXPECT_EQ(sms.json["code"], "666666");
+    EXPECT_EQ(sms.json["type"], "reg");
+
+    EXPECT_EQ(call("POST", "/control/clock", {{"now", 1800000000}}).json["now"], 1800000000.0);
+    EXPECT_EQ(call("POST", "/control/clock?advance=60").json["now"], 1800000060.0);
+    EXPECT_EQ(call("POST", "/control/clock", {{"nothing", 1}}).status, 400);
+
+    auto queued = call("POST", "/control/messages", {{"phone", demo::kSecondPhone}, {"type", "system"}, {"id", "77"}});
+    EXPECT_EQ(queued.json["id"], "77");
+    EXPECT_EQ(call("POST", "/control/messages", {{"phone", "10000000000"}}).status, 404);
+    EXPECT_EQ(call("POST", "/control/messages", {{"uid", 10002}, {"type", "nope"}}).status, 400);
+    EXPECT_EQ(control().pendingMessages(10002), 3);
+}
+
+TEST_F(ControlOverHttp, FaultsRequestLogAndRelease) {
+    EXPECT_EQ(call("POST", "/control/faults", {{"path", "/api/user/check_reg"}, {"kind", "code"}, {"code", 503}})
+                  .json["ok"],
+              true);
+    EXPECT_EQ(call("POST", "/control/faults", {{"path", "/x"}, {"kind", "bogus"}}).status, 400);
+    EXPECT_EQ(call("GET", "/control/faults").json["faults"].size(), 1u);
+    EXPECT_EQ(post(ServiceKind::Account, "/api/user/check_reg", {{"phone", "13700000001"}}).json["code"], 503);
+    auto log = call("GET", "/control/requests?path=/api/user/check_reg").json["requests"];
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0]["signature"], "valid");
+    EXPECT_EQ(log[0]["fault"], "code");
+    EXPECT_EQ(log[0]["params"]["phone"], "13700000001");
+    // The control side itself is not in the log.
+    EXPECT_EQ(call("GET", "/control/requests").json["requests"].size(), 1u);
+    call("POST", "/control/faults/clear");
+    EXPECT_EQ(call("GET", "/control/faults").json["faults"].size(), 0u);
+    EXPECT_EQ(call("GET", "/control/held").json["held"], 0);
+    EXPECT_EQ(call("POST", "/control/release").json["released"], 0);
+    call("POST", "/control/requests/clear");
+    EXPECT_TRUE(control().requests().empty());
+}
+
+TEST_F(ControlOverHttp, ResetAndShareReward) {
+    EXPECT_EQ(call("POST", "/control/reset", {{"seed", "0"}}).json["ok"], true);
+    EXPECT_FALSE(control().userByPhone(demo::kFirstPhone));
+    EXPECT_EQ(call("POST", "/control/reset").json["ok"], true);
+    EXPECT_TRUE(control().userByPhone(demo::kFirstPhone));
+    EXPECT_EQ(call("POST", "/control/share_reward", {{"reward", "0.50"}}).json["ok"], true);
+    EXPECT_EQ(call("POST", "/control/share_reward", {{"reward", "abc"}}).status, 400);
+    EXPECT_EQ(call("POST", "/control/share_reward", {{"reward", nullptr}}).json["ok"], true);
+}
+
+TEST_F(ControlOverHttp, OffUnlessAsked) {
+    ServicesOptions options;
+    auto plain = Services::start(options);
+    ASSERT_TRUE(plain);
+    httplib::Client cli("127.0.0.1", plain->accountPort());
+    auto reply = cli.Get("/control/settings");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 404);
+}
