@@ -137,7 +137,9 @@ private:
 // Reads objects back out of "$objects".
 class Decoder {
 public:
-    explicit Decoder(plist_t objects) : objects_(objects), count_(plist_array_get_size(objects)) {}
+    // libplist finds an array's n-th item by walking the array; the objects
+    // are looked up by index all the time, so they are listed once here.
+    explicit Decoder(plist_t objects) : objects_(itemsOf(objects)) {}
 
     // The object a UID node (or an inline value) stands for; nullptr for $null.
     plist_t resolve(plist_t reference) const {
@@ -145,8 +147,8 @@ public:
         if (plist_get_node_type(reference) != PLIST_UID) return reference;
         std::uint64_t uid = 0;
         plist_get_uid_val(reference, &uid);
-        if (uid == 0 || uid >= count_) return nullptr;
-        return plist_array_get_item(objects_, static_cast<std::uint32_t>(uid));
+        if (uid == 0 || uid >= objects_.size()) return nullptr;
+        return objects_[uid];
     }
 
     std::string className(plist_t object) const {
@@ -179,11 +181,8 @@ public:
                 plist_t members = arrayMembers(child);
                 if (!members) break;
                 std::vector<RecordPtr> elements;
-                std::uint32_t size = plist_array_get_size(members);
-                elements.reserve(size);
-                for (std::uint32_t i = 0; i < size; ++i) {
-                    plist_t element = resolve(plist_array_get_item(members, i));
-                    if (RecordPtr nested = decodeRecord(element, field.elementType(), depth + 1))
+                for (plist_t reference : itemsOf(members)) {
+                    if (RecordPtr nested = decodeRecord(resolve(reference), field.elementType(), depth + 1))
                         elements.push_back(std::move(nested));
                 }
                 access.setRecords(*record, elements);
@@ -214,19 +213,19 @@ public:
             plist_t members = plist_dict_get_item(object, "NS.objects");
             if (plist_get_node_type(keys) != PLIST_ARRAY || !members || plist_get_node_type(members) != PLIST_ARRAY) return {};
             Dictionary dict;
-            std::uint32_t size = std::min(plist_array_get_size(keys), plist_array_get_size(members));
-            for (std::uint32_t i = 0; i < size; ++i) {
-                Value key = decodeValue(resolve(plist_array_get_item(keys, i)), depth + 1);
+            std::vector<plist_t> keyItems = itemsOf(keys);
+            std::vector<plist_t> memberItems = itemsOf(members);
+            std::size_t size = std::min(keyItems.size(), memberItems.size());
+            for (std::size_t i = 0; i < size; ++i) {
+                Value key = decodeValue(resolve(keyItems[i]), depth + 1);
                 if (!key.isText()) continue;
-                dict[*key.text()] = decodeValue(resolve(plist_array_get_item(members, i)), depth + 1);
+                dict[*key.text()] = decodeValue(resolve(memberItems[i]), depth + 1);
             }
             return Value(std::move(dict));
         }
         if (plist_t members = arrayMembers(object)) {
             List list;
-            std::uint32_t size = plist_array_get_size(members);
-            list.reserve(size);
-            for (std::uint32_t i = 0; i < size; ++i) list.push_back(decodeValue(resolve(plist_array_get_item(members, i)), depth + 1));
+            for (plist_t reference : itemsOf(members)) list.push_back(decodeValue(resolve(reference), depth + 1));
             return Value(std::move(list));
         }
         // Another object (a record kept in a value): its keys as a dictionary.
@@ -258,8 +257,22 @@ private:
         return members;
     }
 
-    plist_t objects_;
-    std::uint64_t count_;
+    static std::vector<plist_t> itemsOf(plist_t array) {
+        std::vector<plist_t> items;
+        items.reserve(plist_array_get_size(array));
+        plist_array_iter it = nullptr;
+        plist_array_new_iter(array, &it);
+        for (;;) {
+            plist_t item = nullptr;
+            plist_array_next_item(array, it, &item);
+            if (!item) break;
+            items.push_back(item);
+        }
+        std::free(it);
+        return items;
+    }
+
+    std::vector<plist_t> objects_;
 };
 
 // The archive's root object, or nullptr with the reason.
