@@ -86,7 +86,7 @@ void GlobalInfo::initialPersistedModels() {
             continue;
         }
         std::error_code exists;
-        if (std::filesystem::exists(path, exists))
+        if (std::filesystem::exists(path, exists) && reportedUnreadable_.insert(path).second)
             std::fprintf(stderr, "GlobalInfo: %s.dat cannot be read (%s); starting with an empty record\n",
                          typeName.c_str(), error.c_str());
         slot.set(*this, type.make());
@@ -115,9 +115,13 @@ void GlobalInfo::keepPasswordInKeychain(const platform::Record& record) {
         KKKeychain::setString(password, std::string(kUserPasswordKey));
 }
 
+void GlobalInfo::archive(const platform::Record& record, const std::filesystem::path& path) {
+    if (platform::KeyedArchiver::archiveRootObject(record, path)) reportedUnreadable_.erase(path);
+}
+
 void GlobalInfo::write(const platform::Record& record) {
     keepPasswordInKeychain(record);
-    platform::KeyedArchiver::archiveRootObject(record, archivePath(record.recordType().name));
+    archive(record, archivePath(record.recordType().name));
 }
 
 void GlobalInfo::persistModel(const platform::RecordPtr& model) {
@@ -129,7 +133,7 @@ void GlobalInfo::persistModels() {
         platform::RecordPtr record = slot.get(*this);
         if (!record) continue;
         keepPasswordInKeychain(*record);
-        platform::KeyedArchiver::archiveRootObject(*record, archivePath(typeNameOfSlot(slot.name)));
+        archive(*record, archivePath(typeNameOfSlot(slot.name)));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ private:
     void keepPasswordInKeychain(const platform::Record& record);
     void adoptLoadedUser(const std::shared_ptr<UserModel>& user);
 
+    void archive(const platform::Record& record, const std::filesystem::path& path);
+
+    // Unreadable archives already reported (each is logged once, until it is replaced).
+    std::set<std::filesystem::path> reportedUnreadable_;
     std::shared_ptr<UserModel> userModel_;
     std::shared_ptr<DeviceInfoModel> deviceInfoModel_;
     std::shared_ptr<EarnMoneyArticleTypeListModel> earnMoneyArticleTypeListModel_;

@@ -21,13 +21,13 @@ BackgroundQueue::~BackgroundQueue() {
 }
 
 void BackgroundQueue::async(std::function<void()> task) {
-    RunLoop& loop = RunLoop::main();
-    loop.beginExternalWork();
+    std::shared_ptr<RunLoop> loop = RunLoop::mainShared();
+    loop->beginExternalWork();
     {
         std::lock_guard guard(mutex_);
-        tasks_.push_back([task = std::move(task), &loop] {
+        tasks_.push_back([task = std::move(task), loop] {
             task();
-            loop.endExternalWork();
+            loop->endExternalWork();
         });
     }
     wake_.notify_all();

@@ -5,18 +5,22 @@
 
 namespace platform {
 namespace {
-std::unique_ptr<RunLoop>& mainSlot() {
-    static std::unique_ptr<RunLoop> loop;
+// Shared, so work on another thread that will post back can keep the loop it
+// belongs to alive across a reset of the main loop.
+std::shared_ptr<RunLoop>& mainSlot() {
+    static std::shared_ptr<RunLoop> loop;
     return loop;
 }
 }  // namespace
 
 RunLoop::RunLoop(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), thread_(std::this_thread::get_id()) {}
 
-RunLoop& RunLoop::main() {
+RunLoop& RunLoop::main() { return *mainShared(); }
+
+std::shared_ptr<RunLoop> RunLoop::mainShared() {
     auto& slot = mainSlot();
     if (!slot) slot.reset(new RunLoop(std::make_unique<SystemClock>()));
-    return *slot;
+    return slot;
 }
 
 void RunLoop::resetMainVirtual(double startTime) {

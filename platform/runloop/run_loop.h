@@ -24,6 +24,9 @@ public:
     // The main loop. Created on first use with the system clock, bound to the
     // thread that first asks for it.
     static RunLoop& main();
+    // The main loop as a shared pointer: work under way on another thread
+    // holds it, so the loop it reports to outlives a reset of the main loop.
+    static std::shared_ptr<RunLoop> mainShared();
     // Replaces the main loop by a fresh one on a virtual clock starting at
     // `startTime` (tests; the calling thread becomes the main thread).
     static void resetMainVirtual(double startTime = 1'700'000'000.0);

@@ -263,3 +263,18 @@ TEST_F(GlobalInfoTest, BackgroundAndMainThreadSavesRunSideBySide) {
     }
     EXPECT_EQ(files, 10u);
 }
+
+TEST_F(GlobalInfoTest, UnreadableArchiveIsLoggedOnceUntilReplaced) {
+    info.initialPersistedModels();
+    ASSERT_TRUE(platform::writeFileAtomically(GlobalInfo::archivePath("SignModel"), "junk"));
+    ::testing::internal::CaptureStderr();
+    info.initialPersistedModels();
+    info.initialPersistedModels();
+    std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logged, "GlobalInfo: SignModel.dat cannot be read (not a property list); starting with an empty record\n");
+    info.persistModel(info.signModel());
+    ASSERT_TRUE(platform::writeFileAtomically(GlobalInfo::archivePath("SignModel"), "junk again"));
+    ::testing::internal::CaptureStderr();
+    info.initialPersistedModels();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("SignModel.dat cannot be read"), std::string::npos);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "platform/base/json.h"
@@ -46,6 +48,22 @@ TEST_F(RunLoopTest, SettleWaitsForWorkOfOtherThreads) {
     EXPECT_TRUE(loop().settle(5));
     EXPECT_TRUE(delivered);
     EXPECT_DOUBLE_EQ(loop().now(), 1000.0);
+}
+
+TEST_F(RunLoopTest, ResetWhileBackgroundWorkRunsLeavesNoDanglingLoop) {
+    std::mutex gate;
+    std::unique_lock hold(gate);
+    std::atomic<bool> ran{false};
+    BackgroundQueue::shared().async([&] {
+        std::lock_guard wait(gate);  // runs once the main loop has been replaced
+        ran = true;
+    });
+    RunLoop::resetMainVirtual(2000.0);  // the old loop is gone for everyone but the task
+    hold.unlock();
+    BackgroundQueue::shared().drain();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(loop().externalWork(), 0);  // the new loop never counted that work
+    EXPECT_TRUE(loop().settle(5));
 }
 
 TEST(JsonTest, ParsesNumbersTextsAndNesting) {
