@@ -65,8 +65,10 @@ bool Control::forceShareReward(const std::optional<std::string>& amount) {
     return true;
 }
 
-std::optional<std::int64_t> parseYuan(const std::string& text) {
-    if (text.empty() || text.size() > 12) return std::nullopt;
+std::optional<std::int64_t> parseYuan(const std::string& input) {
+    if (input.empty() || input.size() > 12) return std::nullopt;
+    const bool negative = input[0] == '-';
+    const std::string text = negative ? input.substr(1) : input;
     std::int64_t whole = 0;
     std::int64_t fraction = 0;
     int fractionDigits = 0;
@@ -89,7 +91,8 @@ std::optional<std::int64_t> parseYuan(const std::string& text) {
     }
     if (!seenDigit) return std::nullopt;
     if (fractionDigits == 1) fraction *= 10;
-    return whole * 100 + fraction;
+    const std::int64_t cents = whole * 100 + fraction;
+    return negative ? -cents : cents;
 }
 
 std::string formatYuan(std::int64_t cents) {

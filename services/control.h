@@ -72,7 +72,7 @@ private:
     FaultTable& faults_;
 };
 
-// "0.10" -> 10 cents; nothing for a text that is no amount of yuan with at most two decimals.
+// "0.10" -> 10 cents, "-1" -> -100; nothing for a text that is no amount of yuan with at most two decimals.
 std::optional<std::int64_t> parseYuan(const std::string& text);
 // 10 cents -> "0.10".
 std::string formatYuan(std::int64_t cents);

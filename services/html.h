@@ -9,6 +9,9 @@ namespace services::html {
 // Text made safe for element content and quoted attribute values.
 std::string escape(std::string_view text);
 
+// Percent-encoding of the UTF-8 bytes; only ASCII letters, digits and "-_.~" stay.
+std::string urlEncode(std::string_view text);
+
 // A complete page for a phone screen: title and body (body is HTML already).
 std::string page(std::string_view title, std::string_view body);
 

@@ -9,13 +9,11 @@
 #include "services/html.h"
 #include "services/ledger.h"
 #include "services/router.h"
-#include "services/sessions.h"
+#include "services/page_login.h"
 #include "services/users.h"
 
 namespace services {
 namespace {
-
-constexpr const char* kLoginCookie = "vorn_baseinfo";
 
 // "2026-12-12 18:30" in the operator's time zone (UTC+8).
 std::string operatorTimeText(std::int64_t seconds) {
@@ -38,17 +36,16 @@ const char* kindText(const std::string& kind) {
 
 // The logged-in account of the page request, or the page that says why there is none.
 std::variant<UserRecord, Reply> pageUser(const ApiRequest& request, ServiceContext& ctx, const char* title) {
-    const std::string* cookie = request.cookie(kLoginCookie);
-    const std::string token = cookie ? percentDecode(*cookie) : "";
-    if (token.empty()) {
-        return htmlReply(html::page(title, "<p id=\"not-logged-in\">您还没有登录，请登录后查看。</p>"));
+    auto viewer = pageViewer(request, ctx);
+    switch (viewer.login) {
+        case PageLogin::None:
+            return htmlReply(html::page(title, "<p id=\"not-logged-in\">您还没有登录，请登录后查看。</p>"));
+        case PageLogin::Unknown:
+            return htmlReply(html::page(title, "<p id=\"login-unknown\">登录信息已失效，请重新登录后查看。</p>"));
+        case PageLogin::Known:
+            break;
     }
-    auto userId = userForSession(ctx.db, token);
-    auto user = userId ? findUserById(ctx.db, *userId) : std::nullopt;
-    if (!user) {
-        return htmlReply(html::page(title, "<p id=\"login-unknown\">登录信息已失效，请重新登录后查看。</p>"));
-    }
-    return *user;
+    return *viewer.user;
 }
 
 Reply entriesPage(const ApiRequest& request, ServiceContext& ctx, const char* title, bool withdrawals) {

@@ -19,6 +19,10 @@ void addAllRoutes(Router& router) {
     addMessageEndpoints(router);
     addStatementPages(router);
     addIncomePages(router);
+    addArticleEndpoints(router);
+    addArticlePages(router);
+    addImageFiles(router);
+    addShareEndpoints(router);
 }
 
 const Route* Router::find(ServiceKind service, const std::string& path) const {

@@ -41,6 +41,10 @@ void addAccountEndpoints(Router& router);
 void addMessageEndpoints(Router& router);
 void addStatementPages(Router& router);
 void addIncomePages(Router& router);
+void addArticleEndpoints(Router& router);
+void addArticlePages(Router& router);
+void addImageFiles(Router& router);
+void addShareEndpoints(Router& router);
 
 // Every endpoint and page of both services.
 void addAllRoutes(Router& router);

@@ -1,0 +1,35 @@
+// The content service's column list and paged article lists.
+
+#include "services/articles.h"
+#include "services/router.h"
+#include "services/users.h"
+
+namespace services {
+namespace {
+
+Reply columns(const ApiRequest&, ServiceContext& ctx) { return success(columnList(ctx.db)); }
+
+Reply articles(const ApiRequest& request, ServiceContext& ctx) {
+    auto columnId = parseId(request.param("class_id"));
+    if (!columnId) return failure(code::kRefused, "参数错误");
+    // No "page" is the first page.
+    std::int64_t page = 1;
+    if (request.has("page")) {
+        auto parsed = parseId(request.param("page"));
+        if (!parsed || *parsed < 1) return failure(code::kRefused, "参数错误");
+        page = *parsed;
+    }
+    if (!columnExists(ctx.db, *columnId)) return failure(code::kNotFound, "栏目不存在");
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& article : articlePage(ctx.db, *columnId, page)) list.push_back(articleJson(ctx, article));
+    return success({{"count", std::to_string(articleCount(ctx.db, *columnId))}, {"list", list}});
+}
+
+}  // namespace
+
+void addArticleEndpoints(Router& router) {
+    router.api(ServiceKind::Content, "/api/article/column", columns);
+    router.api(ServiceKind::Content, "/api/article", articles);
+}
+
+}  // namespace services

@@ -1,0 +1,17 @@
+#include "services/page_login.h"
+
+#include "services/sessions.h"
+
+namespace services {
+
+PageViewer pageViewer(const ApiRequest& request, ServiceContext& ctx) {
+    const std::string* cookie = request.cookie(kLoginCookie);
+    const std::string token = cookie ? percentDecode(*cookie) : "";
+    if (token.empty()) return {};
+    auto userId = userForSession(ctx.db, token);
+    auto user = userId ? findUserById(ctx.db, *userId) : std::nullopt;
+    if (!user) return {PageLogin::Unknown, std::nullopt};
+    return {PageLogin::Known, user};
+}
+
+}  // namespace services
