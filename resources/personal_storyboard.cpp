@@ -1,4 +1,6 @@
 #include "core/login/login_view_controller.h"
+#include "core/password_reset/foget_password_view_controller.h"
+#include "core/register/register_view_controller.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "resources/storyboards.h"
@@ -15,6 +17,21 @@ void registerPersonalStoryboard() {
         login->setStoryboardIdentity("Personal", "LoginViewController");
         return platform::NavigationController::withRoot(login);
     });
+    // The registration keeps its navigation bar hidden; the terms page shows
+    // it while it is on screen.
+    const auto registration = [] {
+        auto screen = std::make_shared<RegisterViewController>();
+        screen->setStoryboardIdentity("Personal", "RegisterViewController");
+        auto navigation = platform::NavigationController::withRoot(screen);
+        navigation->setNavigationBarHidden(true, false);
+        return navigation;
+    };
+    platform::Storyboard::registerScene("Personal", "RegisterNavigationController", registration);
+    platform::Storyboard::registerSegue("Personal", "LoginViewController", "GotoRegisterIdentifier",
+                                        platform::SegueKind::Modal, registration);
+    platform::Storyboard::registerSegue("Personal", "LoginViewController", "GotoForgetPasswordIdentifier",
+                                        platform::SegueKind::Modal,
+                                        [] { return std::make_shared<FogetPasswordViewController>(); });
 }
 
 }  // namespace pelvar

@@ -1,0 +1,32 @@
+#include "core/password_reset/foget_password_info.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/value.h"
+#include "platform/foundation/user_defaults.h"
+
+namespace pelvar {
+
+std::optional<FogetPasswordInfo> readFogetPasswordInfo() {
+    const platform::Value stored = platform::UserDefaults::standard().objectForKey(kFogetPasswordInfoKey);
+    if (!stored.isDictionary()) return std::nullopt;
+    FogetPasswordInfo info;
+    if (auto date = stored[kFogetPasswordDateKey].date()) info.date = date->secondsSince1970;
+    if (const auto* phone = stored[kFogetPasswordPhoneKey].text()) info.phone = *phone;
+    return info;
+}
+
+void writeFogetPasswordInfo(double date, const std::string& phone) {
+    platform::Dictionary record{{kFogetPasswordDateKey, platform::Date{date}}, {kFogetPasswordPhoneKey, phone}};
+    platform::UserDefaults::standard().setObject(std::move(record), kFogetPasswordInfoKey);
+}
+
+std::optional<int> fogetPasswordSecondsLeft(double elapsed) {
+    if (!std::isfinite(elapsed)) return std::nullopt;
+    elapsed = std::max(elapsed, 0.0);
+    if (elapsed >= kFogetPasswordWait) return std::nullopt;
+    return static_cast<int>(kFogetPasswordWait - elapsed);
+}
+
+}  // namespace pelvar

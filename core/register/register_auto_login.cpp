@@ -1,0 +1,92 @@
+// The login that follows a confirmed registration: the same steps as the
+// login screen's, then the registration closes (with the login screen below
+// it when it came from there).
+
+#include "core/global_info.h"
+#include "core/login/new_message_fetch.h"
+#include "core/login/push_account.h"
+#include "core/models/dictionary_data_model.h"
+#include "core/network_util.h"
+#include "core/register/register_view_controller.h"
+#include "core/settings.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/records/json_mapping.h"
+#include "platform/sdk/push_service.h"
+#include "platform/ui/text_field.h"
+
+namespace pelvar {
+namespace {
+
+constexpr const char* kReloadPersonalView = "kReLoadPersonalViewNotification";
+
+std::string textOf(const std::weak_ptr<platform::TextField>& field) {
+    auto f = field.lock();
+    return f ? f->text() : std::string();
+}
+
+bool carriesAccount(const platform::Value& data) { return data.isDictionary() && !data.dictionary()->empty(); }
+
+}  // namespace
+
+void RegisterViewController::autoLogin() {
+    const auto phone = textOf(thePhoneLabel);
+    const auto password = textOf(thePasswordLabel);
+    RequestParameters parameters{{"phone", phone}, {"passwd", password}};
+    std::weak_ptr<RegisterViewController> weakSelf =
+        std::static_pointer_cast<RegisterViewController>(shared_from_this());
+    NetworkUtil::httpRequest<DictionaryDataModel>(
+        "POST", Settings::current().accountAddress("/api/user/login"), &parameters, false, false, true,
+        [weakSelf, phone, password](const std::shared_ptr<DictionaryDataModel>& reply) {
+            auto self = weakSelf.lock();
+            if (self && reply) self->autoLoginReplied(reply->data, phone, password);
+        },
+        [](const NetworkFailure&) {});
+}
+
+void RegisterViewController::autoLoginReplied(const platform::Value& data, const std::string& phone,
+                                              const std::string& password) {
+    if (!carriesAccount(data)) {
+        if (auto d = delegate.lock()) d->loginFail();
+        return;
+    }
+
+    auto& global = GlobalInfo::getInstance();
+    auto account = platform::recordFromJson<LoginInformationModel>(data);
+    global.setLoginInformationModel(account);
+    global.persistModel(account);
+
+    auto user = global.userModel();
+    user->username = phone;
+    user->password = password;
+    user->isLogin = true;
+    global.persistModel(user);
+
+    auto& push = platform::PushService::shared();
+    push.setAccount(pushAccountName(account->id.textOr(), global.deviceInfoModel()->uuid.textOr()));
+    if (const auto* token = global.deviceInfoModel()->driversTokenData.bytes(); token && !token->empty()) {
+        push.registerDevice(*token);
+    }
+
+    if (auto d = delegate.lock()) d->loginSuccess();
+    platform::NotificationCenter::defaultCenter().post(kReloadPersonalView);
+    startNewMessageFetch();
+    closeAfterLogin();
+}
+
+void RegisterViewController::closeAfterLogin() {
+    if (noLoginView_) {
+        dismissViewController(true);
+        return;
+    }
+    // Registration over the login screen over the screen that asked: that
+    // screen dismisses both at once.
+    auto loginScreen = presentingViewController();
+    auto asker = loginScreen ? loginScreen->presentingViewController() : nullptr;
+    if (asker) {
+        asker->dismissViewController(true);
+    } else {
+        dismissViewController(true);
+    }
+}
+
+}  // namespace pelvar
