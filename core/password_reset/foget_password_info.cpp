@@ -26,7 +26,8 @@ std::optional<int> fogetPasswordSecondsLeft(double elapsed) {
     if (!std::isfinite(elapsed)) return std::nullopt;
     elapsed = std::max(elapsed, 0.0);
     if (elapsed >= kFogetPasswordWait) return std::nullopt;
-    return static_cast<int>(kFogetPasswordWait - elapsed);
+    // The last half second before the end still reads 1, not 0.
+    return std::max(1, static_cast<int>(kFogetPasswordWait - elapsed));
 }
 
 }  // namespace pelvar

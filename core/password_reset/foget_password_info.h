@@ -26,8 +26,8 @@ std::optional<FogetPasswordInfo> readFogetPasswordInfo();
 // Replaces the stored record.
 void writeFogetPasswordInfo(double date, const std::string& phone);
 
-// Whole seconds left of the wait `elapsed` seconds after the request (1 to
-// 90), none once the wait is over. A negative elapsed time (the clock went
+// Whole seconds left of the wait `elapsed` seconds after the request (90
+// down to 1), none once the wait is over. A negative elapsed time (the clock went
 // back) counts as a request made now: never more than the full wait.
 std::optional<int> fogetPasswordSecondsLeft(double elapsed);
 
