@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "platform/ui/html_document.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kPage = "http://content.test:8081/statement/agreement?x=1";
+
+TEST(HtmlDocumentTest, TitleTextBlocksAndLinks) {
+    const auto doc = HtmlDocument::parse(R"(<!DOCTYPE html>
+<html><head><title>  用户
+ 协议 </title><style>p { color: red }</style><script>var hidden = "no";</script></head>
+<body>
+  <h1>用户协议</h1>
+  <p>第一条：   请
+     阅读。<b>重要</b> 内容</p>
+  <ul><li>一</li><li><a href="/statement/about">关于我们</a></li></ul>
+  <p>Go <a href="detail.html#top">on</a> reading&nbsp;here<br>next line</p>
+  <a href="https://other.test/x"><img src="a.png" alt="Picture"></a>
+  <a href="wemprotocol://share?{&quot;title&quot;:&quot;T&quot;}">分享</a>
+  <a>no address</a>
+  <noscript>enable scripts</noscript>
+</body></html>)",
+                                     kPage);
+    EXPECT_EQ(doc.title(), "用户 协议");
+    // The image link's alt text is not page text; the lone text after it is.
+    EXPECT_EQ(doc.textBlocks(), (std::vector<std::string>{"用户协议", "第一条： 请 阅读。重要 内容", "一",
+                                                          "关于我们", "Go on reading here", "next line",
+                                                          "分享 no address"}));
+    ASSERT_EQ(doc.links().size(), 4u);
+    EXPECT_EQ(doc.links()[0], (HtmlLink{"关于我们", "http://content.test:8081/statement/about"}));
+    EXPECT_EQ(doc.links()[1], (HtmlLink{"on", "http://content.test:8081/statement/detail.html#top"}));
+    EXPECT_EQ(doc.links()[2], (HtmlLink{"Picture", "https://other.test/x"}));
+    EXPECT_EQ(doc.links()[3].text, "分享");
+    EXPECT_EQ(doc.links()[3].address, "wemprotocol://share?%7B%22title%22:%22T%22%7D");
+}
+
+TEST(HtmlDocumentTest, BaseElementAndLinkTextFallbacks) {
+    const auto doc = HtmlDocument::parse(
+        R"(<head><base href="http://base.test/dir/"></head><body>
+           <a href="page?q=a b">  </a><a href="x" title="Titled"></a><a href="  /abs  ">中文 链接</a>)",
+        kPage);
+    ASSERT_EQ(doc.links().size(), 3u);
+    EXPECT_EQ(doc.links()[0].address, "http://base.test/dir/page?q=a%20b");
+    EXPECT_EQ(doc.links()[0].text, "http://base.test/dir/page?q=a%20b");
+    EXPECT_EQ(doc.links()[1], (HtmlLink{"Titled", "http://base.test/dir/x"}));
+    EXPECT_EQ(doc.links()[2], (HtmlLink{"中文 链接", "http://base.test/abs"}));
+}
+
+TEST(HtmlDocumentTest, AddressResolution) {
+    struct Case {
+        const char* href;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/a/b", "http://content.test:8081/a/b"},
+        {"c", "http://content.test:8081/statement/c"},
+        {"?y=2", "http://content.test:8081/statement/agreement?y=2"},
+        {"//cdn.test/i.png", "http://cdn.test/i.png"},
+        {"HTTPS://Other.test/P", "HTTPS://Other.test/P"},
+        {"wemprotocol://kefu", "wemprotocol://kefu"},
+        {"javascript:void(0)", "javascript:void(0)"},
+        {"/路径", "http://content.test:8081/%E8%B7%AF%E5%BE%84"},
+        {"\n /tab\tbed \n", "http://content.test:8081/tabbed"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HtmlDocument::resolveAddress(c.href, kPage), c.expected) << c.href;
+    EXPECT_EQ(HtmlDocument::resolveAddress("relative", "not an address"), "");
+}
+
+TEST(HtmlDocumentTest, PlainTextPages) {
+    const auto doc = HtmlDocument::plainText("first  line\r\n\n  second\tline  \n\x01\xff end");
+    EXPECT_EQ(doc.title(), "");
+    EXPECT_EQ(doc.textBlocks(), (std::vector<std::string>{"first line", "second line", "\xEF\xBF\xBD end"}));
+    EXPECT_TRUE(doc.links().empty());
+}
+
+TEST(HtmlDocumentTest, BrokenMarkupStillReads) {
+    const auto doc = HtmlDocument::parse("<p>open <b>bold <i>both</p><a href='/x'>unclosed <div>inside", kPage);
+    EXPECT_EQ(doc.textBlocks().front(), "open bold both");
+    ASSERT_FALSE(doc.links().empty());
+    EXPECT_EQ(doc.links().front().address, "http://content.test:8081/x");
+    EXPECT_EQ(doc.links().front().text.substr(0, 8), "unclosed");
+}
+
+TEST(HtmlDocumentTest, NestingIsReadUpToItsLimit) {
+    auto nested = [](int depth, const std::string& tag) {
+        std::string html = "<body>";
+        for (int i = 0; i < depth; ++i) html += "<" + tag + " class='x'>";
+        return html + "deep<a href='/d'>link</a>";
+    };
+    // Deep, but within the limit: all of it.
+    auto doc = HtmlDocument::parse(nested(300, "div"), kPage);
+    ASSERT_EQ(doc.links().size(), 1u);
+    EXPECT_EQ(doc.links()[0].text, "link");
+    // Without end: read up to the limit, quickly and without exhausting the stack.
+    for (const char* tag : {"div", "span", "b", "table"}) {
+        doc = HtmlDocument::parse(nested(200000, tag), kPage);
+        EXPECT_TRUE(doc.links().empty()) << tag;
+    }
+    // Closed elements, self-closing siblings and comments do not add up.
+    std::string flat = "<body>";
+    for (int i = 0; i < 5000; ++i) flat += "<div><p>a<li>b<br><!-- <div> --><img src=x><span>c</span></div>";
+    flat += "<a href='/end'>end</a>";
+    doc = HtmlDocument::parse(flat, kPage);
+    ASSERT_EQ(doc.links().size(), 1u);
+    EXPECT_EQ(doc.links()[0].text, "end");
+}
+
+TEST(HtmlDocumentTest, FormattingReopenedInEveryBlockIsBounded) {
+    std::string html = "<body>";
+    for (int i = 0; i < 20000; ++i) html += "<p><b id=" + std::to_string(i) + ">x</p>";
+    html += "<a href='/end'>end</a>";
+    const auto doc = HtmlDocument::parse(html, kPage);
+    EXPECT_FALSE(doc.textBlocks().empty());
+}
+
+TEST(HtmlDocumentTest, AnyBytesParse) {
+    std::mt19937 random(12345);
+    for (int round = 0; round < 50; ++round) {
+        std::string bytes(1 + random() % 4096, '\0');
+        for (auto& b : bytes) b = static_cast<char>(random() % 256);
+        if (round % 2) bytes = "<html><body><a href='" + bytes + "'>" + bytes + "</a>";
+        const auto doc = HtmlDocument::parse(bytes, kPage);
+        for (const auto& block : doc.textBlocks()) EXPECT_FALSE(block.empty());
+    }
+}
+
+TEST(HtmlDocumentTest, OnlyTheFirstPartOfAHugePageIsRead) {
+    std::string html = "<title>Big</title>";
+    while (html.size() < HtmlDocument::kMaxParsedBytes + 1000) html += "<p>para</p>";
+    html += "<p>beyond the limit</p>";
+    const auto doc = HtmlDocument::parse(html, kPage);
+    EXPECT_EQ(doc.title(), "Big");
+    EXPECT_FALSE(doc.textBlocks().empty());
+    EXPECT_NE(doc.textBlocks().back(), "beyond the limit");
+}
+
+}  // namespace
+}  // namespace platform
