@@ -1,0 +1,37 @@
+#pragma once
+// The web login cookie "vorn_baseinfo": the account's web login value,
+// percent-encoded, for the content service's pages and the account
+// service's domain.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/net/cookie_storage.h"
+
+namespace pelvar {
+
+inline constexpr const char* kLoginCookieName = "vorn_baseinfo";
+
+// The domain the account service's cookie is set for: its host without the
+// first label ("a.example.com" -> "example.com"). None for an IP address or
+// when what remains has no dot: that would be a cookie for a whole
+// top-level domain.
+std::optional<std::string> accountCookieDomain(const std::string& accountHost);
+
+// The host of a base address ("http://127.0.0.1:8081" -> "127.0.0.1"); none
+// when it is no address.
+std::optional<std::string> hostOf(const std::string& address);
+
+// The login cookies for the current account and settings: the content
+// service's host first, then the account service's domain when there is one.
+std::vector<platform::Cookie> makeLoginCookies();
+
+// "vorn_baseinfo=<value>" for a request's Cookie header.
+std::string loginCookieHeader();
+
+// True when `url` goes to the content service's host, the only one the
+// explicit cookie header is sent to.
+bool isContentServiceAddress(const std::string& url);
+
+}  // namespace pelvar
