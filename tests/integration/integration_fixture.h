@@ -1,0 +1,66 @@
+#pragma once
+// The application's API client against the stand-in services over loopback:
+// the services run in this process on free ports and the client uses the
+// settings they hand out.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "core/global_info.h"
+#include "core/models/common_model.h"
+#include "core/models/dictionary_data_model.h"
+#include "core/network_util.h"
+#include "core/settings.h"
+#include "platform/base/instance_registry.h"
+#include "platform/kit/busy_indicator.h"
+#include "platform/net/http_client.h"
+#include "platform/runloop/run_loop.h"
+#include "services/services.h"
+
+namespace integration {
+
+inline constexpr const char* kDevice = "v8aa0123456789abcdef0123456789ab";
+
+struct Outcome {
+    int successes = 0;
+    int failures = 0;
+    platform::RecordPtr record;
+    std::optional<pelvar::NetworkFailure> failure;
+
+    template <class R>
+    std::shared_ptr<R> recordAs() const {
+        return std::dynamic_pointer_cast<R>(failure ? failure->record : record);
+    }
+};
+
+class ClientAgainstServices : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    services::Control& control() { return services_->control(); }
+    std::string account(const std::string& path) const { return services_->accountBase() + path; }
+    std::string content(const std::string& path) const { return services_->contentBase() + path; }
+
+    // Starts a request and lets the main loop run until its one callback has run.
+    Outcome send(const std::string& method, const std::string& url, pelvar::RequestParameters* parameters,
+                 const platform::RecordType& type = pelvar::DictionaryDataModel::type(), bool withShowLoding = false);
+    // Starts a request; the outcome fills in once the loop has run.
+    void start(const std::string& method, const std::string& url, pelvar::RequestParameters* parameters,
+               Outcome& outcome, bool withShowLoding = false);
+
+    // Fresh process state of the application (busy indicator, global state),
+    // pointed at the services again.
+    void resetClientState();
+
+    // Logs the first demo account in through the client; answers its web login value.
+    std::string loginFirstAccount();
+
+    static platform::BusyIndicator& hud() { return platform::BusyIndicator::shared(); }
+
+    std::unique_ptr<services::Services> services_;
+};
+
+}  // namespace integration
