@@ -2,8 +2,18 @@
 
 namespace pelvar {
 
+const ArticleList* EarnMoneyArticleListViewModel::articlesOfColumn(const std::string& columnId) const {
+    auto found = EarnMoneyArticleListDataDictionary.find(columnId);
+    return found == EarnMoneyArticleListDataDictionary.end() ? nullptr : &found->second;
+}
+
 const platform::RecordType& EarnMoneyArticleListViewModel::type() {
-    static const auto table = platform::RecordType::of<EarnMoneyArticleListViewModel>("EarnMoneyArticleListViewModel", {});
+    static const auto table = platform::RecordType::of<EarnMoneyArticleListViewModel>(
+        "EarnMoneyArticleListViewModel",
+        {
+            recordListDictionaryField("EarnMoneyArticleListDataDictionary",
+                                      &EarnMoneyArticleListViewModel::EarnMoneyArticleListDataDictionary),
+        });
     return table;
 }
 

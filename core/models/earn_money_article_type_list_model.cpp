@@ -3,7 +3,11 @@
 namespace pelvar {
 
 const platform::RecordType& EarnMoneyArticleTypeListModel::type() {
-    static const auto table = platform::RecordType::of<EarnMoneyArticleTypeListModel>("EarnMoneyArticleTypeListModel", {});
+    static const auto table = platform::RecordType::of<EarnMoneyArticleTypeListModel>(
+        "EarnMoneyArticleTypeListModel", {
+                                             {"lastUpDateTimeString", &EarnMoneyArticleTypeListModel::lastUpDateTimeString},
+                                             {"articleTypeList", &EarnMoneyArticleTypeListModel::articleTypeList},
+                                         });
     return table;
 }
 
