@@ -108,15 +108,12 @@ void RegisterViewController::loadView() {
     agree->setFont(platform::Font::system(13));
     agree->setTextColor(platform::Color::darkGray());
     root->addSubview(agree);
-    auto terms = platform::Button::make(platform::ButtonType::Custom, platform::Rect(kMargin + 110, y, 80, 20));
+    // The link's title label is the one that gets the underline.
+    auto terms = makeTextButton("服务条款", platform::Rect(kMargin + 110, y, 80, 20), platform::Color::rgb(170, 170, 170));
+    terms->titleLabel().setFont(platform::Font::system(13));
     terms->addTarget(self, &RegisterViewController::clickUserRead, "clickUserRead:");
-    auto termsText = std::make_shared<platform::Label>(platform::Rect(0, 0, 80, 20));
-    termsText->setText("服务条款");
-    termsText->setFont(platform::Font::system(13));
-    termsText->setTextColor(platform::Color::rgb(170, 170, 170));
-    terms->addSubview(termsText);
     root->addSubview(terms);
-    bottomLineLabel = termsText;
+    bottomLineLabel = std::static_pointer_cast<platform::Label>(terms->titleLabel().shared_from_this());
 
     y += 20 + kGap;
     auto toLogin = makeTextButton("已有账号？去登录", platform::Rect(kMargin, y, width, 30), platform::Color::darkGray());
