@@ -5,11 +5,13 @@
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
 #include "core/register/register_validation.h"
+#include "core/register/servie_tip_web_view_controller.h"
 #include "core/register/sms_code_countdown.h"
 #include "core/settings.h"
 #include "platform/kit/brief_text.h"
 #include "platform/ui/color.h"
 #include "platform/ui/label.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/text_field.h"
 
 namespace pelvar {
@@ -120,7 +122,11 @@ void RegisterViewController::clickGotoLogin() {
 }
 
 void RegisterViewController::clickUserRead() {
-    // The terms of service page is pushed here once the web page template is in.
+    auto terms = std::make_shared<ServieTipWebViewController>();
+    terms->setHidesBottomBarWhenPushed(true);
+    terms->url = Settings::current().contentAddress("/statement/agreement");
+    terms->setTitle("服务条款");
+    if (auto navigation = navigationController()) navigation->pushViewController(terms, true);
 }
 
 void RegisterViewController::checkPhone() {

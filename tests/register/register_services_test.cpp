@@ -7,6 +7,7 @@
 
 #include "core/login/login_manager.h"
 #include "core/password_reset/foget_password_info.h"
+#include "core/register/servie_tip_web_view_controller.h"
 #include "platform/base/json.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/ui/alert_view.h"
@@ -192,6 +193,32 @@ TEST_F(RegisterServicesTest, InputThatPassesTheLengthCheckIsJudgedByTheService) 
     tap("clickRegisterButton:");
     EXPECT_EQ(errorShown(), "邀请码无效");
     EXPECT_FALSE(control().userByPhone(kNewPhone));
+}
+
+TEST_F(RegisterServicesTest, TheTermsPageShowsTheBarOnlyWhileOnScreen) {
+    auto registration = openRegistrationFromLogin();
+    ASSERT_TRUE(registration);
+    auto navigation = registration->navigationController();
+    ASSERT_TRUE(navigation && navigation->isNavigationBarHidden());
+    tap("服务条款");
+    advance(1);
+    auto terms = std::dynamic_pointer_cast<ServieTipWebViewController>(navigation->topViewController());
+    ASSERT_TRUE(terms);
+    EXPECT_EQ(terms->title(), "服务条款");
+    EXPECT_TRUE(terms->hidesBottomBarWhenPushed());
+    EXPECT_EQ(terms->url, Settings::current().contentAddress("/statement/agreement"));
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    ASSERT_TRUE(terms->webView);
+    EXPECT_DOUBLE_EQ(terms->webView->frame().y(), 64);
+    EXPECT_DOUBLE_EQ(terms->webView->frame().height(), terms->view()->frame().height() - 64);
+    settle();
+    EXPECT_EQ(terms->webView->pageTitle(), "服务条款");
+    EXPECT_FALSE(terms->webView->isHidden());
+
+    terms->clickReturnBut();
+    advance(1);
+    EXPECT_EQ(navigation->topViewController(), registration);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The terms of service page of the registration: the web page template with
+// the navigation bar shown only while the page is on screen (the
+// registration keeps its bar hidden), and the page 64 points lower.
+
+#include <string>
+
+#include "core/web/common_web_view_controller_template.h"
+
+namespace pelvar {
+
+class ServieTipWebViewController : public CommonWebViewControllerTemplate {
+public:
+    std::string typeName() const override { return "ServieTipWebViewController"; }
+
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void setup() override;
+
+    static constexpr double kPageOffset = 64;
+};
+
+}  // namespace pelvar
