@@ -1,0 +1,32 @@
+#include "earning/share_to_earn/share_content.h"
+
+namespace pelvar {
+
+platform::Dictionary shareParameters(const ShareContent& content) {
+    return {{"title", content.title}, {"link", content.link}, {"content", content.detail}, {"imgUrl", content.img}};
+}
+
+const std::vector<std::string>& allSharePlatformNames() {
+    static const std::vector<std::string> names{"微信朋友", "微信朋友圈", "QQ好友", "QQ空间", "微博"};
+    return names;
+}
+
+std::optional<std::string> replyText(const platform::Value& value) {
+    if (value.isText()) return value.textOr();
+    if (value.isNumber()) return platform::Value::numberText(value);
+    return std::nullopt;
+}
+
+std::optional<ShareContent> shareContentFromShareInfo(const platform::Value& data, const std::string& articleId) {
+    if (!data.isDictionary()) return std::nullopt;
+    auto entry = [&data](const char* key) { return replyText(data[key]).value_or(""); };
+    ShareContent content;
+    content.title = entry("title");
+    content.detail = entry("detail");
+    content.link = entry("link");
+    content.img = entry("img");
+    content.id = articleId;
+    return content;
+}
+
+}  // namespace pelvar

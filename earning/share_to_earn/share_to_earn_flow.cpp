@@ -1,0 +1,114 @@
+#include "earning/share_to_earn/share_to_earn_flow.h"
+
+#include "core/app_delegate.h"
+#include "core/global_info.h"
+#include "core/login/login_manager.h"
+#include "core/models/common_model.h"
+#include "core/models/login_information_model.h"
+#include "core/network_util.h"
+#include "core/settings.h"
+#include "earning/share_to_earn/red_packet_view.h"
+#include "earning/share_to_earn/share_reward.h"
+#include "platform/runloop/run_loop.h"
+#include "platform/ui/application.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/tab_bar.h"
+#include "platform/ui/tab_bar_controller.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/window.h"
+
+namespace pelvar {
+namespace {
+
+std::string loggedInUid() {
+    auto info = GlobalInfo::getInstance().loginInformationModel();
+    return info ? replyText(info->id).value_or("") : std::string();
+}
+
+std::shared_ptr<platform::View> applicationWindow() {
+    if (auto app = AppDelegate::current(); app && app->window) return app->window;
+    return platform::Application::shared().keyWindow();
+}
+
+}  // namespace
+
+std::shared_ptr<ShareToEarnFlow> ShareToEarnFlow::create(std::weak_ptr<platform::ViewController> screen) {
+    return std::make_shared<ShareToEarnFlow>(std::move(screen));
+}
+
+ShareToEarnFlow::ShareToEarnFlow(std::weak_ptr<platform::ViewController> screen) : screen_(std::move(screen)) {}
+
+void ShareToEarnFlow::start(const std::string& articleId) {
+    auto screen = screen_.lock();
+    if (!screen) return;
+    auto& login = LoginManager::shareManager();
+    if (!login.isLogin()) {
+        login.loginFrom(screen);
+        return;
+    }
+    RequestParameters parameters{{"uid", loggedInUid()}, {"id", articleId}};
+    std::weak_ptr<ShareToEarnFlow> weak = weak_from_this();
+    NetworkUtil::httpRequest<CommonModel>(
+        "POST", Settings::current().contentAddress("/api/article/share_info"), &parameters,
+        /*withShowLoding=*/true, /*withSSL=*/true, /*screemLock=*/true,
+        [weak, articleId](std::shared_ptr<CommonModel> reply) {
+            auto self = weak.lock();
+            if (self && reply) self->shareInfoArrived(reply->code, reply->data, articleId);
+        },
+        [](const NetworkFailure&) {});
+}
+
+void ShareToEarnFlow::shareInfoArrived(const platform::Value& code, const platform::Value& data,
+                                       const std::string& articleId) {
+    if (!isShareReplyAccepted(code)) return;
+    auto content = shareContentFromShareInfo(data, articleId);
+    if (!content) return;
+    showShareSheet(*content, allSharePlatformNames());
+}
+
+void ShareToEarnFlow::showShareSheet(const ShareContent& content, const std::vector<std::string>& platforms) {
+    auto screen = screen_.lock();
+    if (!screen) return;
+    sharedContent_ = content;
+    shareBtnArray_ = platforms;
+    auto sheet = CustomAlertView::initWithFrame(platform::Screen::main().bounds(), weak_from_this(),
+                                                weak_from_this(), 1);
+    sheet_ = sheet;
+    sheet->showAlterViewForSharTypes(shareBtnArray_, screen, shareParameters(content), applicationWindow());
+    if (auto tabs = screen->tabBarController()) tabs->tabBar().setHidden(true);
+}
+
+void ShareToEarnFlow::custAlertMethod() {
+    auto screen = screen_.lock();
+    if (!screen) return;
+    if (auto tabs = screen->tabBarController()) {
+        tabs->tabBar().setHidden(false);
+        tabs->updateTabBarVisibility();
+    }
+}
+
+void ShareToEarnFlow::shareSuccessMethod() {
+    if (!sharedContent_) return;
+    RequestParameters parameters{{"id", sharedContent_->id}, {"uid", loggedInUid()}};
+    std::weak_ptr<ShareToEarnFlow> weak = weak_from_this();
+    NetworkUtil::httpRequest<CommonModel>(
+        "POST", Settings::current().contentAddress("/api/article/share_callback"), &parameters,
+        /*withShowLoding=*/false, /*withSSL=*/true, /*screemLock=*/false,
+        [weak](std::shared_ptr<CommonModel> reply) {
+            auto self = weak.lock();
+            if (self && reply) self->callbackArrived(reply->code, reply->data);
+        },
+        [](const NetworkFailure&) {});
+}
+
+void ShareToEarnFlow::callbackArrived(const platform::Value& code, const platform::Value& data) {
+    auto reward = rewardToCelebrate(code, data);
+    if (!reward) return;
+    auto screen = screen_.lock();
+    if (!screen) return;
+    // The delayed call keeps the screen until it has run.
+    platform::RunLoop::main().postAfter(kRedPacketDelay,
+                                        [screen, price = *reward] { showRedPacketViewWithPrice(screen, price); });
+}
+
+}  // namespace pelvar
