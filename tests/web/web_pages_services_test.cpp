@@ -1,0 +1,129 @@
+// The web page template against the stand-in services: the statement and
+// income pages as the application opens them, with and without a login,
+// and a page the service fails to deliver.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/global_info.h"
+#include "core/models/dictionary_data_model.h"
+#include "core/network_util.h"
+#include "core/settings.h"
+#include "core/web/common_web_view_controller_template.h"
+#include "platform/ui/finger.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/view_query.h"
+#include "platform/ui/window.h"
+#include "services/seed.h"
+#include "services/services.h"
+#include "web_fixture.h"
+
+namespace pelvar {
+namespace {
+
+constexpr const char* kDevice = "v8aa0123456789abcdef0123456789ab";
+
+class WebPagesServicesTest : public webtest::WebTest {
+protected:
+    void SetUp() override {
+        WebTest::SetUp();
+        std::string error;
+        stand = services::Services::start({}, &error);
+        ASSERT_TRUE(stand) << error;
+        auto settings = Settings::parse(stand->settings().dump());
+        ASSERT_TRUE(settings.settings) << settings.error;
+        Settings::setCurrent(*settings.settings);
+        GlobalInfo::getInstance().initialPersistedModels();
+        GlobalInfo::getInstance().deviceInfoModel()->uuid = kDevice;
+
+        window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
+        window->makeKeyAndVisible();
+        navigation = platform::NavigationController::withRoot(std::make_shared<platform::ViewController>());
+        window->setRootViewController(navigation);
+        settle();
+    }
+    void TearDown() override {
+        if (stand) stand->control().releaseHeld();
+        screen.reset();
+        navigation.reset();
+        window.reset();
+        settle();
+        platform::HttpClient::shared().closeIdleConnections();
+        if (stand) stand->stop();
+        WebTest::TearDown();
+    }
+    void open(const std::string& path) {
+        screen = std::make_shared<CommonWebViewControllerTemplate>();
+        screen->url = Settings::current().contentAddress(path);
+        navigation->pushViewController(screen, false);
+        settle();
+    }
+    bool pageSays(const std::string& text) const {
+        const auto& blocks = screen->webView->textBlocks();
+        return std::any_of(blocks.begin(), blocks.end(),
+                           [&](const std::string& block) { return block.find(text) != std::string::npos; });
+    }
+    void logIn() {
+        RequestParameters parameters{{"phone", services::demo::kFirstPhone},
+                                     {"passwd", services::demo::kFirstPassword}};
+        std::string baseinfo;
+        NetworkUtil::httpRequest(
+            "POST", Settings::current().accountAddress("/api/user/login"), &parameters,
+            DictionaryDataModel::type(), false, false, false,
+            [&](platform::RecordPtr record) {
+                auto reply = std::dynamic_pointer_cast<DictionaryDataModel>(record);
+                if (reply && reply->data.dictionary()) baseinfo = reply->data["baseinfo"].textOr();
+            },
+            [](const NetworkFailure&) {});
+        settle();
+        ASSERT_FALSE(baseinfo.empty());
+        GlobalInfo::getInstance().loginInformationModel()->baseinfo = baseinfo;
+    }
+
+    std::unique_ptr<services::Services> stand;
+    std::shared_ptr<platform::Window> window;
+    std::shared_ptr<platform::NavigationController> navigation;
+    std::shared_ptr<CommonWebViewControllerTemplate> screen;
+};
+
+TEST_F(WebPagesServicesTest, StatementPagesShowTheirTitleAndText) {
+    for (const auto& [path, title] : {std::pair{"/statement/agreement", "服务条款"},
+                                      std::pair{"/statement/make_money", "赚钱攻略"},
+                                      std::pair{"/statement/make_money_invitation", "邀请规则"}}) {
+        open(path);
+        EXPECT_EQ(screen->webView->pageTitle(), title) << path;
+        EXPECT_FALSE(screen->webView->textBlocks().empty()) << path;
+        EXPECT_TRUE(screen->errorLabel->isHidden()) << path;
+    }
+}
+
+TEST_F(WebPagesServicesTest, IncomePagesKnowTheLoggedInUserByTheCookie) {
+    logIn();
+    open("/income/cash_detail");
+    EXPECT_TRUE(pageSays("余额：3.07 元"));
+    // The next visit of the other income page carries the cookie as well.
+    open("/income/apply_recode");
+    EXPECT_TRUE(pageSays("提现到微信"));
+}
+
+TEST_F(WebPagesServicesTest, LoggedOutTheIncomePageHasNoAccount) {
+    open("/income/cash_detail");
+    EXPECT_FALSE(pageSays("余额：3.07 元"));
+    EXPECT_TRUE(screen->errorLabel->isHidden());
+}
+
+TEST_F(WebPagesServicesTest, ADroppedPageShowsTheErrorAndReloads) {
+    stand->control().setFault("/statement/agreement", services::Fault::drop(1));
+    open("/statement/agreement");
+    EXPECT_FALSE(screen->errorLabel->isHidden());
+    EXPECT_TRUE(screen->webView->isHidden());
+    ASSERT_TRUE(platform::Finger::tap(*platform::findVisible(*window, "重新加载")));
+    settle();
+    EXPECT_TRUE(screen->errorLabel->isHidden());
+    EXPECT_EQ(screen->webView->pageTitle(), "服务条款");
+}
+
+}  // namespace
+}  // namespace pelvar
