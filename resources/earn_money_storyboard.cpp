@@ -1,12 +1,15 @@
+#include "earning/feed/earn_money_view_controller.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "resources/storyboards.h"
-#include "resources/tab_placeholder_screen.h"
 
 namespace pelvar {
 
 void registerEarnMoneyStoryboard() {
     platform::Storyboard::registerScene("EarnMoney", "EarnMoneyRootNavigationController", [] {
-        return TabPlaceholderScreen::inNavigation("EarnMoney", "赚钱", "EarnMoneyViewController");
+        auto root = std::make_shared<EarnMoneyViewController>();
+        root->setStoryboardIdentity("EarnMoney", "EarnMoneyViewController");
+        return std::static_pointer_cast<platform::ViewController>(platform::NavigationController::withRoot(root));
     });
 }
 

@@ -1,0 +1,145 @@
+// The feed screen against the stand-in content service (demo columns of
+// 45, 30, 5 and 0 articles), in this process on a free loopback port.
+#include <gtest/gtest.h>
+
+#include "core/settings.h"
+#include "earning/feed/article_feed_cache.h"
+#include "earning/feed/article_table_view.h"
+#include "earning/feed/earn_money_view_controller.h"
+#include "feed_test_support.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window.h"
+#include "services/services.h"
+
+using namespace pelvar;
+using namespace pelvar::feed_testing;
+using platform::Value;
+
+namespace {
+
+constexpr double kStart = 1'800'000'000.0;
+
+class FeedScreenTest : public FeedStateTest {
+protected:
+    void SetUp() override {
+        FeedStateTest::SetUp();
+        platform::RunLoop::resetMainVirtual(kStart);
+        std::string error;
+        services_ = services::Services::start({}, &error);
+        ASSERT_TRUE(services_) << error;
+        services_->control().setClock(kStart);
+        auto settings = Settings::parse(services_->settings().dump());
+        ASSERT_TRUE(settings.settings) << settings.error;
+        Settings::setCurrent(*settings.settings);
+        window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        platform::RunLoop::main().settle(10);
+        platform::HttpClient::shared().closeIdleConnections();
+        if (services_) services_->stop();
+        FeedStateTest::TearDown();
+    }
+
+    std::shared_ptr<EarnMoneyViewController> openFeed() {
+        auto feed = std::make_shared<EarnMoneyViewController>();
+        window->setRootViewController(platform::NavigationController::withRoot(feed));
+        settle();
+        return feed;
+    }
+    static void settle() { platform::RunLoop::main().settle(10); }
+    static std::string keyOf(const EarnMoneyViewController& feed, std::size_t index) {
+        return *ArticleFeedCache::columnKey(*feed.tags().at(index));
+    }
+
+    std::unique_ptr<services::Services> services_;
+    std::shared_ptr<platform::Window> window;
+};
+
+}  // namespace
+
+TEST_F(FeedScreenTest, FirstStartShowsTheColumnsAndTheFirstColumnsFirstPage) {
+    auto feed = openFeed();
+    ASSERT_EQ(feed->tags().size(), 4u);
+    EXPECT_EQ(feed->topScrollView()->subviews().size(), 4u);
+    EXPECT_TRUE(ArticleFeedCache::hasColumnDate());
+    EXPECT_TRUE(feed->errorLabel()->isHidden());
+    auto first = feed->listWithTag(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->numberOfRows(0), 30);
+    EXPECT_TRUE(first->hasFooter());
+    EXPECT_EQ(ArticleFeedCache::articleCount(keyOf(*feed, 0)), 30u);
+    // The other columns wait until they are visited.
+    EXPECT_EQ(feed->listWithTag(2)->numberOfRows(0), 0);
+    EXPECT_EQ(feed->alreadyRefreshTableViewTags().count("1"), 0u);
+}
+
+TEST_F(FeedScreenTest, LoadMoreAppendsTheShortSecondPageAndRemovesTheFooter) {
+    auto feed = openFeed();
+    feed->getMoreArticleListWithTag(1);
+    settle();
+    EXPECT_EQ(ArticleFeedCache::articleCount(keyOf(*feed, 0)), 45u);
+    EXPECT_EQ(feed->listWithTag(1)->numberOfRows(0), 45);
+    EXPECT_FALSE(feed->listWithTag(1)->hasFooter());
+}
+
+TEST_F(FeedScreenTest, ABarTapScrollsToTheColumnAndLoadsItOnce) {
+    auto feed = openFeed();
+    auto button = std::dynamic_pointer_cast<platform::Button>(feed->topScrollView()->viewWithTag(3));
+    ASSERT_TRUE(button);
+    button->sendActions(platform::ControlEvent::TouchUpInside);
+    platform::RunLoop::main().advance(1);
+    settle();
+    EXPECT_EQ(feed->alreadyRefreshTableViewTags().count("2"), 1u);
+    EXPECT_EQ(feed->listWithTag(3)->numberOfRows(0), 5);
+    EXPECT_FALSE(feed->listWithTag(3)->hasFooter());
+    // Reaching the end of the short list asks for nothing more.
+    feed->getMoreArticleListWithTag(3);
+    EXPECT_EQ(feed->listWithTag(3)->footerState(), std::nullopt);
+}
+
+TEST_F(FeedScreenTest, ARestartWithoutNetworkShowsTheCachedFeedWithoutTheErrorLabel) {
+    openFeed();
+    window->setRootViewController(nullptr);
+    services_->stop();
+    restart();
+    platform::RunLoop::main().advance(86400 * 2);
+    auto feed = openFeed();
+    ASSERT_EQ(feed->tags().size(), 4u);
+    EXPECT_EQ(feed->listWithTag(1)->numberOfRows(0), 30);
+    EXPECT_TRUE(feed->errorLabel()->isHidden());
+    EXPECT_EQ(feed->listWithTag(1)->headerState(), ArticleTableView::HeaderState::Idle);
+}
+
+TEST_F(FeedScreenTest, FirstStartOfflineShowsTheErrorLabelUntilTheReloadSucceeds) {
+    auto settings = Settings::current();
+    const std::string working = settings.contentService;
+    settings.contentService = "http://127.0.0.1:1";
+    Settings::setCurrent(settings);
+    auto feed = openFeed();
+    EXPECT_TRUE(feed->tags().empty());
+    EXPECT_FALSE(feed->errorLabel()->isHidden());
+    EXPECT_FALSE(feed->reloadBtn()->isHidden());
+    settings.contentService = working;
+    Settings::setCurrent(settings);
+    feed->reloadBtn()->sendActions(platform::ControlEvent::TouchUpInside);
+    settle();
+    EXPECT_EQ(feed->tags().size(), 4u);
+    EXPECT_TRUE(feed->errorLabel()->isHidden());
+    EXPECT_TRUE(feed->reloadBtn()->isHidden());
+}
+
+TEST_F(FeedScreenTest, TheBarFollowsTheSwipeHalfwayBetweenTwoColumns) {
+    auto feed = openFeed();
+    const double W = platform::Screen::main().size().width;
+    feed->changeView(W / 2);
+    auto first = std::dynamic_pointer_cast<platform::Button>(feed->topScrollView()->viewWithTag(1));
+    auto second = std::dynamic_pointer_cast<platform::Button>(feed->topScrollView()->viewWithTag(2));
+    EXPECT_DOUBLE_EQ(first->titleLabel().font().size, 18);
+    EXPECT_DOUBLE_EQ(second->titleLabel().font().size, 18);
+    EXPECT_NEAR(first->currentTitleColor().red * 255, 174, 1e-3);
+    EXPECT_NEAR(first->currentTitleColor().green * 255, 81.5, 1e-3);
+    EXPECT_NEAR(first->currentTitleColor().blue * 255, 88, 1e-3);
+}
