@@ -8,7 +8,9 @@
 #include "earning/feed/earn_money_view_controller.h"
 #include "feed_test_support.h"
 #include "platform/net/http_client.h"
+#include "platform/ui/finger.h"
 #include "platform/ui/navigation_controller.h"
+#include "services/faults.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "services/services.h"
@@ -142,4 +144,33 @@ TEST_F(FeedScreenTest, TheBarFollowsTheSwipeHalfwayBetweenTwoColumns) {
     EXPECT_NEAR(first->currentTitleColor().red * 255, 174, 1e-3);
     EXPECT_NEAR(first->currentTitleColor().green * 255, 81.5, 1e-3);
     EXPECT_NEAR(first->currentTitleColor().blue * 255, 88, 1e-3);
+}
+
+TEST_F(FeedScreenTest, ALoadMoreReplyWithoutTheSuccessCodeEndsTheFootersLoading) {
+    auto feed = openFeed();
+    auto list = feed->listWithTag(1);
+    ASSERT_TRUE(list && list->hasFooter());
+    // Resolved as a success by the client, yet its code is not "200".
+    services_->control().setFault("/api/article", services::Fault::envelope(R"({"err_code":0,"msg":"","data":{"list":[]}})", 1));
+    list->setContentOffset({0, list->maximumOffset().y});
+    platform::Finger::drag(*list, {0, -60}, 4);
+    EXPECT_EQ(list->footerState(), ArticleTableView::FooterState::Loading);
+    settle();
+    EXPECT_EQ(list->footerState(), ArticleTableView::FooterState::Idle);
+    EXPECT_EQ(ArticleFeedCache::articleCount(keyOf(*feed, 0)), 30u);
+    // The next try loads the second page.
+    feed->getMoreArticleListWithTag(1);
+    settle();
+    EXPECT_EQ(ArticleFeedCache::articleCount(keyOf(*feed, 0)), 45u);
+}
+
+TEST_F(FeedScreenTest, AFirstPageReplyOfWrongTypesStoresAnEmptyListAndKeepsRunning) {
+    auto feed = openFeed();
+    services_->control().setFault("/api/article", services::Fault::envelope(R"({"code":"200","data":{"list":"x","count":[1]}})", 1));
+    feed->getArticleListWithTag(1);
+    settle();
+    ASSERT_NE(ArticleFeedCache::articles(keyOf(*feed, 0)), nullptr);
+    EXPECT_EQ(feed->listWithTag(1)->numberOfRows(0), 0);
+    EXPECT_FALSE(feed->listWithTag(1)->hasFooter());
+    EXPECT_EQ(feed->listWithTag(1)->headerText(), "刷新成功");
 }

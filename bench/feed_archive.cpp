@@ -1,0 +1,90 @@
+// The feed's heaviest record work: mapping a column of 600 articles from
+// the service's JSON reply, and archiving the article lists holding them
+// (to bytes and back), next to libplist alone writing and reading the
+// archive's bytes: the floor any keyed archive of that content stands on.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/models/earn_money_article_list_view_model.h"
+#include "earning/feed/article_list_respond_model.h"
+#include "platform/base/json.h"
+#include "platform/foundation/keyed_archiver.h"
+#include "platform/foundation/property_list.h"
+#include "platform/records/json_mapping.h"
+#include "platform/records/record_ops.h"
+
+using platform::Value;
+
+namespace {
+
+constexpr int kArticles = 600;
+
+std::string replyText() {
+    std::string list;
+    for (int i = 0; i < kArticles; ++i) {
+        const std::string id = std::to_string(1000 + i);
+        list += (i ? "," : "");
+        list += "{\"id\":" + id + ",\"title\":\"今日热点第" + id + "篇：一篇标题不短的文章，值得分享给朋友\"," +
+                "\"intro\":\"文章摘要，两三句话介绍内容。A short summary of article " + id + "\"," +
+                "\"class_id\":7,\"class_path\":\"0,7\",\"img_url\":\"http://127.0.0.1:8081/thumb/" + id + ".jpg\"," +
+                "\"tag\":\"" + (i % 3 == 0 ? "热门" : "") + "\",\"read_num\":" + std::to_string(1000 + i * 31) +
+                ",\"share_num\":" + std::to_string(100 + i * 7) + ",\"price_share\":0.1,\"price_read\":0.06," +
+                "\"addtime\":" + std::to_string(1433118615 - i * 2400) + ",\"link\":\"http://127.0.0.1:8081/article/" + id + "\"}";
+    }
+    return "{\"code\":200,\"msg\":\"ok\",\"data\":{\"count\":" + std::to_string(kArticles) + ",\"list\":[" + list + "]}}";
+}
+
+std::shared_ptr<pelvar::EarnMoneyArticleListViewModel> listsWithColumn() {
+    auto reply = platform::recordFromJson<pelvar::ArticleListRespondModel>(*platform::json::parse(replyText()));
+    auto lists = std::make_shared<pelvar::EarnMoneyArticleListViewModel>();
+    lists->EarnMoneyArticleListDataDictionary["7"] = reply->data->list;
+    return lists;
+}
+
+void BM_MapColumnReply(benchmark::State& state) {
+    const std::string text = replyText();
+    for (auto _ : state) {
+        auto parsed = platform::json::parse(text);
+        auto reply = platform::recordFromJson<pelvar::ArticleListRespondModel>(*parsed);
+        benchmark::DoNotOptimize(reply);
+    }
+    state.SetItemsProcessed(state.iterations() * kArticles);
+}
+BENCHMARK(BM_MapColumnReply)->Unit(benchmark::kMicrosecond);
+
+void BM_ArchiveColumn(benchmark::State& state) {
+    auto lists = listsWithColumn();
+    for (auto _ : state) {
+        std::string bytes = platform::KeyedArchiver::archivedData(*lists);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kArticles);
+}
+BENCHMARK(BM_ArchiveColumn)->Unit(benchmark::kMicrosecond);
+
+void BM_ArchiveAndReadBackColumn(benchmark::State& state) {
+    auto lists = listsWithColumn();
+    for (auto _ : state) {
+        std::string bytes = platform::KeyedArchiver::archivedData(*lists);
+        auto back = platform::KeyedUnarchiver::unarchive(bytes, pelvar::EarnMoneyArticleListViewModel::type());
+        benchmark::DoNotOptimize(back);
+    }
+    state.SetItemsProcessed(state.iterations() * kArticles);
+}
+BENCHMARK(BM_ArchiveAndReadBackColumn)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same archive's bytes written and parsed by libplist alone.
+void BM_LibplistSameArchive(benchmark::State& state) {
+    const std::string bytes = platform::KeyedArchiver::archivedData(*listsWithColumn());
+    for (auto _ : state) {
+        auto node = platform::property_list::parseNode(bytes);
+        auto again = platform::property_list::writeBinary(node.get());
+        benchmark::DoNotOptimize(again);
+    }
+    state.SetItemsProcessed(state.iterations() * kArticles);
+}
+BENCHMARK(BM_LibplistSameArchive)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
