@@ -20,8 +20,8 @@ std::shared_ptr<EarnMoneyWebView> EarnMoneyWebView::withURL(std::string url) {
 
 std::shared_ptr<ShareToEarnFlow> EarnMoneyWebView::shareFlow() {
     if (!shareFlow_) {
-        shareFlow_ = ShareToEarnFlow::create(
-            std::static_pointer_cast<platform::ViewController>(shared_from_this()));
+        shareFlow_ = ShareToEarnFlow::create(std::static_pointer_cast<platform::ViewController>(shared_from_this()),
+                                             ShareCallbackReply::Common);
     }
     return shareFlow_;
 }

@@ -17,16 +17,4 @@ std::optional<std::string> replyText(const platform::Value& value) {
     return std::nullopt;
 }
 
-std::optional<ShareContent> shareContentFromShareInfo(const platform::Value& data, const std::string& articleId) {
-    if (!data.isDictionary()) return std::nullopt;
-    auto entry = [&data](const char* key) { return replyText(data[key]).value_or(""); };
-    ShareContent content;
-    content.title = entry("title");
-    content.detail = entry("detail");
-    content.link = entry("link");
-    content.img = entry("img");
-    content.id = articleId;
-    return content;
-}
-
 }  // namespace pelvar

@@ -29,9 +29,4 @@ const std::vector<std::string>& allSharePlatformNames();
 // nothing for any other kind.
 std::optional<std::string> replyText(const platform::Value& value);
 
-// The share information of a "/api/article/share_info" reply's data
-// ({title, detail, link, img}) for the article `articleId`; nothing when the
-// data is no object. An entry that is absent or of another kind is empty.
-std::optional<ShareContent> shareContentFromShareInfo(const platform::Value& data, const std::string& articleId);
-
 }  // namespace pelvar

@@ -7,6 +7,7 @@
 #include "core/models/login_information_model.h"
 #include "core/network_util.h"
 #include "core/settings.h"
+#include "earning/feed/article_share_info_model.h"
 #include "earning/share_to_earn/red_packet_view.h"
 #include "earning/share_to_earn/share_reward.h"
 #include "platform/runloop/run_loop.h"
@@ -32,11 +33,13 @@ std::shared_ptr<platform::View> applicationWindow() {
 
 }  // namespace
 
-std::shared_ptr<ShareToEarnFlow> ShareToEarnFlow::create(std::weak_ptr<platform::ViewController> screen) {
-    return std::make_shared<ShareToEarnFlow>(std::move(screen));
+std::shared_ptr<ShareToEarnFlow> ShareToEarnFlow::create(std::weak_ptr<platform::ViewController> screen,
+                                                         ShareCallbackReply callbackReply) {
+    return std::make_shared<ShareToEarnFlow>(std::move(screen), callbackReply);
 }
 
-ShareToEarnFlow::ShareToEarnFlow(std::weak_ptr<platform::ViewController> screen) : screen_(std::move(screen)) {}
+ShareToEarnFlow::ShareToEarnFlow(std::weak_ptr<platform::ViewController> screen, ShareCallbackReply callbackReply)
+    : screen_(std::move(screen)), callbackReply_(callbackReply) {}
 
 void ShareToEarnFlow::start(const std::string& articleId) {
     auto screen = screen_.lock();
@@ -48,22 +51,24 @@ void ShareToEarnFlow::start(const std::string& articleId) {
     }
     RequestParameters parameters{{"uid", loggedInUid()}, {"id", articleId}};
     std::weak_ptr<ShareToEarnFlow> weak = weak_from_this();
-    NetworkUtil::httpRequest<CommonModel>(
+    NetworkUtil::httpRequest<ArticleShareInfoRespondModel>(
         "POST", Settings::current().contentAddress("/api/article/share_info"), &parameters,
         /*withShowLoding=*/true, /*withSSL=*/true, /*screemLock=*/true,
-        [weak, articleId](std::shared_ptr<CommonModel> reply) {
+        [weak, articleId](std::shared_ptr<ArticleShareInfoRespondModel> reply) {
             auto self = weak.lock();
             if (self && reply) self->shareInfoArrived(reply->code, reply->data, articleId);
         },
         [](const NetworkFailure&) {});
 }
 
-void ShareToEarnFlow::shareInfoArrived(const platform::Value& code, const platform::Value& data,
+void ShareToEarnFlow::shareInfoArrived(const platform::Value& code, const std::shared_ptr<ArticleShareInfoModel>& data,
                                        const std::string& articleId) {
     if (!isShareReplyAccepted(code)) return;
-    auto content = shareContentFromShareInfo(data, articleId);
-    if (!content) return;
-    showShareSheet(*content, allSharePlatformNames());
+    // A reply without share information opens no sheet.
+    if (!data) return;
+    auto text = [](const platform::Value& value) { return replyText(value).value_or(""); };
+    showShareSheet(ShareContent{text(data->title), text(data->detail), text(data->link), text(data->img), articleId},
+                   allSharePlatformNames());
 }
 
 void ShareToEarnFlow::showShareSheet(const ShareContent& content, const std::vector<std::string>& platforms) {
@@ -91,9 +96,20 @@ void ShareToEarnFlow::shareSuccessMethod() {
     if (!sharedContent_) return;
     RequestParameters parameters{{"id", sharedContent_->id}, {"uid", loggedInUid()}};
     std::weak_ptr<ShareToEarnFlow> weak = weak_from_this();
+    const std::string address = Settings::current().contentAddress("/api/article/share_callback");
+    // The feed reads the reply as CheckShareSuccessModel, the article page as CommonModel.
+    if (callbackReply_ == ShareCallbackReply::CheckShareSuccess) {
+        NetworkUtil::httpRequest<CheckShareSuccessModel>(
+            "POST", address, &parameters, /*withShowLoding=*/false, /*withSSL=*/true, /*screemLock=*/false,
+            [weak](std::shared_ptr<CheckShareSuccessModel> reply) {
+                auto self = weak.lock();
+                if (self && reply) self->callbackArrived(reply->code, reply->data);
+            },
+            [](const NetworkFailure&) {});
+        return;
+    }
     NetworkUtil::httpRequest<CommonModel>(
-        "POST", Settings::current().contentAddress("/api/article/share_callback"), &parameters,
-        /*withShowLoding=*/false, /*withSSL=*/true, /*screemLock=*/false,
+        "POST", address, &parameters, /*withShowLoding=*/false, /*withSSL=*/true, /*screemLock=*/false,
         [weak](std::shared_ptr<CommonModel> reply) {
             auto self = weak.lock();
             if (self && reply) self->callbackArrived(reply->code, reply->data);

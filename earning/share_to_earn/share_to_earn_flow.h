@@ -33,9 +33,17 @@ namespace pelvar {
 
 inline constexpr double kRedPacketDelay = 0.8;
 
+struct ArticleShareInfoModel;
+
+// The record a screen reads the share call-back's reply as (both carry
+// "code" and "data").
+enum class ShareCallbackReply { CheckShareSuccess, Common };
+
 class ShareToEarnFlow : public CustomViewDelegate, public std::enable_shared_from_this<ShareToEarnFlow> {
 public:
-    static std::shared_ptr<ShareToEarnFlow> create(std::weak_ptr<platform::ViewController> screen);
+    static std::shared_ptr<ShareToEarnFlow> create(
+        std::weak_ptr<platform::ViewController> screen,
+        ShareCallbackReply callbackReply = ShareCallbackReply::CheckShareSuccess);
 
     // The share button of an article: while logged out the login screen is
     // presented and nothing else happens; else the share information is
@@ -62,13 +70,15 @@ public:
     const std::vector<std::string>& shareBtnArray() const { return shareBtnArray_; }
     std::shared_ptr<CustomAlertView> sheet() const { return sheet_.lock(); }
 
-    explicit ShareToEarnFlow(std::weak_ptr<platform::ViewController> screen);
+    ShareToEarnFlow(std::weak_ptr<platform::ViewController> screen, ShareCallbackReply callbackReply);
 
 private:
-    void shareInfoArrived(const platform::Value& code, const platform::Value& data, const std::string& articleId);
+    void shareInfoArrived(const platform::Value& code, const std::shared_ptr<ArticleShareInfoModel>& data,
+                          const std::string& articleId);
     void callbackArrived(const platform::Value& code, const platform::Value& data);
 
     std::weak_ptr<platform::ViewController> screen_;
+    ShareCallbackReply callbackReply_;
     std::optional<ShareContent> sharedContent_;
     std::vector<std::string> shareBtnArray_;
     std::weak_ptr<CustomAlertView> sheet_;
