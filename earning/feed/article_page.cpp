@@ -1,12 +1,11 @@
 #include "earning/feed/article_page.h"
 
-#include "core/web/common_web_view_controller_template.h"
+#include "earning/article_page/earn_money_web_view.h"
 
 namespace pelvar {
 
 std::shared_ptr<platform::ViewController> makeArticlePage(const std::string& link) {
-    auto page = std::make_shared<CommonWebViewControllerTemplate>();
-    page->url = link;
+    auto page = EarnMoneyWebView::withURL(link);
     page->setHidesBottomBarWhenPushed(true);
     page->setTitle("文章详情");
     return page;

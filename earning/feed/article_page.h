@@ -1,5 +1,5 @@
 #pragma once
-// The article page a row of the feed opens: the web page template on the
+// The article page a row of the feed opens: the article web page on the
 // article's address, titled "文章详情", without the tab bar.
 
 #include <memory>

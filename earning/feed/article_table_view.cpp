@@ -1,166 +1,65 @@
 #include "earning/feed/article_table_view.h"
 
-#include "platform/runloop/run_loop.h"
+#include "core/ui_util.h"
+#include "platform/kit/refresh_header.h"
 
 namespace pelvar {
-namespace {
-
-constexpr double kResultTextDuration = 0.5;
-
-std::shared_ptr<platform::Label> makeStateLabel(const std::string& name) {
-    auto label = std::make_shared<platform::Label>();
-    label->setFont(platform::Font::system(13));
-    label->setTextColor(platform::Color::rgb(136, 136, 136));
-    label->setTextAlignment(platform::TextAlignment::Center);
-    label->setName(name);
-    return label;
-}
-
-}  // namespace
 
 ArticleTableView::ArticleTableView(platform::Rect frame) : platform::TableView(frame, platform::TableViewStyle::Plain) {
     setClipsToBounds(true);
-    setAlwaysBounceVertical(true);
-    observer_ = addObserver([this](platform::ScrollView&, platform::ScrollEvent event) { scrolled(event); });
-}
-
-ArticleTableView::~ArticleTableView() {
-    if (headerReset_) headerReset_->invalidate();
 }
 
 void ArticleTableView::setRefreshAction(std::function<void()> action) {
-    refreshAction_ = std::move(action);
-    if (!headerLabel_) {
-        headerLabel_ = makeStateLabel("refreshHeader");
-        addSubview(headerLabel_);
-    }
-    headerLabel_->setText(idleHeaderText_);
-    placeHeaderAndFooter();
+    header_ = UIUtil::getInstance().getRotateAnimationHeaderWithRefreshingBlock(std::move(action));
+    platform::RefreshHeader::install(*this, header_);
 }
 
 void ArticleTableView::beginRefreshing() {
-    if (headerState_ == HeaderState::Refreshing) return;
-    headerState_ = HeaderState::Refreshing;
-    if (headerLabel_) headerLabel_->setText(kRefreshingHeaderText);
-    platform::EdgeInsets inset = contentInset();
-    inset.top = kHeaderHeight;
-    setContentInset(inset);
-    setContentOffset({contentOffset().x, -kHeaderHeight});
-    if (refreshAction_) refreshAction_();
+    if (header_) header_->beginRefreshing();
 }
 
 void ArticleTableView::endRefreshing(bool success) {
-    idleHeaderText_ = success ? "刷新成功" : "刷新失败";
-    headerState_ = HeaderState::Idle;
-    if (headerLabel_) headerLabel_->setText(idleHeaderText_);
-    platform::EdgeInsets inset = contentInset();
-    inset.top = 0;
-    setContentInset(inset);
-    if (contentOffset().y < 0 && !isDragging()) setContentOffset({contentOffset().x, 0});
-    // Each end brings the idle text back 0.5 s later.
-    std::weak_ptr<ArticleTableView> weak = std::static_pointer_cast<ArticleTableView>(shared_from_this());
-    headerReset_ = platform::RunLoop::main().postAfter(kResultTextDuration, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->idleHeaderText_ = kIdleHeaderText;
-        if (self->headerLabel_ && self->headerState_ == HeaderState::Idle) self->headerLabel_->setText(kIdleHeaderText);
-    });
+    if (header_) UIUtil::getInstance().refreshHeader(header_, success);
 }
 
-std::string ArticleTableView::headerText() const { return headerLabel_ ? headerLabel_->text() : std::string(); }
+ArticleTableView::HeaderState ArticleTableView::headerState() const {
+    return header_ && header_->isRefreshing() ? HeaderState::Refreshing : HeaderState::Idle;
+}
+
+std::string ArticleTableView::headerText() const {
+    return header_ ? header_->title(platform::RefreshState::Idle) : std::string();
+}
 
 void ArticleTableView::setLoadMoreFooter(std::function<void()> action, std::string idleText, std::string loadingText) {
-    removeFooter();
-    loadMoreAction_ = std::move(action);
-    footerIdleText_ = std::move(idleText);
-    footerLoadingText_ = std::move(loadingText);
-    footerState_ = FooterState::Idle;
-    footerLabel_ = makeStateLabel("loadMoreFooter");
-    addSubview(footerLabel_);
-    platform::EdgeInsets inset = contentInset();
-    inset.bottom = kFooterHeight;
-    setContentInset(inset);
-    showFooterState();
-    placeHeaderAndFooter();
+    auto footer = platform::LoadMoreFooter::footerWithRefreshingBlock(std::move(action));
+    footer->setTitle(std::move(idleText), platform::RefreshState::Idle);
+    footer->setTitle(std::move(loadingText), platform::RefreshState::Refreshing);
+    platform::LoadMoreFooter::install(*this, footer);
 }
 
 void ArticleTableView::removeFooter() {
-    if (!footerLabel_) return;
-    footerLabel_->removeFromSuperview();
-    footerLabel_.reset();
-    loadMoreAction_ = nullptr;
-    platform::EdgeInsets inset = contentInset();
-    inset.bottom = 0;
-    setContentInset(inset);
+    if (hasFooter()) platform::LoadMoreFooter::remove(*this);
 }
 
 void ArticleTableView::endLoading() {
-    if (!footerLabel_ || footerState_ != FooterState::Loading) return;
-    footerState_ = FooterState::Idle;
-    showFooterState();
+    if (auto f = footer(); f && f->isRefreshing()) f->endRefreshing();
 }
 
 void ArticleTableView::noticeNoMoreData() {
-    if (!footerLabel_) return;
-    footerState_ = FooterState::NoMoreData;
-    showFooterState();
+    if (auto f = footer()) f->endRefreshingWithNoMoreData();
 }
 
 std::optional<ArticleTableView::FooterState> ArticleTableView::footerState() const {
-    if (!footerLabel_) return std::nullopt;
-    return footerState_;
+    auto f = footer();
+    if (!f) return std::nullopt;
+    if (f->state() == platform::RefreshState::NoMoreData) return FooterState::NoMoreData;
+    if (f->isRefreshing()) return FooterState::Loading;
+    return FooterState::Idle;
 }
 
-std::string ArticleTableView::footerText() const { return footerLabel_ ? footerLabel_->text() : std::string(); }
-
-void ArticleTableView::showFooterState() {
-    if (!footerLabel_) return;
-    switch (footerState_) {
-    case FooterState::Idle: footerLabel_->setText(footerIdleText_); break;
-    case FooterState::Loading: footerLabel_->setText(footerLoadingText_); break;
-    case FooterState::NoMoreData: footerLabel_->setText(kNoMoreDataText); break;
-    }
-}
-
-void ArticleTableView::layoutSubviews() {
-    platform::TableView::layoutSubviews();
-    placeHeaderAndFooter();
-}
-
-void ArticleTableView::placeHeaderAndFooter() {
-    const double width = bounds().width();
-    if (headerLabel_) headerLabel_->setFrame({0, -kHeaderHeight, width, kHeaderHeight});
-    if (footerLabel_) footerLabel_->setFrame({0, contentSize().height, width, kFooterHeight});
-}
-
-void ArticleTableView::scrolled(platform::ScrollEvent event) {
-    switch (event) {
-    case platform::ScrollEvent::ContentSizeChanged: placeHeaderAndFooter(); break;
-    case platform::ScrollEvent::DidScroll:
-        if (headerLabel_ && headerState_ == HeaderState::Idle && isDragging())
-            headerLabel_->setText(contentOffset().y <= -kHeaderHeight ? kPullingHeaderText : idleHeaderText_);
-        break;
-    case platform::ScrollEvent::DidEndDragging: {
-        const double y = contentOffset().y;
-        if (headerLabel_ && headerState_ == HeaderState::Idle && y <= -kHeaderHeight) {
-            beginRefreshing();
-            break;
-        }
-        if (!footerLabel_ || footerState_ != FooterState::Idle || headerState_ == HeaderState::Refreshing) break;
-        const bool tallerThanView = contentSize().height > bounds().height();
-        const bool atEnd = tallerThanView ? y >= maximumOffset().y - 0.5 : y > 0;
-        if (atEnd) {
-            footerState_ = FooterState::Loading;
-            showFooterState();
-            if (loadMoreAction_) {
-                auto action = loadMoreAction_;
-                action();
-            }
-        }
-        break;
-    }
-    default: break;
-    }
+std::string ArticleTableView::footerText() const {
+    auto f = footer();
+    return f ? f->title(f->state()) : std::string();
 }
 
 }  // namespace pelvar

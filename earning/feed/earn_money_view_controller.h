@@ -12,6 +12,7 @@
 
 #include "core/models/article_model.h"
 #include "core/models/earn_money_article_list_view_model.h"
+#include "core/share/share_manager.h"
 #include "core/models/article_type_model.h"
 #include "earning/feed/post_list_table_view_cell.h"
 #include "earning/feed/tag_button.h"
@@ -25,6 +26,7 @@
 namespace pelvar {
 
 class ArticleTableView;
+class ShareToEarnFlow;
 
 // The column bar: a drag that starts on one of its buttons scrolls it.
 class TouchPropagatedScrollView : public platform::ScrollView {
@@ -38,6 +40,7 @@ class EarnMoneyViewController : public platform::ViewController,
                                 public platform::TableViewDataSource,
                                 public platform::TableViewDelegate,
                                 public PostListTableViewCellDelegate,
+                                public ShareManagerDelegate,
                                 public TagButtonDelegate {
 public:
     EarnMoneyViewController();
@@ -76,8 +79,10 @@ public:
     void hideErrorLabelAndReloadBtn();
     void clickReloadBtn();
 
-    // Share button of a row (the share-to-earn sequence takes it from here).
+    // Share button of a row: starts the share-to-earn sequence.
     void clickShareBtnWithArticleModel(const std::shared_ptr<ArticleModel>& article) override;
+    // A share the sharing service confirmed: reported by the sequence.
+    void shareSuccessMethod() override;
 
     // Table data source and delegate of every list.
     long numberOfRows(platform::TableView& table, long section) override;
@@ -131,6 +136,7 @@ private:
     std::map<std::string, std::string> alreadyRefreshTableViewTags_;
     std::shared_ptr<platform::Label> errorLabel_;
     std::shared_ptr<platform::Button> reloadBtn_;
+    std::shared_ptr<ShareToEarnFlow> shareFlow_;
 };
 
 }  // namespace pelvar

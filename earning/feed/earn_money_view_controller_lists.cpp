@@ -10,6 +10,7 @@
 #include "earning/feed/article_table_view.h"
 #include "earning/feed/article_type_list_model.h"
 #include "earning/feed/earn_money_view_controller.h"
+#include "earning/share_to_earn/share_to_earn_flow.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
@@ -278,8 +279,14 @@ void EarnMoneyViewController::didSelectRow(platform::TableView& table, platform:
     if (auto navigation = navigationController()) navigation->pushViewController(page, true);
 }
 
-void EarnMoneyViewController::clickShareBtnWithArticleModel(const std::shared_ptr<ArticleModel>&) {
-    // The share-to-earn sequence (share information, sheet, call-back) hooks in here.
+void EarnMoneyViewController::clickShareBtnWithArticleModel(const std::shared_ptr<ArticleModel>& article) {
+    if (!article) return;
+    if (!shareFlow_) shareFlow_ = ShareToEarnFlow::create(weak_from_this());
+    shareFlow_->start(article->id.textOr());
+}
+
+void EarnMoneyViewController::shareSuccessMethod() {
+    if (shareFlow_) shareFlow_->shareSuccessMethod();
 }
 
 }  // namespace pelvar

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/settings.h"
+#include "earning/article_page/earn_money_web_view.h"
 #include "earning/feed/article_feed_cache.h"
 #include "earning/feed/article_table_view.h"
 #include "earning/feed/earn_money_view_controller.h"
@@ -173,4 +174,21 @@ TEST_F(FeedScreenTest, AFirstPageReplyOfWrongTypesStoresAnEmptyListAndKeepsRunni
     EXPECT_EQ(feed->listWithTag(1)->numberOfRows(0), 0);
     EXPECT_FALSE(feed->listWithTag(1)->hasFooter());
     EXPECT_EQ(feed->listWithTag(1)->headerText(), "刷新成功");
+}
+
+TEST_F(FeedScreenTest, TappingARowOpensTheArticlePageWithoutTheTabBar) {
+    auto feed = openFeed();
+    auto list = feed->listWithTag(1);
+    ASSERT_TRUE(list);
+    const ArticleList* stored = ArticleFeedCache::articles(keyOf(*feed, 0));
+    ASSERT_TRUE(stored && !stored->empty());
+    list->tapRow({0, 0});
+    platform::RunLoop::main().advance(1);
+    auto navigation = feed->navigationController();
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    auto page = std::dynamic_pointer_cast<EarnMoneyWebView>(navigation->viewControllers().back());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->url, *stored->front()->link.text());
+    EXPECT_EQ(page->title(), "文章详情");
+    EXPECT_TRUE(page->hidesBottomBarWhenPushed());
 }
