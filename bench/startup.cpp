@@ -91,7 +91,7 @@ private:
             message.messageType = types[i % 4];
             message.msgtype = i % 3 ? "txt" : "thumb";
             message.title = "标题 " + std::to_string(i);
-            message.content = "这是第 " + std::to_string(i) + " 条消息的内容, with some text to make it realistic.";
+            message.content = "这是第 " + std::to_string(i) + " 条消息的内容, long enough to be realistic.";
             message.link_url = "http://127.0.0.1/msg/" + std::to_string(i);
             message.addtime = std::to_string(1700000000 + i);
             auto table = *pelvar::tableForMessageType(message.messageType.textOr());

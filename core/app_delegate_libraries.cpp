@@ -24,6 +24,8 @@ void registerWeiboKey() { platform::WeiboClient::shared().registerApp(Settings::
 
 void registerWechatIdentifier() { platform::WechatClient::shared().registerApp(Settings::current().wechatAppId); }
 
-void registerSharingServiceKey() { platform::SocialShareService::shared().setAppKey(Settings::current().shareServiceKey); }
+void registerSharingServiceKey() {
+    platform::SocialShareService::shared().setAppKey(Settings::current().shareServiceKey);
+}
 
 }  // namespace pelvar

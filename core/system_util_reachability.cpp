@@ -10,8 +10,8 @@ void SystemUtil::checkNetWork() {
     auto& reachability = platform::Reachability::shared();
     reachability.setStatusChangeHandler([](platform::ReachabilityStatus status) {
         if (status != platform::ReachabilityStatus::NotReachable) return;
-        auto alert = std::make_shared<platform::AlertView>("提示", "无法连接网络", std::weak_ptr<platform::AlertViewDelegate>(),
-                                                           "确定", std::vector<std::string>{});
+        auto alert = std::make_shared<platform::AlertView>(
+            "提示", "无法连接网络", std::weak_ptr<platform::AlertViewDelegate>(), "确定", std::vector<std::string>{});
         alert->show();
     });
     reachability.startMonitoring();

@@ -18,7 +18,8 @@ constexpr double kPageControlHeight = 30;
 
 }  // namespace
 
-GuidePagerController::GuidePagerController(std::vector<std::string> coverNames, std::vector<std::string> backgroundNames,
+GuidePagerController::GuidePagerController(std::vector<std::string> coverNames,
+                                           std::vector<std::string> backgroundNames,
                                            std::shared_ptr<platform::Button> enter,
                                            std::shared_ptr<platform::Button> skip)
     : enterButton(std::move(enter)),

@@ -12,7 +12,7 @@
 namespace pelvar {
 
 // One tab of the shell.
-struct TabSpec {
+struct TabEntry {
     const char* storyboard;
     const char* identifier;  // the navigation screen's identifier in that storyboard
     const char* title;
@@ -21,7 +21,7 @@ struct TabSpec {
 };
 
 // The four tabs, in order.
-inline constexpr TabSpec kMainTabs[] = {
+inline constexpr TabEntry kMainTabs[] = {
     {"EarnMoney", "EarnMoneyRootNavigationController", "赚钱", "Tabbar_earnMoney_normal", "Tabbar_earnMoney_select"},
     {"Income", "IncomeRootNavigationController", "收入", "Tabbar_income_normal", "Tabbar_income_select"},
     {"Invite", "InviteNavigationController", "邀请", "Tabbar_invite_normal", "Tabbar_invite_select"},
