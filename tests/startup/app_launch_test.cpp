@@ -5,6 +5,8 @@
 #include "core/tab_shell/main_tab_bar_controller.h"
 #include "platform/ui/navigation_bar.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/web_view.h"
+#include "core/system_util.h"
 #include "launch_fixture.h"
 #include "platform/foundation/keyed_archiver.h"
 #include "platform/foundation/user_defaults.h"
@@ -88,8 +90,12 @@ TEST_F(LaunchTest, UserAgentIsRegisteredEveryStartAndNeverSaved) {
     auto& defaults = platform::UserDefaults::standard();
     const auto agent = defaults.stringForKey("UserAgent");
     ASSERT_TRUE(agent);
-    EXPECT_TRUE(agent->ends_with(" pelvar"));
-    EXPECT_FALSE(agent->ends_with(" pelvar pelvar"));
+    EXPECT_EQ(*agent, platform::WebView::defaultUserAgent() + " pelvar");
+    // Every web view made afterwards sends it.
+    EXPECT_EQ(platform::WebView().userAgent(), *agent);
+    // Built again in the same process, it still ends with the word once.
+    SystemUtil::getInstance().initializeUserAgent();
+    EXPECT_EQ(defaults.stringForKey("UserAgent"), agent);
     EXPECT_TRUE(defaults.synchronize());
     // The saved preferences do not hold it.
     platform::UserDefaults::resetStandard();
