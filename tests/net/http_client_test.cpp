@@ -323,12 +323,17 @@ TEST_F(HttpClientTest, SentRequestsAreRecordedWithTheirHeaders) {
 }
 
 TEST_F(HttpClientTest, TimeOutIsATransportError) {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool release = false;
-    server.routes().Get("/stall", [&](const httplib::Request&, httplib::Response& res) {
-        std::unique_lock lock(mutex);
-        released.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+    // The handler may still be waiting when the test body ends; its state
+    // lives as long as the handler does.
+    struct Stall {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool release = false;
+    };
+    auto stall = std::make_shared<Stall>();
+    server.routes().Get("/stall", [stall](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(stall->mutex);
+        stall->released.wait_for(lock, std::chrono::seconds(10), [&] { return stall->release; });
         res.set_content("late", "text/plain");
     });
     server.start();
@@ -336,10 +341,10 @@ TEST_F(HttpClientTest, TimeOutIsATransportError) {
     request.timeoutSeconds = 0.2;
     auto result = exchange(request);
     {
-        std::lock_guard lock(mutex);
-        release = true;
+        std::lock_guard lock(stall->mutex);
+        stall->release = true;
     }
-    released.notify_all();
+    stall->released.notify_all();
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->kind, HttpError::Kind::TimedOut);
 }
