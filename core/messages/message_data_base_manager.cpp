@@ -81,7 +81,11 @@ bool MessageDataBaseManager::setUpDatabaseWithFilePath(const std::filesystem::pa
     return true;
 }
 
-bool MessageDataBaseManager::openDb() { return setUpDatabaseWithFilePath(createFilePath()); }
+bool MessageDataBaseManager::openDb() {
+    // Within a turn the connection already open is the one to use.
+    if (dataBase_) return true;
+    return setUpDatabaseWithFilePath(createFilePath());
+}
 
 bool MessageDataBaseManager::openTable() { return databaseForAccount(messageAccountId().value_or("")) != nullptr; }
 

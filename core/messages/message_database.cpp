@@ -26,6 +26,18 @@ std::string insertStatement(MessageTable table, const std::string& accountId) {
 
 const platform::Field* messageField(const std::string& column) { return NotificationModel::type().field(column); }
 
+// The record's fields of the thirteen columns, in column order.
+const std::array<const platform::Field*, kColumns.size()>& columnFields() {
+    static const auto fields = [] {
+        std::array<const platform::Field*, kColumns.size()> out{};
+        for (std::size_t i = 0; i < kColumns.size(); ++i) out[i] = messageField(kColumns[i]);
+        return out;
+    }();
+    return fields;
+}
+
+std::size_t tableIndex(MessageTable table) { return static_cast<std::size_t>(table); }
+
 }  // namespace
 
 std::unique_ptr<MessageDatabase> MessageDatabase::open(const std::filesystem::path& path, std::string& error) {
@@ -36,31 +48,62 @@ std::unique_ptr<MessageDatabase> MessageDatabase::open(const std::filesystem::pa
 
 bool MessageDatabase::ensureTables(const std::string& accountId) {
     if (!isUsableAccountId(accountId)) return false;
-    if (accountsWithTables_.contains(accountId)) return true;
-    for (const auto table : {MessageTable::Message, MessageTable::Chat, MessageTable::Feedback}) {
+    if (accounts_.contains(accountId)) return true;
+    constexpr MessageTable kTables[] = {MessageTable::Message, MessageTable::Chat, MessageTable::Feedback};
+    for (const auto table : kTables) {
         if (!connection_->execute(createStatement(table, accountId))) return false;
     }
-    accountsWithTables_.insert(accountId);
+    AccountStatements statements;
+    for (const auto table : kTables) {
+        statements.insert[tableIndex(table)] = connection_->prepare(insertStatement(table, accountId));
+        if (!statements.insert[tableIndex(table)]) return false;
+    }
+    statements.readMessageIds =
+        connection_->prepare("SELECT id FROM " + quotedMessageTableName(MessageTable::Message, accountId));
+    if (!statements.readMessageIds) return false;
+    accounts_.emplace(accountId, statements);
     return true;
+}
+
+const MessageDatabase::AccountStatements* MessageDatabase::statementsOf(const std::string& accountId) const {
+    const auto found = accounts_.find(accountId);
+    return found == accounts_.end() ? nullptr : &found->second;
+}
+
+const std::unordered_set<std::string>* MessageDatabase::messageIds(const std::string& accountId) {
+    if (const auto found = messageIds_.find(accountId); found != messageIds_.end()) return &found->second;
+    const auto* statements = statementsOf(accountId);
+    if (!statements) return nullptr;
+    auto* statement = statements->readMessageIds;
+    std::unordered_set<std::string> ids;
+    for (;;) {
+        const auto step = statement->step();
+        if (step == SqliteStatement::Step::Done) break;
+        if (step == SqliteStatement::Step::Error) {
+            statement->reset();
+            return nullptr;
+        }
+        // A NULL id matches no id, as in an SQL comparison.
+        if (!statement->columnIsNull(0)) ids.insert(statement->columnText(0));
+    }
+    statement->reset();
+    return &messageIds_.emplace(accountId, std::move(ids)).first->second;
 }
 
 std::optional<bool> MessageDatabase::containsMessageId(const std::string& accountId, const platform::Value& id) {
     if (id.isNull()) return false;
-    auto* statement = connection_->prepare("SELECT * FROM " +
-                                           quotedMessageTableName(MessageTable::Message, accountId) + " WHERE id = ?");
-    if (!statement || !statement->bindText(1, id.textOr())) return std::nullopt;
-    const auto step = statement->step();
-    statement->reset();
-    if (step == SqliteStatement::Step::Error) return std::nullopt;
-    return step == SqliteStatement::Step::Row;
+    const auto* ids = messageIds(accountId);
+    if (!ids) return std::nullopt;
+    return ids->contains(id.textOr());
 }
 
 bool MessageDatabase::insert(MessageTable table, const std::string& accountId, const NotificationModel& message) {
-    auto* statement = connection_->prepare(insertStatement(table, accountId));
-    if (!statement) return false;
+    const auto* statements = statementsOf(accountId);
+    if (!statements) return false;
+    auto* statement = statements->insert[tableIndex(table)];
     bool bound = true;
     for (std::size_t i = 0; i < kColumns.size() && bound; ++i) {
-        const auto* field = messageField(kColumns[i]);
+        const auto* field = columnFields()[i];
         const int index = static_cast<int>(i) + 1;
         if (field->kind == platform::FieldKind::Integer) {
             bound = statement->bindInteger(index, field->access->get(message).integer().value_or(0));
@@ -70,6 +113,11 @@ bool MessageDatabase::insert(MessageTable table, const std::string& accountId, c
     }
     const bool written = bound && statement->step() == SqliteStatement::Step::Done;
     statement->reset();
+    if (written && table == MessageTable::Message) {
+        if (auto known = messageIds_.find(accountId); known != messageIds_.end()) {
+            known->second.insert(message.id.textOr());
+        }
+    }
     return written;
 }
 

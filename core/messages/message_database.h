@@ -2,11 +2,13 @@
 // The message history in "message.db": three tables per account, rows kept in
 // the order they were written, nothing ever updated or deleted.
 
+#include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/messages/message_tables.h"
@@ -27,6 +29,9 @@ public:
     // order, stopping at the first failure. The account must be usable
     // (isUsableAccountId); each account is done once per connection.
     bool ensureTables(const std::string& accountId);
+
+    // The operations below need the account's tables made by ensureTables on
+    // this connection; they fail otherwise.
 
     // Whether the account's Message table holds a row with this id;
     // nothing when the lookup fails. A message without an id matches nothing.
@@ -52,9 +57,22 @@ public:
     std::string lastError() const { return connection_->lastError(); }
 
 private:
+    // The prepared statements of one account's tables, owned by the connection.
+    struct AccountStatements {
+        std::array<SqliteStatement*, 3> insert{};  // by MessageTable
+        SqliteStatement* readMessageIds = nullptr;
+    };
+    // The ids in an account's Message table, read on the first lookup and
+    // kept up to date by the inserts of this connection.
+    const std::unordered_set<std::string>* messageIds(const std::string& accountId);
+
     explicit MessageDatabase(std::unique_ptr<SqliteConnection> connection) : connection_(std::move(connection)) {}
+    const AccountStatements* statementsOf(const std::string& accountId) const;
+
     std::unique_ptr<SqliteConnection> connection_;
-    std::set<std::string> accountsWithTables_;
+    // An account is listed once its tables exist on this connection.
+    std::map<std::string, AccountStatements, std::less<>> accounts_;
+    std::map<std::string, std::unordered_set<std::string>, std::less<>> messageIds_;
 };
 
 }  // namespace pelvar

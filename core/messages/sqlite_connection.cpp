@@ -9,9 +9,10 @@ namespace pelvar {
 void SqliteStatement::Finalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 bool SqliteStatement::bindText(int index, std::string_view text) {
-    // A null pointer would bind NULL; the empty text stays a text.
+    // A null pointer would bind NULL; the empty text stays a text. The text is
+    // not copied: it stays valid until the statement is stepped and reset.
     const char* data = text.data() ? text.data() : "";
-    return sqlite3_bind_text64(statement_.get(), index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+    return sqlite3_bind_text64(statement_.get(), index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
 }
 
 bool SqliteStatement::bindInteger(int index, std::int64_t value) {
@@ -66,7 +67,7 @@ SqliteConnection::~SqliteConnection() {
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::filesystem::path& path, std::string& error) {
     sqlite3* raw = nullptr;
-    const int status = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int status = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, Closer> handle(raw);
     if (status != SQLITE_OK) {
         error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(status);

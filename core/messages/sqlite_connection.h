@@ -2,6 +2,7 @@
 // A connection to one SQLite database file, with its prepared statements
 // cached for the life of the connection. Values are always bound as
 // parameters; only identifiers the caller has checked go into statement text.
+// A connection is used from one thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +22,8 @@ public:
 
     explicit SqliteStatement(sqlite3_stmt* statement) : statement_(statement) {}
 
-    // Parameters are numbered from 1, as SQLite numbers them.
+    // Parameters are numbered from 1, as SQLite numbers them. A bound text is
+    // not copied: it must stay valid until the statement is reset.
     bool bindText(int index, std::string_view text);
     bool bindInteger(int index, std::int64_t value);
     Step step();

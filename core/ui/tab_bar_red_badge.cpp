@@ -25,6 +25,20 @@ void removeDotViews(platform::View& tabBar, std::int32_t index) {
     for (const auto& dot : dots) dot->removeFromSuperview();
 }
 
+// True when the bar carries one dot for the item, just as a new one would be.
+bool hasExactlyTheDot(const platform::View& tabBar, std::int32_t index, const platform::Rect& frame) {
+    const int tag = index + kRedBadgeTagBase;
+    const platform::View* dot = nullptr;
+    for (const auto& subview : tabBar.subviews()) {
+        if (subview->tag() != tag) continue;
+        if (dot) return false;
+        dot = subview.get();
+    }
+    return dot && dot->frame() == frame && dot->backgroundColor() == platform::Color::redColor() &&
+           dot->layer().cornerRadius() == kBadgeCornerRadius && !dot->isHidden() && dot->alpha() == 1 &&
+           dot->subviews().empty();
+}
+
 // The platform's tab bar is told too, so that whatever reads its state (the
 // device shell's screen) knows the item carries a dot.
 void tellPlatformBar(platform::View& bar, std::int32_t index, bool shown) {
@@ -49,8 +63,14 @@ platform::Rect redBadgeFrame(platform::Size barSize, std::int32_t index) {
 }
 
 void showBadgeOnItemIndex(platform::View& tabBar, std::int32_t index) {
+    const auto frame = redBadgeFrame(tabBar.frame().size, index);
+    if (hasExactlyTheDot(tabBar, index, frame)) {
+        // Removing it and adding the same dot again would change nothing.
+        tellPlatformBar(tabBar, index, true);
+        return;
+    }
     removeDotViews(tabBar, index);
-    auto badge = std::make_shared<platform::View>(redBadgeFrame(tabBar.frame().size, index));
+    auto badge = std::make_shared<platform::View>(frame);
     badge->setTag(index + kRedBadgeTagBase);
     badge->layer().setCornerRadius(kBadgeCornerRadius);
     badge->setBackgroundColor(platform::Color::redColor());
