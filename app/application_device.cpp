@@ -68,6 +68,10 @@ Outcome ApplicationDevice::perform(const Command& command) {
                                                  : "expected no \"" + c.text + "\" on the screen");
             },
             [](const StateCommand&) { return Outcome::done(stateListing()); },
+            [](const ExpectStateCommand& c) {
+                if (stateListing().find(c.text) != std::string::npos) return Outcome::done();
+                return Outcome::failed("expected \"" + c.text + "\" in the global state");
+            },
             [](const QuitCommand&) { return resignActive(); },
             [](const HelpCommand&) { return Outcome::done(commandSummary()); },
         },

@@ -262,6 +262,8 @@ private:
             std::string shown = button.isSelected() ? "*" + title + "*" : title;
             if (bar.isDotShown(i)) shown += " (red dot)";
             header.line += (i == 0 ? " " : " | ") + shown;
+            // As printed, so a script can check the selected tab ("*赚钱*") and the dots.
+            header.texts.push_back(shown);
             parts.push_back(buttonPiece(button));
         }
         addComposite(std::move(header), bar, std::move(parts));

@@ -241,6 +241,12 @@ const std::map<std::string, Parser, std::less<>>& parsers() {
              if (auto* f = std::get_if<Failure>(&text)) return *f;
              return ExpectCommand{std::get<std::string>(text), false};
          }},
+        {"expect-state",
+         [](std::string_view args) -> std::variant<Command, Failure> {
+             auto text = wholeText(args, "the text to look for");
+             if (auto* f = std::get_if<Failure>(&text)) return *f;
+             return ExpectStateCommand{std::get<std::string>(text)};
+         }},
     };
     return table;
 }
@@ -278,6 +284,7 @@ std::string commandSummary() {
            "expect TEXT             fail unless TEXT is on the screen\n"
            "expect-not TEXT         fail if TEXT is on the screen\n"
            "state                   print the global state's records\n"
+           "expect-state TEXT       fail unless TEXT is in what state prints\n"
            "quit                    resign active and end\n"
            "A TEXT with blanks followed by a number can be written in double quotes.\n";
 }

@@ -40,6 +40,8 @@ struct ActivateCommand {};
 enum class ShareAnswer { Ok, Cancel };
 struct ShareCommand { ShareAnswer answer = ShareAnswer::Ok; };
 struct ExpectCommand { std::string text; bool present = true; };
+// Scripts only: TEXT is in the listing `state` prints.
+struct ExpectStateCommand { std::string text; };
 struct StateCommand {};
 struct QuitCommand {};
 struct HelpCommand {};
@@ -47,7 +49,7 @@ struct HelpCommand {};
 using Command = std::variant<ShowCommand, TapCommand, TypeCommand, TabCommand, BackCommand, AlertCommand,
                              PullCommand, MoreCommand, SwipeCommand, LongPressCommand, WaitCommand, PushCommand,
                              TokenCommand, ResignCommand, ActivateCommand, ShareCommand, ExpectCommand,
-                             StateCommand, QuitCommand, HelpCommand>;
+                             ExpectStateCommand, StateCommand, QuitCommand, HelpCommand>;
 
 // A parsed line: a command, nothing (blank line or `#` comment), or why the
 // line is no command.

@@ -60,6 +60,8 @@ TEST_F(ApplicationDeviceTest, PrintsTheScreenInReadingOrder) {
     }
     EXPECT_EQ(text.find("看不见的字"), std::string::npos) << "a hidden label is not on the glass";
     EXPECT_EQ(text.find("secret1"), std::string::npos) << "a secure field shows dots";
+    expectDone("expect 收入 (red dot)");
+    expectDone("expect-not 登录 (red dot)");
 }
 
 TEST_F(ApplicationDeviceTest, TapFindsControlsByTitleActionImageAndOccurrence) {
@@ -94,6 +96,8 @@ TEST_F(ApplicationDeviceTest, TypeReplacesTheFieldsTextByNameOrPlaceholder) {
 TEST_F(ApplicationDeviceTest, TabsSwitchAsTheTabBarAllows) {
     expectDone("tab 1");
     EXPECT_EQ(tabs->selectedIndex(), 1u);
+    expectDone("expect *收入*");
+    expectDone("expect-not *登录*");
     EXPECT_NE(screen().find("tabs: 登录 | *收入*"), std::string::npos) << screen();
     expectDone("tab 0");
     gate->refuse = true;

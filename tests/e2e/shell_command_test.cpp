@@ -106,6 +106,7 @@ TEST(ShellCommand, SystemAndOutsideAppCommands) {
     EXPECT_FALSE(expect.present);
     EXPECT_EQ(expect.text, "登录");
     EXPECT_EQ(parsedAs<ExpectCommand>("expect \" 两端有空格 \"").text, " 两端有空格 ");
+    EXPECT_EQ(parsedAs<ExpectStateCommand>("expect-state isLogin: true").text, "isLogin: true");
 }
 
 TEST(ShellCommand, RefusedLinesSayWhy) {
@@ -141,6 +142,7 @@ TEST(ShellCommand, RefusedLinesSayWhy) {
         {"expect", "needs the text"},
         {"expect \"\"", "needs the text"},
         {"expect-not", "needs the text"},
+        {"expect-state", "needs the text"},
     };
     for (const auto& c : cases) {
         ParsedLine parsed = parseShellLine(c.line);
