@@ -1,8 +1,10 @@
 #include "app/system_commands.h"
 
+#include "platform/base/instance_registry.h"
 #include "platform/runloop/run_loop.h"
 #include "platform/sdk/remote_notifications.h"
 #include "platform/sdk/social_share_service.h"
+#include "platform/sdk/weibo_client.h"
 #include "platform/ui/application.h"
 
 namespace pelvar::shell {
@@ -13,6 +15,32 @@ std::string sourceApplicationOf(const std::string& platform) {
     if (platform == platform::kSharePlatformWechatSession || platform == platform::kSharePlatformWechatTimeline)
         return "com.tencent.xin";
     return "com.tencent.mqq";
+}
+
+// How many of the Weibo client library's requests the Weibo app has answered.
+size_t& weiboRequestsAnswered() {
+    static size_t answered = [] {
+        platform::InstanceRegistry::add([] { weiboRequestsAnswered() = 0; });
+        return size_t{0};
+    }();
+    return answered;
+}
+
+// The Weibo app answers the last request sent to it through its call-back
+// address, with the authorisation the request carried.
+Outcome answerWeibo(ShareAnswer answer) {
+    auto& weibo = platform::WeiboClient::shared();
+    auto request = weibo.lastRequest();
+    platform::WeiboResponse response;
+    response.kind = platform::WeiboResponseKind::SendMessage;
+    response.statusCode = answer == ShareAnswer::Ok ? platform::kWeiboStatusSuccess : platform::kWeiboStatusUserCancel;
+    if (request && !request->accessToken.empty()) response.accessToken = request->accessToken;
+    std::string url = weibo.callbackURL(response);
+    if (url.empty()) return Outcome::failed("the Weibo app cannot answer: the library was never registered");
+    weiboRequestsAnswered() = weibo.sentRequests().size();
+    if (!platform::Application::shared().receiveURL(url, "com.sina.weibo"))
+        return Outcome::failed("the application did not take the Weibo app's answer");
+    return Outcome::done();
 }
 
 }  // namespace
@@ -58,6 +86,9 @@ Outcome becomeActive() {
 Outcome answerShare(ShareAnswer answer) {
     auto& service = platform::SocialShareService::shared();
     auto post = service.lastPost();
+    bool postPending = post && !post->responseCode;
+    if (!postPending && platform::WeiboClient::shared().sentRequests().size() > weiboRequestsAnswered())
+        return answerWeibo(answer);
     if (!post) return Outcome::failed("nothing has been shared");
     if (post->responseCode) return Outcome::failed("the last share has been answered already");
     std::string url = service.callbackURLForLastPost(answer == ShareAnswer::Ok);

@@ -9,6 +9,7 @@
 #include "platform/kit/busy_indicator.h"
 #include "platform/sdk/remote_notifications.h"
 #include "platform/sdk/social_share_service.h"
+#include "platform/sdk/weibo_client.h"
 #include "platform/ui/alert_view.h"
 #include "tests/e2e/device_fixture.h"
 
@@ -192,15 +193,21 @@ TEST_F(ApplicationDeviceTest, WaitMovesTheClockAndNothingElseDoes) {
 }
 
 // The system side: what reaches the application delegate and in which state.
-class RecordingDelegate : public platform::ApplicationDelegate {
+class RecordingDelegate : public platform::ApplicationDelegate, public platform::WeiboDelegate {
 public:
     std::vector<std::string> calls;
+    void didReceiveWeiboRequest(const platform::WeiboIncomingRequest&) override {}
+    void didReceiveWeiboResponse(const platform::WeiboResponse& response) override {
+        calls.push_back("weibo status " + std::to_string(response.statusCode) + " token " +
+                        response.accessToken.value_or("none"));
+    }
     void willResignActive(platform::Application&) override { calls.push_back("resign"); }
     void didBecomeActive(platform::Application&) override { calls.push_back("active"); }
     std::optional<bool> openURL(platform::Application&, const std::string& url, const std::string& source,
                                 const platform::Value&) override {
         calls.push_back("url " + url + " from " + source);
-        return platform::SocialShareService::shared().handleOpenURL(url, source);
+        if (platform::SocialShareService::shared().handleOpenURL(url, source)) return true;
+        return platform::WeiboClient::shared().handleOpenURL(url, *this);
     }
     bool didReceiveRemoteNotificationWithCompletion(platform::Application& app, const platform::Value& userInfo,
                                                     std::function<void(platform::BackgroundFetchResult)> done) override {
@@ -269,6 +276,21 @@ TEST_F(SystemCommandsTest, TheSharingAppAnswersThroughItsCallbackAddress) {
     std::string reason = failure("share ok");  // QQ was never set up: the post failed at once
     EXPECT_NE(reason.find("answered already"), std::string::npos) << reason;
     EXPECT_EQ(answers.back(), platform::kShareResponseFailed);
+}
+
+TEST_F(SystemCommandsTest, TheWeiboAppAnswersTheLastWeiboShare) {
+    auto& weibo = platform::WeiboClient::shared();
+    weibo.registerApp("3141592653");
+    platform::WeiboSendMessageRequest request;
+    request.message.text = "分享";
+    request.accessToken = "t0k";
+    ASSERT_TRUE(weibo.sendRequest(request));
+    expectDone("share cancel");
+    ASSERT_EQ(delegate->calls.size(), 2u);
+    EXPECT_EQ(delegate->calls[0].find("url wb3141592653://response?type="), 0u) << delegate->calls[0];
+    EXPECT_NE(delegate->calls[0].find(" from com.sina.weibo"), std::string::npos) << delegate->calls[0];
+    EXPECT_EQ(delegate->calls[1], "weibo status -1 token t0k");
+    EXPECT_NE(failure("share ok").find("nothing has been shared"), std::string::npos) << "answered once";
 }
 
 }  // namespace

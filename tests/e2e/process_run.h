@@ -14,10 +14,11 @@ struct ProcessResult {
     std::string err;
 };
 
-// Runs `program` with `arguments`, standard input from /dev/null, standard
-// output and error into files of `workDirectory`, and waits for it.
+// Runs `program` with `arguments`, standard input from `input` (/dev/null
+// when empty), standard output and error into files of `workDirectory`, and
+// waits for it.
 ProcessResult runProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                         const std::filesystem::path& workDirectory);
+                         const std::filesystem::path& workDirectory, const std::filesystem::path& input = {});
 
 // The pelvar binary of this build.
 std::filesystem::path pelvarBinary();
