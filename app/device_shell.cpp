@@ -1,0 +1,96 @@
+#include "app/device_shell.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/application_device.h"
+#include "app/data_directory.h"
+#include "app/program_arguments.h"
+#include "app/settings_file.h"
+#include "app/stand_in_services.h"
+#include "app/settle.h"
+#include "app/shell_session.h"
+#include "core/app_delegate.h"
+#include "core/settings.h"
+#include "platform/foundation/sandbox.h"
+#include "platform/runloop/run_loop.h"
+#include "resources/storyboards.h"
+
+namespace pelvar {
+namespace {
+
+double realNow() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+int runDeviceShell(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+                   std::ostream& err) {
+    ParsedArguments parsed = parseProgramArguments(arguments, processEnvironment());
+    if (!parsed.arguments) {
+        err << "pelvar: " << parsed.error << "\n" << usageText();
+        return 2;
+    }
+    const ProgramArguments& options = *parsed.arguments;
+    if (options.helpWanted) {
+        out << usageText();
+        return 0;
+    }
+
+    std::ifstream script;
+    if (options.scriptFile) {
+        script.open(*options.scriptFile);
+        if (!script) {
+            err << "pelvar: cannot read the script " << options.scriptFile->string() << "\n";
+            return 2;
+        }
+    }
+
+    // Settings first: a faulty file stops the start before anything is touched.
+    std::unique_ptr<StandInServices> standIn;
+    std::optional<Settings> settings;
+    if (options.settingsFile) {
+        SettingsResult loaded = settingsFromFile(*options.settingsFile);
+        if (!loaded.settings) {
+            err << "pelvar: " << loaded.error << "\n";
+            return 1;
+        }
+        settings = std::move(loaded.settings);
+    }
+
+    if (std::string problem = prepareDataDirectory(options.dataDirectory); !problem.empty()) {
+        err << "pelvar: " << problem << "\n";
+        return 1;
+    }
+
+    if (!settings) {
+        std::string problem;
+        standIn = StandInServices::start(problem);
+        if (!standIn) {
+            err << "pelvar: " << problem << "\n";
+            return 1;
+        }
+        settings = standIn->settings();
+    }
+
+    // The main loop runs on a virtual clock that starts at the real time.
+    platform::RunLoop::resetMainVirtual(realNow());
+    platform::Sandbox::setDataDirectory(options.dataDirectory);
+    Settings::setCurrent(std::move(*settings));
+
+    registerStoryboards();
+    launchApplication();
+    shell::settleApplication();
+
+    if (options.scriptFile) {
+        shell::ApplicationDevice device(shell::ApplicationDevice::Time::Virtual);
+        return shell::runScript(script, options.scriptFile->string(), device, out, err);
+    }
+    shell::ApplicationDevice device(shell::ApplicationDevice::Time::FollowsRealTime);
+    return shell::runTerminal(in, device, out);
+}
+
+}  // namespace pelvar

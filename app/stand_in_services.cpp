@@ -1,0 +1,33 @@
+#include "app/stand_in_services.h"
+
+#include "platform/base/json.h"
+#include "services/services.h"
+
+namespace pelvar {
+
+std::unique_ptr<StandInServices> StandInServices::start(std::string& error) {
+    std::string reason;
+    auto running = services::Services::start({}, &reason);
+    if (!running) {
+        error = "cannot start the stand-in services: " + reason;
+        return nullptr;
+    }
+    auto value = platform::json::parse(running->settings().dump(), &reason);
+    if (!value) {
+        error = "the stand-in services gave unreadable settings: " + reason;
+        return nullptr;
+    }
+    SettingsResult settings = Settings::fromValue(*value);
+    if (!settings.settings) {
+        error = "the stand-in services gave unusable settings: " + settings.error;
+        return nullptr;
+    }
+    return std::unique_ptr<StandInServices>(new StandInServices(std::move(running), std::move(*settings.settings)));
+}
+
+StandInServices::StandInServices(std::unique_ptr<services::Services> services, Settings settings)
+    : services_(std::move(services)), settings_(std::move(settings)) {}
+
+StandInServices::~StandInServices() = default;
+
+}  // namespace pelvar

@@ -1,0 +1,131 @@
+// The pelvar program from the outside: its command line, a faulty settings
+// file, the script mode's failures, and an installation kept across runs.
+
+#include <gtest/gtest.h>
+
+#include "platform/base/json.h"
+#include "tests/e2e/process_run.h"
+
+namespace pelvar::e2e {
+namespace {
+
+class PelvarProgram : public ::testing::Test {
+protected:
+    ProcessResult pelvar(std::vector<std::string> arguments) {
+        return runProcess(pelvarBinary(), arguments, scratch.path());
+    }
+    // Runs `script` against the data directory `data` (under the scratch folder).
+    ProcessResult script(const std::string& text, const std::string& data = "data",
+                         std::vector<std::string> more = {}) {
+        auto file = scratch.path() / "commands.pelvar";
+        writeFile(file, text);
+        std::vector<std::string> arguments{"--data-dir", (scratch.path() / data).string(), "--script", file.string()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return pelvar(arguments);
+    }
+    std::string settingsFile(const platform::Dictionary& settings) {
+        auto file = scratch.path() / "settings.json";
+        writeFile(file, platform::json::write(settings));
+        return file.string();
+    }
+    static platform::Dictionary unreachableServices() {
+        return {{"account_service", "http://127.0.0.1:9"},
+                {"content_service", "http://127.0.0.1:9"},
+                {"signature_salt", "Pv7kQ2-mZ9x4"},
+                {"weibo_app_key", "1"},
+                {"wechat_app_id", "wx1"},
+                {"wechat_app_secret", "s"},
+                {"qq_app_id", "2"},
+                {"qq_app_key", "k"},
+                {"share_service_key", "sk"},
+                {"analytics_key", "ak"},
+                {"push_app_id", "3"},
+                {"push_app_key", "pk"}};
+    }
+
+    ScratchDirectory scratch;
+};
+
+TEST_F(PelvarProgram, HelpAndMistakesOnTheCommandLine) {
+    ProcessResult help = pelvar({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: pelvar [--data-dir DIR] [--settings FILE] [--script FILE]"), std::string::npos);
+
+    ProcessResult wrong = pelvar({"--colour"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.err.find("pelvar: unknown argument \"--colour\""), std::string::npos) << wrong.err;
+    EXPECT_NE(wrong.err.find("usage:"), std::string::npos) << wrong.err;
+
+    ProcessResult noScript = pelvar({"--data-dir", (scratch.path() / "d").string(), "--script", "/nonexistent/x"});
+    EXPECT_EQ(noScript.exitCode, 2);
+    EXPECT_NE(noScript.err.find("cannot read the script /nonexistent/x"), std::string::npos) << noScript.err;
+}
+
+TEST_F(PelvarProgram, AFaultySettingsFileStopsTheStartNamingTheFault) {
+    auto missing = pelvar({"--data-dir", (scratch.path() / "d").string(), "--settings",
+                           (scratch.path() / "none.json").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("none.json does not exist"), std::string::npos) << missing.err;
+
+    platform::Dictionary lacking = unreachableServices();
+    lacking.erase("push_app_key");
+    auto incomplete = pelvar({"--data-dir", (scratch.path() / "d").string(), "--settings", settingsFile(lacking)});
+    EXPECT_EQ(incomplete.exitCode, 1);
+    EXPECT_NE(incomplete.err.find("the key \"push_app_key\" is missing"), std::string::npos) << incomplete.err;
+
+    writeFile(scratch.path() / "garbage.json", "\x01\x02 not json");
+    auto garbage = pelvar({"--data-dir", (scratch.path() / "d").string(), "--settings",
+                           (scratch.path() / "garbage.json").string()});
+    EXPECT_EQ(garbage.exitCode, 1);
+    EXPECT_NE(garbage.err.find("settings: not JSON"), std::string::npos) << garbage.err;
+    EXPECT_FALSE(std::filesystem::exists(scratch.path() / "d")) << "nothing is touched before the settings are read";
+}
+
+TEST_F(PelvarProgram, WithASettingsFileNoStandInIsStarted) {
+    auto run = script("expect IntroductionView1\n", "data", {"--settings", settingsFile(unreachableServices())});
+    EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+}
+
+TEST_F(PelvarProgram, AScriptStopsAtTheFirstFailureWithItsLine) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"show\n# a comment\nexpect 没有这个字\nshow\n", "commands.pelvar:3: expected \"没有这个字\" on the screen\n"},
+        {"tap 没有这个按钮\n", "commands.pelvar:1: nothing visible is named \"没有这个按钮\""},
+        {"alert 确定\n", "commands.pelvar:1: no alert or action sheet is open\n"},
+        {"wait soon\n", "commands.pelvar:1: wait: needs a number of seconds, 0 or more\n"},
+        {"dance\n", "commands.pelvar:1: unknown command \"dance\" (try help)\n"},
+        {"share ok\n", "commands.pelvar:1: nothing has been shared\n"},
+    };
+    for (const auto& c : cases) {
+        auto run = script(c.script);
+        EXPECT_EQ(run.exitCode, 1) << c.script;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << c.script << " -> " << run.err;
+    }
+}
+
+TEST_F(PelvarProgram, TheTerminalPromptsReportsMistakesAndGoesOn) {
+    writeFile(scratch.path() / "typed.txt", "tap IntroductionView_skipBtn\nfly away\ntab 3\nquit\ntab 0\n");
+    auto run = runProcess(pelvarBinary(), {"--data-dir", (scratch.path() / "data").string()}, scratch.path(),
+                          scratch.path() / "typed.txt");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("pelvar> "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("error: unknown command \"fly\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("*我的*"), std::string::npos) << run.out;
+    size_t prompts = 0;
+    for (size_t at = run.out.find("pelvar> "); at != std::string::npos; at = run.out.find("pelvar> ", at + 1)) ++prompts;
+    EXPECT_EQ(prompts, 4u) << "nothing is read after quit";
+}
+
+TEST_F(PelvarProgram, TheInstallationIsKeptInItsDataDirectory) {
+    auto first = script("expect IntroductionView1\ntap IntroductionView_skipBtn\nexpect 赚钱\nquit\n");
+    ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
+    auto second = script("expect-not IntroductionView1\nexpect 赚钱\n");
+    EXPECT_EQ(second.exitCode, 0) << "the guide shows once per installation\n" << second.err << second.out;
+    auto fresh = script("expect IntroductionView1\n", "another");
+    EXPECT_EQ(fresh.exitCode, 0) << "a new folder is a fresh installation\n" << fresh.err << fresh.out;
+}
+
+}  // namespace
+}  // namespace pelvar::e2e
