@@ -1,8 +1,8 @@
 #include "core/messages/message_screens.h"
 
 #include "core/qh_common_util.h"
+#include "core/web/common_web_view_controller_template.h"
 #include "platform/base/instance_registry.h"
-#include "platform/ui/label.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/view_controller.h"
 
@@ -25,24 +25,6 @@ Seams& seams() {
     return instance;
 }
 
-// A screen showing the link of a message.
-class MessageLinkScreen : public platform::ViewController {
-public:
-    explicit MessageLinkScreen(std::string link) : link_(std::move(link)) {}
-    std::string typeName() const override { return "MessageLinkScreen"; }
-    void viewDidLoad() override {
-        ViewController::viewDidLoad();
-        auto label = std::make_shared<platform::Label>(platform::Rect{10, 74, view()->frame().width() - 20, 60});
-        label->setName("linkLabel");
-        label->setNumberOfLines(0);
-        label->setText(link_);
-        view()->addSubview(label);
-    }
-
-private:
-    std::string link_;
-};
-
 }  // namespace
 
 void setMessageScreenPusher(MessageScreenPusher pusher) { seams().pusher = std::move(pusher); }
@@ -59,8 +41,8 @@ void setLinkScreenMaker(LinkScreenMaker maker) { seams().linkScreenMaker = std::
 
 std::shared_ptr<platform::ViewController> makeLinkScreen(const std::string& link) {
     if (const auto& maker = seams().linkScreenMaker) return maker(link);
-    auto screen = std::make_shared<MessageLinkScreen>(link);
-    screen->setTitle(link);
+    auto screen = std::make_shared<CommonWebViewControllerTemplate>();
+    screen->url = link;
     return screen;
 }
 

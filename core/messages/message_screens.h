@@ -5,8 +5,8 @@
 // logged in, once the tab bar exists, not when the screen is already on top),
 // unless another pusher is installed with setMessageScreenPusher.
 //
-// A message link: setLinkScreenMaker installs the web page screen. Until
-// then a plain screen showing the link is made.
+// A message link opens in the web page template, unless another screen
+// maker is installed with setLinkScreenMaker.
 //
 // Screens of other subsystems come from the storyboard registry; while one
 // is not registered yet, a plain screen with that storyboard identity stands

@@ -36,6 +36,7 @@ public:
         reply_ = std::move(json);
         status_ = status;
     }
+    std::string url(const std::string& path) const { return server_.url(path); }
     int requests() const {
         std::lock_guard lock(mutex_);
         return requests_;

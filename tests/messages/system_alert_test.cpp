@@ -2,6 +2,7 @@
 
 #include "core/messages/message_screens.h"
 #include "core/messages/unread_flags.h"
+#include "core/web/common_web_view_controller_template.h"
 #include "platform/ui/alert_view.h"
 #include "tests/messages/launched_app_fixture.h"
 
@@ -26,7 +27,7 @@ protected:
 };
 
 TEST_F(SystemAlertTest, ASystemMessageWithALinkOffersToOpenIt) {
-    ASSERT_TRUE(store().addNotificationModel(system("31", "http://example.org/news/31")));
+    ASSERT_TRUE(store().addNotificationModel(system("31", server->url("/news/31"))));
     EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());  // shown on a later turn
     settle();
     auto alert = platform::AlertView::frontmost();
@@ -35,32 +36,36 @@ TEST_F(SystemAlertTest, ASystemMessageWithALinkOffersToOpenIt) {
     EXPECT_EQ(alert->message(), "text of 31");
     EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string>{"查看", "确定"}));
     EXPECT_EQ(alert->tag(), 31);
-    EXPECT_EQ(store().tagDictionary().at("31"), "http://example.org/news/31");
+    EXPECT_EQ(store().tagDictionary().at("31"), server->url("/news/31"));
 
     ASSERT_TRUE(alert->tapButton("查看"));
     platform::RunLoop::main().advance(1);
     auto stack = selectedStack();
     ASSERT_EQ(stack->viewControllers().size(), 2u);
-    EXPECT_EQ(stack->topViewController()->title(), "http://example.org/news/31");
+    auto page = std::dynamic_pointer_cast<CommonWebViewControllerTemplate>(stack->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->url, server->url("/news/31"));
     EXPECT_TRUE(stack->topViewController()->hidesBottomBarWhenPushed());
 }
 
 TEST_F(SystemAlertTest, EachAlertOpensItsOwnLinkWhateverItsIdSpells) {
     // "007" and "7" make the same tag; "abc" and "xyz" both make 0.
     for (const auto* id : {"007", "abc", "xyz", "7"}) {
-        ASSERT_TRUE(store().addNotificationModel(system(id, std::string("http://example.org/") + id)));
+        ASSERT_TRUE(store().addNotificationModel(system(id, server->url(std::string("/") + id))));
     }
     settle();
     auto alerts = platform::AlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 4u);
     EXPECT_EQ(alerts[0]->tag(), 7);
     EXPECT_EQ(alerts[1]->tag(), 0);
-    const std::vector<std::string> expected = {"http://example.org/007", "http://example.org/abc",
-                                               "http://example.org/xyz", "http://example.org/7"};
+    const std::vector<std::string> expected = {server->url("/007"), server->url("/abc"), server->url("/xyz"),
+                                               server->url("/7")};
     for (std::size_t i = 0; i < alerts.size(); ++i) {
         ASSERT_TRUE(alerts[i]->tapButton("查看"));
         platform::RunLoop::main().advance(1);
-        EXPECT_EQ(selectedStack()->topViewController()->title(), expected[i]);
+        auto page = std::dynamic_pointer_cast<CommonWebViewControllerTemplate>(top());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->url, expected[i]);
     }
 }
 
