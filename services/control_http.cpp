@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <cstdlib>
+
 #include "services/settings.h"
 
 namespace services {
@@ -41,14 +43,18 @@ std::optional<std::string> textArg(const nlohmann::json& args, const char* key) 
 std::optional<double> numberArg(const nlohmann::json& args, const char* key) {
     auto it = args.find(key);
     if (it == args.end()) return std::nullopt;
-    if (it->is_number()) return it->get<double>();
-    if (it->is_string()) {
+    std::optional<double> value;
+    if (it->is_number()) {
+        value = it->get<double>();
+    } else if (it->is_string()) {
         const std::string text = it->get<std::string>();
         char* end = nullptr;
-        const double value = std::strtod(text.c_str(), &end);
-        if (end && *end == '\0' && !text.empty()) return value;
+        const double parsed = std::strtod(text.c_str(), &end);
+        if (end && *end == '\0' && !text.empty()) value = parsed;
     }
-    return std::nullopt;
+    // Whole-number arguments (ids, counts, codes) are cast later: keep them in range.
+    if (value && !(*value > -1e15 && *value < 1e15)) return std::nullopt;
+    return value;
 }
 
 Reply clock(Control& control, const httplib::Request& request, const nlohmann::json& args) {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace services {
@@ -56,8 +57,11 @@ int envelopeCode(const std::string& body) {
     for (const char* key : {"code", "err_code"}) {
         auto it = parsed.find(key);
         if (it == parsed.end()) continue;
-        if (it->is_number()) return it->get<int>();
-        if (it->is_string()) return std::atoi(it->get<std::string>().c_str());
+        if (it->is_number()) {
+            const double value = it->get<double>();
+            return value > -1e9 && value < 1e9 ? static_cast<int>(value) : -1;
+        }
+        if (it->is_string()) return static_cast<int>(std::strtol(it->get<std::string>().c_str(), nullptr, 10));
     }
     return 0;
 }

@@ -36,6 +36,7 @@ std::uint64_t RequestLog::add(const ApiRequest& request, std::optional<Signature
     }
     std::lock_guard lock(mutex_);
     entry.id = nextId_++;
+    if (entries_.size() >= kCapacity) entries_.erase(entries_.begin(), entries_.begin() + kCapacity / 10);
     entries_.push_back(std::move(entry));
     changed_.notify_all();
     return entries_.back().id;

@@ -48,6 +48,9 @@ bool isSecretParameter(const std::string& key);
 
 class RequestLog {
 public:
+    // The oldest entries go beyond this many, so a long demo run stays small.
+    static constexpr std::size_t kCapacity = 5000;
+
     std::uint64_t add(const ApiRequest& request, std::optional<SignatureVerdict> verdict);
     void setFault(std::uint64_t id, const std::string& fault);
     void setReply(std::uint64_t id, int status, int replyCode);
