@@ -57,6 +57,7 @@ Outcome ApplicationDevice::perform(const Command& command) {
             [](const WaitCommand& c) { return letTimePass(c.seconds); },
             [](const PushCommand& c) { return receivePush(c.payload, c.tapped); },
             [](const TokenCommand& c) { return receiveDeviceToken(c.token); },
+            [](const OpenUrlCommand& c) { return openUrl(c.url, c.sourceApplication); },
             [](const ResignCommand&) { return resignActive(); },
             [](const ActivateCommand&) { return becomeActive(); },
             [](const ShareCommand& c) { return answerShare(c.answer); },

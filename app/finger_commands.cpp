@@ -110,6 +110,10 @@ Outcome tap(platform::Window& window, const Target& target) {
     if (auto blocked = blockedByAlert()) return *blocked;
     Found found = findTarget(window, target);
     if (!found.item) return Outcome::failed(found.error);
+    if (found.item->touch) {
+        if (found.item->touch()) return Outcome::done();
+        return Outcome::failed("the link " + quote(target.text) + " did not take the touch");
+    }
     return touched(window, platform::Finger::tap(*found.item->view), quote(target.text));
 }
 

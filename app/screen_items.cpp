@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/kit/busy_indicator.h"
 #include "platform/ui/alert_view.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/table_view.h"
 #include "platform/ui/table_view_cell.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/web_view.h"
 #include "platform/ui/window.h"
 
 namespace pelvar::shell {
@@ -162,6 +164,10 @@ public:
             if (field->isVisible()) add(fieldPiece(*field), view);
             return;
         }
+        if (auto* web = dynamic_cast<platform::WebView*>(&view)) {
+            if (web->isVisible()) webPage(*web);
+            return;
+        }
         if (auto* button = dynamic_cast<platform::Button*>(&view)) {
             if (button->isVisible()) add(buttonPiece(*button), view);
             return;
@@ -267,6 +273,41 @@ private:
             parts.push_back(buttonPiece(button));
         }
         addComposite(std::move(header), bar, std::move(parts));
+    }
+
+    // A web page: its title and address, its text blocks and its links, each
+    // link touched through the page by its text.
+    void webPage(platform::WebView& web) {
+        ScreenItem header;
+        std::string title = oneLine(web.pageTitle());
+        header.line = "web: " + (title.empty() ? std::string("(no title)") : title);
+        if (!web.currentUrl().empty()) header.line += " <" + web.currentUrl() + ">";
+        if (web.isLoading()) header.line += " (loading)";
+        if (!title.empty()) header.texts.push_back(title);
+        for (const auto& block : web.textBlocks()) {
+            header.line += "\n    " + oneLine(block);
+            header.texts.push_back(oneLine(block));
+        }
+        std::vector<Piece> parts;
+        std::map<std::string, size_t> seen;
+        std::weak_ptr<View> weak = web.shared_from_this();
+        for (const auto& link : web.links()) {
+            std::string text = oneLine(link.text);
+            header.line += "\n    link: [" + text + "] " + link.address;
+            Piece piece;
+            addName(piece.item.names, text);
+            addName(piece.item.names, link.address);
+            if (!text.empty()) piece.item.texts.push_back(text);
+            piece.item.view = web.shared_from_this();
+            piece.item.touchable = true;
+            size_t occurrence = seen[link.text]++;
+            piece.item.touch = [weak, linkText = link.text, occurrence] {
+                auto page = std::static_pointer_cast<platform::WebView>(weak.lock());
+                return page && page->tapLink(linkText, occurrence);
+            };
+            parts.push_back(std::move(piece));
+        }
+        addComposite(std::move(header), web, std::move(parts));
     }
 
     void tableRow(platform::TableViewCell& cell) {

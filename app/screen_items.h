@@ -4,6 +4,7 @@
 // printer and the commands that touch, so "the Nth match" means the same in
 // both.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct ScreenItem {
     // The view a finger touches (at the middle of its visible part).
     std::shared_ptr<platform::View> view;
     bool touchable = false;
+    // What a finger on it does when it is no view of its own (a link of a
+    // web page); true when the touch reached it.
+    std::function<bool()> touch;
 };
 
 // The visible items of the window, in screen order (top to bottom, then left

@@ -223,6 +223,22 @@ const std::map<std::string, Parser, std::less<>>& parsers() {
              if (auto* f = std::get_if<Failure>(&bytes)) return *f;
              return TokenCommand{std::get<platform::Bytes>(bytes)};
          }},
+        {"open",
+         [](std::string_view args) -> std::variant<Command, Failure> {
+             OpenUrlCommand command;
+             std::string_view rest;
+             std::string_view url = firstWord(args, rest);
+             if (url.empty()) return Failure{"needs the address to open"};
+             command.url = std::string(url);
+             if (!rest.empty()) {
+                 std::string_view source;
+                 if (firstWord(rest, source) != "--from" || source.empty() ||
+                     source.find_first_of(" \t") != std::string_view::npos)
+                     return Failure{"expected --from BUNDLE after the address"};
+                 command.sourceApplication = std::string(source);
+             }
+             return command;
+         }},
         {"share",
          [](std::string_view args) -> std::variant<Command, Failure> {
              if (args == "ok") return ShareCommand{ShareAnswer::Ok};
@@ -279,6 +295,7 @@ std::string commandSummary() {
            "wait SECONDS            let time pass\n"
            "push [--tapped] JSON    a remote notification arrives (--tapped: the user opened it)\n"
            "token HEX               the system hands over a push device token\n"
+           "open URL [--from APP]   another application opens URL (APP: its bundle identifier)\n"
            "resign | activate       the application resigns | becomes active\n"
            "share ok|cancel         the sharing app answers the last share\n"
            "expect TEXT             fail unless TEXT is on the screen\n"

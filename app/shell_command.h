@@ -35,6 +35,9 @@ struct LongPressCommand { Target target; };
 struct WaitCommand { double seconds = 0; };
 struct PushCommand { platform::Value payload; bool tapped = false; };
 struct TokenCommand { platform::Bytes token; };
+// Another application opens an address of ours; without a source, through
+// the older entry.
+struct OpenUrlCommand { std::string url; std::optional<std::string> sourceApplication; };
 struct ResignCommand {};
 struct ActivateCommand {};
 enum class ShareAnswer { Ok, Cancel };
@@ -46,10 +49,11 @@ struct StateCommand {};
 struct QuitCommand {};
 struct HelpCommand {};
 
-using Command = std::variant<ShowCommand, TapCommand, TypeCommand, TabCommand, BackCommand, AlertCommand,
-                             PullCommand, MoreCommand, SwipeCommand, LongPressCommand, WaitCommand, PushCommand,
-                             TokenCommand, ResignCommand, ActivateCommand, ShareCommand, ExpectCommand,
-                             ExpectStateCommand, StateCommand, QuitCommand, HelpCommand>;
+using Command =
+    std::variant<ShowCommand, TapCommand, TypeCommand, TabCommand, BackCommand, AlertCommand, PullCommand, MoreCommand,
+                 SwipeCommand, LongPressCommand, WaitCommand, PushCommand, TokenCommand, OpenUrlCommand, ResignCommand,
+                 ActivateCommand, ShareCommand, ExpectCommand, ExpectStateCommand, StateCommand, QuitCommand,
+                 HelpCommand>;
 
 // A parsed line: a command, nothing (blank line or `#` comment), or why the
 // line is no command.

@@ -73,6 +73,13 @@ Outcome receiveDeviceToken(const platform::Bytes& token) {
     return Outcome::done();
 }
 
+Outcome openUrl(const std::string& url, const std::optional<std::string>& sourceApplication) {
+    auto& app = platform::Application::shared();
+    if (!app.delegate()) return Outcome::failed("the application is not running");
+    bool taken = app.receiveURL(url, sourceApplication);
+    return Outcome::done(taken ? "the application took the address" : "the application did not take the address");
+}
+
 Outcome resignActive() {
     platform::Application::shared().resignActive();
     return Outcome::done();

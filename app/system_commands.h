@@ -13,6 +13,8 @@ namespace pelvar::shell {
 Outcome letTimePass(double seconds);
 Outcome receivePush(const platform::Value& payload, bool tapped);
 Outcome receiveDeviceToken(const platform::Bytes& token);
+// Prints whether the application took the address.
+Outcome openUrl(const std::string& url, const std::optional<std::string>& sourceApplication);
 Outcome resignActive();
 Outcome becomeActive();
 Outcome answerShare(ShareAnswer answer);

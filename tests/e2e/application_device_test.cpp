@@ -278,6 +278,13 @@ TEST_F(SystemCommandsTest, TheSharingAppAnswersThroughItsCallbackAddress) {
     EXPECT_EQ(answers.back(), platform::kShareResponseFailed);
 }
 
+TEST_F(SystemCommandsTest, AnotherApplicationOpensAnAddress) {
+    Outcome opened = run("open wxnothing://share?ret=0 --from com.tencent.xin");
+    ASSERT_TRUE(opened.ok) << opened.reason;
+    EXPECT_EQ(opened.output, "the application did not take the address");
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"url wxnothing://share?ret=0 from com.tencent.xin"}));
+}
+
 TEST_F(SystemCommandsTest, TheWeiboAppAnswersTheLastWeiboShare) {
     auto& weibo = platform::WeiboClient::shared();
     weibo.registerApp("3141592653");

@@ -99,6 +99,11 @@ TEST(ShellCommand, SystemAndOutsideAppCommands) {
     EXPECT_EQ(parsedAs<TokenCommand>("token 0aFF10").token, (platform::Bytes{0x0a, 0xff, 0x10}));
     EXPECT_EQ(parsedAs<TokenCommand>("token <0aff 1000>").token, (platform::Bytes{0x0a, 0xff, 0x10, 0x00}));
 
+    auto open = parsedAs<OpenUrlCommand>("open wx5d2c://share?ret=0 --from com.tencent.xin");
+    EXPECT_EQ(open.url, "wx5d2c://share?ret=0");
+    EXPECT_EQ(open.sourceApplication, "com.tencent.xin");
+    EXPECT_FALSE(parsedAs<OpenUrlCommand>("open tencent1104567890://x").sourceApplication);
+
     auto expect = parsedAs<ExpectCommand>("expect 账号不能为空");
     EXPECT_TRUE(expect.present);
     EXPECT_EQ(expect.text, "账号不能为空");
@@ -139,6 +144,9 @@ TEST(ShellCommand, RefusedLinesSayWhy) {
         {"token abc", "odd number"},
         {"token 12zz", "no hex digit"},
         {"share maybe", "needs ok or cancel"},
+        {"open", "needs the address"},
+        {"open x://y from app", "expected --from BUNDLE"},
+        {"open x://y --from", "expected --from BUNDLE"},
         {"expect", "needs the text"},
         {"expect \"\"", "needs the text"},
         {"expect-not", "needs the text"},
