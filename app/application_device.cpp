@@ -70,8 +70,9 @@ Outcome ApplicationDevice::perform(const Command& command) {
             },
             [](const StateCommand&) { return Outcome::done(stateListing()); },
             [](const ExpectStateCommand& c) {
-                if (stateListing().find(c.text) != std::string::npos) return Outcome::done();
-                return Outcome::failed("expected \"" + c.text + "\" in the global state");
+                if ((stateListing().find(c.text) != std::string::npos) == c.present) return Outcome::done();
+                return Outcome::failed(c.present ? "expected \"" + c.text + "\" in the global state"
+                                                 : "expected no \"" + c.text + "\" in the global state");
             },
             [](const QuitCommand&) { return resignActive(); },
             [](const HelpCommand&) { return Outcome::done(commandSummary()); },

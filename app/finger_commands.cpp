@@ -165,8 +165,19 @@ Outcome tapBack(platform::Window& window) {
     if (auto blocked = blockedByAlert()) return *blocked;
     auto bar = frontmostVisible<platform::NavigationBar>(window);
     if (!bar) return Outcome::failed("no navigation bar on screen");
-    auto back = bar->backButton();
-    if (!back || !back->isVisible()) return Outcome::failed("the navigation bar shows no back button");
+    std::shared_ptr<platform::Button> back = bar->backButton();
+    if (!back || !back->isVisible()) {
+        // A screen of its own back button puts it first among the left items.
+        back = nullptr;
+        for (const auto& item : bar->leftItemViews()) {
+            auto button = std::dynamic_pointer_cast<platform::Button>(item);
+            if (button && button->isVisible()) {
+                back = button;
+                break;
+            }
+        }
+    }
+    if (!back) return Outcome::failed("the navigation bar shows no back button");
     return touched(window, platform::Finger::tap(*back), "the back button");
 }
 
@@ -183,7 +194,14 @@ Outcome pullToRefresh(platform::Window& window) {
     if (auto blocked = blockedByAlert()) return *blocked;
     auto scroller = verticalScroller(window);
     if (!scroller) return Outcome::failed("no list on screen to pull");
-    double reach = std::max(160.0, scroller->visibleRectInWindow().height() * 0.4);
+    double height = scroller->visibleRectInWindow().height();
+    // Back to the top first, as a person scrolls up before pulling.
+    for (int attempt = 0; attempt < 500 && scroller->contentOffset().y > scroller->minimumOffset().y + 0.5; ++attempt) {
+        double above = scroller->contentOffset().y - scroller->minimumOffset().y;
+        platform::Finger::drag(*scroller, {0, std::max(30.0, std::min(above, height * 0.6))}, 8);
+        settleApplication();
+    }
+    double reach = std::max(160.0, height * 0.4);
     return touched(window, platform::Finger::drag(*scroller, {0, reach}, 8), "the list");
 }
 

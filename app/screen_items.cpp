@@ -7,6 +7,7 @@
 #include "platform/kit/busy_indicator.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/finger.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/navigation_bar.h"
@@ -303,7 +304,12 @@ private:
             size_t occurrence = seen[link.text]++;
             piece.item.touch = [weak, linkText = link.text, occurrence] {
                 auto page = std::static_pointer_cast<platform::WebView>(weak.lock());
-                return page && page->tapLink(linkText, occurrence);
+                if (!page) return false;
+                // Whatever lies over the page (a share sheet, a pop-up) takes the finger instead.
+                platform::Window* window = page->window();
+                const platform::Point point = page->visibleRectInWindow().center();
+                if (window && !platform::Finger::reached(*page, window->hitTest(point))) return platform::Finger::tapAt(*window, point);
+                return page->tapLink(linkText, occurrence);
             };
             parts.push_back(std::move(piece));
         }

@@ -261,7 +261,13 @@ const std::map<std::string, Parser, std::less<>>& parsers() {
          [](std::string_view args) -> std::variant<Command, Failure> {
              auto text = wholeText(args, "the text to look for");
              if (auto* f = std::get_if<Failure>(&text)) return *f;
-             return ExpectStateCommand{std::get<std::string>(text)};
+             return ExpectStateCommand{std::get<std::string>(text), true};
+         }},
+        {"expect-state-not",
+         [](std::string_view args) -> std::variant<Command, Failure> {
+             auto text = wholeText(args, "the text to look for");
+             if (auto* f = std::get_if<Failure>(&text)) return *f;
+             return ExpectStateCommand{std::get<std::string>(text), false};
          }},
     };
     return table;
@@ -302,6 +308,7 @@ std::string commandSummary() {
            "expect-not TEXT         fail if TEXT is on the screen\n"
            "state                   print the global state's records\n"
            "expect-state TEXT       fail unless TEXT is in what state prints\n"
+           "expect-state-not TEXT   fail if TEXT is in what state prints\n"
            "quit                    resign active and end\n"
            "A TEXT with blanks followed by a number can be written in double quotes.\n";
 }

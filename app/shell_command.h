@@ -44,7 +44,10 @@ enum class ShareAnswer { Ok, Cancel };
 struct ShareCommand { ShareAnswer answer = ShareAnswer::Ok; };
 struct ExpectCommand { std::string text; bool present = true; };
 // Scripts only: TEXT is in the listing `state` prints.
-struct ExpectStateCommand { std::string text; };
+struct ExpectStateCommand {
+    std::string text;
+    bool present = true;
+};
 struct StateCommand {};
 struct QuitCommand {};
 struct HelpCommand {};

@@ -32,7 +32,9 @@ double oneDecimal(double value) {
 
 }  // namespace
 
-EarnMoneyViewController::EarnMoneyViewController() = default;
+// The column bar sits right below the navigation bar, whose height the list
+// frames leave out.
+EarnMoneyViewController::EarnMoneyViewController() { setExtendsUnderTopBar(false); }
 
 std::shared_ptr<EarnMoneyViewController> EarnMoneyViewController::self() {
     return std::static_pointer_cast<EarnMoneyViewController>(shared_from_this());

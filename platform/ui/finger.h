@@ -34,8 +34,8 @@ public:
     static bool type(TextField& field, const std::string& text);
     // The keyboard's return key on the field being edited.
     static bool pressReturn(TextField& field);
-
-private:
+    // Whether a touch on `hit` counts as one on `target`: the view itself, a
+    // view inside it, or the view it lies in.
     static bool reached(const View& target, const View* hit);
 };
 

@@ -37,6 +37,13 @@ void NavigationController::loadView() {
     bar_->rebuild();
 }
 
+Rect NavigationController::frameFor(const ViewController& screen) {
+    Rect frame = view()->bounds();
+    if (screen.extendsUnderTopBar() || barHidden_) return frame;
+    const double top = kBarTop + kBarHeight;
+    return {frame.x(), frame.y() + top, frame.width(), std::max(0.0, frame.height() - top)};
+}
+
 void NavigationController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     settleViews();
@@ -52,7 +59,7 @@ void NavigationController::install(const std::shared_ptr<ViewController>& screen
     if (!isViewLoaded() || !screen) return;
     auto v = screen->view();
     if (v->superview() == view()) return;
-    Animator::performWithoutAnimation([&] { v->setFrame(view()->bounds()); });
+    Animator::performWithoutAnimation([&] { v->setFrame(frameFor(*screen)); });
     view()->insertSubviewBelow(v, *bar_);
 }
 
@@ -66,7 +73,7 @@ void NavigationController::settleViews() {
     // The top screen's view is loaded and put in place when the stack comes on screen.
     if (top && isOnScreen()) {
         install(top);
-        Animator::performWithoutAnimation([&] { top->view()->setFrame(view()->bounds()); });
+        Animator::performWithoutAnimation([&] { top->view()->setFrame(frameFor(*top)); });
     }
 }
 
@@ -90,7 +97,7 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     if (from) from->beginAppearanceTransition(false, animated);
     to->beginAppearanceTransition(true, animated);
     double width = view()->bounds().width();
-    if (forward) Animator::performWithoutAnimation([&] { to->view()->setFrame(view()->bounds().offsetBy(animated ? width : 0, 0)); });
+    if (forward) Animator::performWithoutAnimation([&] { to->view()->setFrame(frameFor(*to).offsetBy(animated ? width : 0, 0)); });
     std::weak_ptr<NavigationController> weakSelf = std::static_pointer_cast<NavigationController>(shared_from_this());
     auto finish = [weakSelf, from, to, animated, removed = std::move(removed)](bool) {
         if (from) from->endAppearanceTransition();
@@ -108,9 +115,9 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     };
     auto changes = [&] {
         if (forward)
-            to->view()->setFrame(view()->bounds());
+            to->view()->setFrame(frameFor(*to));
         else if (from && from->isViewLoaded())
-            from->view()->setFrame(view()->bounds().offsetBy(animated ? width : 0, 0));
+            from->view()->setFrame(frameFor(*from).offsetBy(animated ? width : 0, 0));
     };
     if (!animated) {
         Animator::performWithoutAnimation(changes);
@@ -194,6 +201,8 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
     (void)animated;
     barHidden_ = hidden;
     bar_->setHidden(hidden);
+    if (auto top = topViewController(); top && top->isViewLoaded() && top->view()->superview() == view())
+        Animator::performWithoutAnimation([&] { top->view()->setFrame(frameFor(*top)); });
 }
 
 bool NavigationController::swipeBack() {

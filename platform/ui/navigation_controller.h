@@ -74,6 +74,8 @@ private:
     void transition(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to,
                     bool forward, bool animated, std::vector<std::shared_ptr<ViewController>> removed);
     void settleViews();
+    // Where a screen's view lies: the whole area, or below a shown bar.
+    Rect frameFor(const ViewController& screen);
     void stackChanged();
 
     std::vector<std::shared_ptr<ViewController>> stack_;

@@ -68,6 +68,10 @@ public:
     TabBarItem& tabBarItem() { return tabBarItem_; }
     bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
     void setHidesBottomBarWhenPushed(bool h) { hidesBottomBarWhenPushed_ = h; }
+    // Whether the view reaches up under a shown navigation bar (the default)
+    // or starts below it, as under an opaque bar.
+    bool extendsUnderTopBar() const { return extendsUnderTopBar_; }
+    void setExtendsUnderTopBar(bool extends) { extendsUnderTopBar_ = extends; }
 
     // Containment.
     std::shared_ptr<ViewController> parentViewController() const { return parent_.lock(); }
@@ -137,6 +141,7 @@ private:
     NavigationItem navigationItem_;
     TabBarItem tabBarItem_;
     bool hidesBottomBarWhenPushed_ = false;
+    bool extendsUnderTopBar_ = true;
     std::weak_ptr<ViewController> parent_;
     std::vector<std::shared_ptr<ViewController>> children_;
     std::shared_ptr<ViewController> presented_;

@@ -127,5 +127,37 @@ TEST_F(PelvarProgram, TheInstallationIsKeptInItsDataDirectory) {
     EXPECT_EQ(fresh.exitCode, 0) << "a new folder is a fresh installation\n" << fresh.err << fresh.out;
 }
 
+TEST_F(PelvarProgram, TheFeedComesBackFromTheCacheAfterARestartWithoutNetwork) {
+    auto online = script(
+        "tap IntroductionView_skipBtn\n"
+        "expect 推荐｜这几个理财习惯，越早知道越好（1）\n"
+        "swipe left\n"
+        "expect 财经｜年轻人的第一份储蓄计划（1）\n"
+        "quit\n");
+    ASSERT_EQ(online.exitCode, 0) << online.err << online.out;
+
+    // The services cannot be reached: the columns and both visited lists come
+    // from the device, with no error label over them.
+    auto offline = script(
+        "expect 推荐\n"
+        "expect 生活\n"
+        "expect 推荐｜这几个理财习惯，越早知道越好（1）\n"
+        "expect-not 网络出错，请检查网络设置\n"
+        "swipe left\n"
+        "expect 财经｜年轻人的第一份储蓄计划（1）\n"
+        "expect-not 网络出错，请检查网络设置\n",
+        "data", {"--settings", settingsFile(unreachableServices())});
+    EXPECT_EQ(offline.exitCode, 0) << offline.err << offline.out;
+
+    // A fresh installation without network has nothing to show but the error.
+    auto fresh = script(
+        "tap IntroductionView_skipBtn\n"
+        "expect 网络出错，请检查网络设置\n"
+        "expect 重新加载\n"
+        "expect-not 推荐｜这几个理财习惯，越早知道越好（1）\n",
+        "fresh", {"--settings", settingsFile(unreachableServices())});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.err << fresh.out;
+}
+
 }  // namespace
 }  // namespace pelvar::e2e

@@ -112,6 +112,8 @@ TEST(ShellCommand, SystemAndOutsideAppCommands) {
     EXPECT_EQ(expect.text, "登录");
     EXPECT_EQ(parsedAs<ExpectCommand>("expect \" 两端有空格 \"").text, " 两端有空格 ");
     EXPECT_EQ(parsedAs<ExpectStateCommand>("expect-state isLogin: true").text, "isLogin: true");
+    EXPECT_TRUE(parsedAs<ExpectStateCommand>("expect-state isLogin: true").present);
+    EXPECT_FALSE(parsedAs<ExpectStateCommand>("expect-state-not isLogin: true").present);
 }
 
 TEST(ShellCommand, RefusedLinesSayWhy) {

@@ -114,6 +114,32 @@ TEST_F(ControllerTest, BackButtonShowsUnlessTheScreenReplacesIt) {
     EXPECT_TRUE(nav->navigationBar().backButton());
 }
 
+TEST_F(ControllerTest, AScreenThatStaysBelowTheBarIsLaidOutThereAndTakesTouchesAtItsTop) {
+    auto root = screen("Root");
+    auto nav = NavigationController::withRoot(root);
+    window->setRootViewController(nav);
+    EXPECT_EQ(root->view()->frame(), nav->view()->bounds()) << "by default a view reaches up under the bar";
+
+    auto below = screen("Below");
+    below->setExtendsUnderTopBar(false);
+    nav->pushViewController(below, false);
+    const Rect all = nav->view()->bounds();
+    const double top = NavigationController::kBarTop + NavigationController::kBarHeight;
+    EXPECT_EQ(below->view()->frame(), Rect(0, top, all.width(), all.height() - top));
+
+    // A button at the top of the view is reached by a finger, not covered by the bar.
+    int taps = 0;
+    auto button = Button::make(ButtonType::Custom, {0, 0, 80, 40});
+    button->addAction(ControlEvent::TouchUpInside, "tapped", [&](Control&) { ++taps; });
+    below->view()->addSubview(button);
+    EXPECT_TRUE(Finger::tap(*button));
+    EXPECT_EQ(taps, 1);
+
+    // With the bar hidden the view takes the whole area again.
+    nav->setNavigationBarHidden(true, false);
+    EXPECT_EQ(below->view()->frame(), all);
+}
+
 TEST_F(ControllerTest, SwipeBackAsksTheGesturesDelegate) {
     struct Refuse : GestureRecognizerDelegate {
         bool gestureRecognizerShouldBegin(GestureRecognizer&) override { return allow; }
