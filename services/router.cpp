@@ -23,6 +23,7 @@ void addAllRoutes(Router& router) {
     addArticlePages(router);
     addImageFiles(router);
     addShareEndpoints(router);
+    addSignEndpoints(router);
 }
 
 const Route* Router::find(ServiceKind service, const std::string& path) const {

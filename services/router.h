@@ -45,6 +45,7 @@ void addArticleEndpoints(Router& router);
 void addArticlePages(Router& router);
 void addImageFiles(Router& router);
 void addShareEndpoints(Router& router);
+void addSignEndpoints(Router& router);
 
 // Every endpoint and page of both services.
 void addAllRoutes(Router& router);

@@ -88,9 +88,18 @@ CREATE TABLE IF NOT EXISTS ledger (
     created_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS ledger_by_user ON ledger(user_id);
+CREATE TABLE IF NOT EXISTS sign_ins (
+    id INTEGER PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users(id),
+    day INTEGER NOT NULL,
+    signed_at INTEGER NOT NULL,
+    reward_cents INTEGER NOT NULL,
+    UNIQUE (user_id, day)
+);
 )sql";
 
 constexpr const char* kDrop = R"sql(
+DROP TABLE IF EXISTS sign_ins;
 DROP TABLE IF EXISTS ledger;
 DROP TABLE IF EXISTS shares;
 DROP TABLE IF EXISTS articles;

@@ -4,6 +4,7 @@
 
 #include "services/ledger.h"
 #include "services/message_store.h"
+#include "services/sign_ins.h"
 #include "services/users.h"
 
 namespace services {
@@ -213,7 +214,8 @@ bool seedDemo(ServiceContext& ctx) {
     // A database kept from an earlier run keeps its data.
     if (ctx.db.queryInteger("SELECT COUNT(*) FROM users").value_or(0) > 0) return true;
     if (!ctx.db.execute("BEGIN")) return false;
-    const bool ok = seedUsers(ctx, now) && seedMessages(ctx, now) && seedArticles(ctx, now) && seedLedger(ctx, now);
+    const bool ok = seedUsers(ctx, now) && seedMessages(ctx, now) && seedArticles(ctx, now) && seedLedger(ctx, now) &&
+                    seedSignIns(ctx, now);
     ctx.db.execute(ok ? "COMMIT" : "ROLLBACK");
     return ok;
 }
