@@ -29,6 +29,8 @@ void RunLoop::resetMainVirtual(double startTime) {
 
 void RunLoop::resetMainReal() { mainSlot().reset(new RunLoop(std::make_unique<SystemClock>())); }
 
+void RunLoop::resetMainWithClock(std::unique_ptr<Clock> clock) { mainSlot().reset(new RunLoop(std::move(clock))); }
+
 bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().thread_; }
 
 void RunLoop::post(Task task) {
@@ -45,7 +47,7 @@ std::shared_ptr<Timer> RunLoop::postAfter(double seconds, Task task) {
 
 std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats, Timer::Action action) {
     auto timer = std::shared_ptr<Timer>(new Timer(std::max(0.0, interval), repeats, std::move(action)));
-    timer->fireDate_ = now() + timer->interval_;
+    timer->fireDate_ = timerNow() + timer->interval_;
     timer->order_ = sequence_++;
     timers_.push_back(timer);
     return timer;
@@ -92,7 +94,7 @@ void RunLoop::fire(const std::shared_ptr<Timer>& timer) {
     if (timer->repeats_) {
         // Keep the period's grid; never fire twice for one moment.
         timer->fireDate_ += std::max(timer->interval_, 1e-3);
-        if (timer->fireDate_ < now()) timer->fireDate_ = now() + std::max(timer->interval_, 1e-3);
+        if (timer->fireDate_ < timerNow()) timer->fireDate_ = timerNow() + std::max(timer->interval_, 1e-3);
         timer->order_ = sequence_++;
     } else {
         std::erase(timers_, timer);
@@ -109,7 +111,7 @@ bool RunLoop::fireDueTimers() {
         auto due = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
             return a->fireDate_ < b->fireDate_ || (a->fireDate_ == b->fireDate_ && a->order_ < b->order_);
         });
-        if (due == timers_.end() || (*due)->fireDate_ > now()) return fired;
+        if (due == timers_.end() || (*due)->fireDate_ > timerNow()) return fired;
         auto timer = *due;
         fire(timer);
         fired = true;
@@ -167,7 +169,7 @@ void RunLoop::run() {
         lock.lock();
         auto ready = [&] { return quit_ || !posted_.empty(); };
         if (hasTimer) {
-            double wait = std::max(0.0, when - now());
+            double wait = std::max(0.0, when - timerNow());
             wake_.wait_for(lock, std::chrono::duration<double>(wait), ready);
         } else {
             wake_.wait(lock, ready);

@@ -32,6 +32,8 @@ public:
     static void resetMainVirtual(double startTime = 1'700'000'000.0);
     // Replaces the main loop by a fresh one on the system clock.
     static void resetMainReal();
+    // Replaces the main loop by a fresh one on `clock`.
+    static void resetMainWithClock(std::unique_ptr<Clock> clock);
     static bool isMainThread();
 
     Clock& clock() { return *clock_; }
@@ -64,11 +66,13 @@ public:
     void run();
     void quit();
 
-    // The time of the earliest valid timer, if any.
+    // The time of the earliest valid timer, if any, on the clock timers
+    // count by (the clock's elapsed seconds).
     bool nextFireDate(double& when);
 
 private:
     explicit RunLoop(std::unique_ptr<Clock> clock);
+    double timerNow() const { return clock_->elapsed(); }
     bool runPostedTasks();
     bool fireDueTimers();
     void fire(const std::shared_ptr<Timer>& timer);

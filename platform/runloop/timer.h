@@ -15,6 +15,7 @@ public:
 
     double interval() const { return interval_; }
     bool repeats() const { return repeats_; }
+    // When it fires next, in the loop clock's elapsed seconds.
     double fireDate() const { return fireDate_; }
     bool isValid() const { return valid_; }
     void invalidate() { valid_ = false; }

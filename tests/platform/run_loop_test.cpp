@@ -66,6 +66,49 @@ TEST_F(RunLoopTest, ResetWhileBackgroundWorkRunsLeavesNoDanglingLoop) {
     EXPECT_TRUE(loop().settle(5));
 }
 
+// A device clock whose date the user can set while its elapsed time runs on.
+class SettableDateClock final : public Clock {
+public:
+    double now() const override { return date_; }
+    double elapsed() const override { return elapsed_; }
+    bool isVirtual() const override { return false; }
+    void pass(double seconds) {
+        date_ += seconds;
+        elapsed_ += seconds;
+    }
+    void setDate(double date) { date_ = date; }
+
+private:
+    double date_ = 1'800'000'000.0;
+    double elapsed_ = 50.0;
+};
+
+TEST(RunLoopClockTest, TimersCountElapsedTimeWhateverTheDateDoes) {
+    auto owned = std::make_unique<SettableDateClock>();
+    SettableDateClock& clock = *owned;
+    RunLoop::resetMainWithClock(std::move(owned));
+    RunLoop& loop = RunLoop::main();
+    int once = 0, ticks = 0;
+    loop.postAfter(1.0, [&] { ++once; });
+    loop.scheduleTimer(0.5, true, [&](Timer&) { ++ticks; });
+
+    // The date goes back an hour: the timers still fire when their time has passed.
+    clock.setDate(clock.now() - 3600);
+    clock.pass(1.2);
+    loop.runUntilIdle();
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(ticks, 1) << "a late repeating timer fires once, not for every missed period";
+
+    // The date jumps a day ahead: nothing fires before its time.
+    clock.setDate(clock.now() + 86400);
+    loop.runUntilIdle();
+    EXPECT_EQ(ticks, 1);
+    clock.pass(0.5);
+    loop.runUntilIdle();
+    EXPECT_EQ(ticks, 2);
+    RunLoop::resetMainVirtual();
+}
+
 TEST(JsonTest, ParsesNumbersTextsAndNesting) {
     auto v = json::parse(R"({"a":1,"b":"x","c":[1.5,null,true],"d":{"e":18446744073709551615}})");
     ASSERT_TRUE(v);
