@@ -139,8 +139,10 @@ Size measureText(const std::string& text, const Font& font, Size maxSize) {
     if (lines.empty()) return {0, 0};
     std::size_t count = lines.size();
     if (maxSize.height > 0) {
-        auto fit = static_cast<std::size_t>(std::floor(maxSize.height / font.lineHeight() + 1e-9));
-        count = std::clamp<std::size_t>(fit, 1, lines.size());
+        // Compared as a real first: a huge height (the largest double) does
+        // not fit in a count of lines.
+        const double fit = std::floor(maxSize.height / font.lineHeight() + 1e-9);
+        if (fit < static_cast<double>(lines.size())) count = std::max<std::size_t>(1, static_cast<std::size_t>(std::max(fit, 0.0)));
     }
     double width = 0;
     for (std::size_t i = 0; i < count; ++i) width = std::max(width, lines[i].width);

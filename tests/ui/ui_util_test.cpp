@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/busy_flip_view.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/ui/animation.h"
@@ -52,6 +54,9 @@ TEST_F(UIUtilTest, TextMeasureWrapsWithinTheWidthAndKeepsFractions) {
     EXPECT_LE(UIUtil::getTextCGSize("abcdefghijklmnopqrstuvwxyz", font, {50, 0}).width, 50);
     // The height limit cuts to whole lines, at least one.
     EXPECT_DOUBLE_EQ(UIUtil::getTextCGSize("一二三四五", font, {30, 20}).height, 16.8);
+    // The largest height there is means no limit.
+    EXPECT_DOUBLE_EQ(UIUtil::getTextCGSize("一二三四五", font, {30, std::numeric_limits<double>::max()}).height, 16.8 * 3);
+    EXPECT_DOUBLE_EQ(UIUtil::getTextCGSize("一二三四五", font, {30, std::numeric_limits<double>::infinity()}).height, 16.8 * 3);
     EXPECT_DOUBLE_EQ(UIUtil::getTextCGSize("a\nb", font, {0, 0}).height, 16.8 * 2);
 }
 
