@@ -1,6 +1,7 @@
 #include "core/login/login_view_controller.h"
 #include "core/password_reset/foget_password_view_controller.h"
 #include "core/register/register_view_controller.h"
+#include "earning/sign_in/sign_view_controller.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "resources/storyboards.h"
@@ -32,6 +33,15 @@ void registerPersonalStoryboard() {
     platform::Storyboard::registerSegue("Personal", "LoginViewController", "GotoForgetPasswordIdentifier",
                                         platform::SegueKind::Modal,
                                         [] { return std::make_shared<FogetPasswordViewController>(); });
+    // The daily sign-in, opened from the "me" page.
+    const auto signIn = [] {
+        auto screen = std::make_shared<SignViewController>();
+        screen->setStoryboardIdentity("Personal", kSignViewControllerIdentifier);
+        return screen;
+    };
+    platform::Storyboard::registerScene("Personal", kSignViewControllerIdentifier, signIn);
+    platform::Storyboard::registerSegue("Personal", "PersonalViewController", kGotoSignSegue, platform::SegueKind::Push,
+                                        signIn);
 }
 
 }  // namespace pelvar

@@ -1,0 +1,175 @@
+#pragma once
+// The sign-in screen against the stand-in account service started in this
+// process: a fresh data directory and global state, Shanghai time, the
+// device's and the service's clocks on the same virtual time, and the demo
+// account logged in on this device.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/global_info.h"
+#include "core/models/dictionary_data_model.h"
+#include "core/models/login_information_model.h"
+#include "core/network_util.h"
+#include "core/settings.h"
+#include "earning/sign_in/calendar_manager.h"
+#include "earning/sign_in/sign_day_collection_cell.h"
+#include "earning/sign_in/sign_view_controller.h"
+#include "platform/base/calendar.h"
+#include "platform/base/instance_registry.h"
+#include "platform/base/temporary_directory.h"
+#include "platform/foundation/sandbox.h"
+#include "platform/kit/busy_indicator.h"
+#include "platform/kit/popup_presenter.h"
+#include "platform/net/http_client.h"
+#include "platform/records/json_mapping.h"
+#include "platform/runloop/background_queue.h"
+#include "platform/runloop/run_loop.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window.h"
+#include "services/seed.h"
+#include "services/services.h"
+
+namespace pelvar::sign_testing {
+
+inline constexpr const char* kDevice = "v8c0ffee0123456789abcdef01234567";
+// 2027-01-15 16:00 in Shanghai (08:00 UTC).
+inline constexpr double kStart = 1'800'000'000.0;
+inline constexpr double kDay = 86400;
+
+inline const platform::Color kSignedPink = platform::Color::rgb(244, 149, 168);
+inline const platform::Color kRed = platform::Color::rgb(223, 31, 68);
+inline const platform::Color kGrey = platform::Color::rgb(212, 212, 212);
+
+class SignScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::RunLoop::resetMainVirtual(kStart);
+        platform::InstanceRegistry::resetAll();
+        ASSERT_TRUE(platform::Calendar::setTimeZone("Asia/Shanghai"));
+        platform::Sandbox::setDataDirectory(dir.path());
+        std::string error;
+        stand = services::Services::start({}, &error);
+        ASSERT_TRUE(stand) << error;
+        // The demo data seeded again relative to the test's clock.
+        stand->control().setClock(kStart);
+        ASSERT_TRUE(stand->control().reset());
+        auto settings = Settings::parse(stand->settings().dump());
+        ASSERT_TRUE(settings.settings) << settings.error;
+        Settings::setCurrent(*settings.settings);
+        GlobalInfo::getInstance().initialPersistedModels();
+        GlobalInfo::getInstance().deviceInfoModel()->uuid = kDevice;
+        window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
+        window->makeKeyAndVisible();
+        logInDemo();
+    }
+    void TearDown() override {
+        if (stand) stand->control().releaseHeld();
+        screen.reset();
+        if (window) window->setRootViewController(nullptr);
+        settle();
+        platform::HttpClient::shared().closeIdleConnections();
+        if (stand) stand->stop();
+        platform::BackgroundQueue::shared().drain();
+        platform::InstanceRegistry::resetAll();
+    }
+
+    static void settle() { platform::RunLoop::main().settle(10); }
+    // Time passes for the device and the service alike.
+    void advance(double seconds) {
+        stand->control().advanceClock(seconds);
+        platform::RunLoop::main().advance(seconds);
+    }
+    // Both clocks at one moment (the device's run loop starts again there).
+    void setNow(double seconds) {
+        stand->control().setClock(seconds);
+        platform::RunLoop::resetMainVirtual(seconds);
+    }
+
+    // Logs the demo account in on this device, as the login screen does, and saves the account.
+    void logInDemo(const std::string& phone = services::demo::kFirstPhone,
+                   const std::string& password = services::demo::kFirstPassword) {
+        RequestParameters parameters{{"phone", phone}, {"passwd", password}};
+        std::shared_ptr<DictionaryDataModel> reply;
+        NetworkUtil::httpRequest<DictionaryDataModel>(
+            "POST", Settings::current().accountAddress("/api/user/login"), &parameters, false, false, false,
+            [&](std::shared_ptr<DictionaryDataModel> r) { reply = std::move(r); }, [](const NetworkFailure&) {});
+        settle();
+        ASSERT_TRUE(reply);
+        auto& global = GlobalInfo::getInstance();
+        global.setLoginInformationModel(platform::recordFromJson<LoginInformationModel>(reply->data));
+        global.userModel()->isLogin = true;
+        global.persistModel(global.loginInformationModel());
+        global.persistModel(global.userModel());
+    }
+
+    // A new process on the same data directory, the services left as they are.
+    void restart() {
+        screen.reset();
+        window->setRootViewController(nullptr);
+        settle();
+        platform::BackgroundQueue::shared().drain();
+        const double now = platform::RunLoop::main().now();
+        const Settings settings = Settings::current();
+        platform::InstanceRegistry::resetAll();
+        platform::RunLoop::resetMainVirtual(now);
+        Settings::setCurrent(settings);
+        GlobalInfo::getInstance().initialPersistedModels();
+        GlobalInfo::getInstance().deviceInfoModel()->uuid = kDevice;
+        window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
+        window->makeKeyAndVisible();
+    }
+
+    // Opens the screen at the root of a navigation screen and lets its requests finish.
+    std::shared_ptr<SignViewController> open(bool settleRequests = true) {
+        screen = std::make_shared<SignViewController>();
+        window->setRootViewController(platform::NavigationController::withRoot(screen));
+        if (settleRequests) settle();
+        else platform::RunLoop::main().runUntilIdle();
+        return screen;
+    }
+
+    std::size_t requestsTo(const std::string& path) const { return stand->control().requests(path).size(); }
+
+    // The calendar cell of day `day` of the shown month.
+    std::shared_ptr<SignDayCollectionCell> dayCell(int day) const {
+        auto calendar = screen->calendarView();
+        if (!calendar) return nullptr;
+        const long index = CalendarManager::shareManager().firstWeekday() + day - 1;
+        return std::dynamic_pointer_cast<SignDayCollectionCell>(calendar->cellForItem({0, index}));
+    }
+    // The days shown as signed, in order.
+    std::vector<int> signedDays() const {
+        std::vector<int> days;
+        const int count = CalendarManager::shareManager().dayInThisMonth();
+        for (int day = 1; day <= count; ++day) {
+            auto cell = dayCell(day);
+            if (!cell || cell->isHidden()) continue;
+            const platform::Color back = cell->theDayLabel()->backgroundColor();
+            if (back == kSignedPink || back == kRed) days.push_back(day);
+        }
+        return days;
+    }
+    std::string countText() const {
+        auto label = std::dynamic_pointer_cast<platform::Label>(
+            screen->tableView()->viewWithTag(SignViewController::kSignCountLabelTag));
+        return label ? label->text() : "<no label>";
+    }
+    bool signedTodayMarkShown() const {
+        auto mark = screen->tableView()->viewWithTag(SignViewController::kSignedTodayViewTag);
+        return mark && !mark->isHidden();
+    }
+    void tapSign() { screen->signButtonView()->sendActions(platform::ControlEvent::TouchUpInside); }
+    static std::shared_ptr<SignModel> record() { return GlobalInfo::getInstance().signModel(); }
+
+    platform::TemporaryDirectory dir{"pelvar-sign"};
+    std::unique_ptr<services::Services> stand;
+    std::shared_ptr<platform::Window> window;
+    std::shared_ptr<SignViewController> screen;
+};
+
+}  // namespace pelvar::sign_testing
