@@ -1,0 +1,55 @@
+#pragma once
+// The device's photo album: pictures an application saves land as files in
+// one folder of the data directory ("Media/DCIM", numbered IMG_0001.JPG on),
+// where tests and the device shell find them. Access can be refused and a
+// write can be made to fail, as on a device whose user said no or whose
+// storage is full. The completion runs on the main loop, after the write.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/image.h"
+
+namespace platform {
+
+struct PhotoAlbumError {
+    enum class Kind { AccessDenied, NoPicture, WriteFailed };
+    Kind kind = Kind::WriteFailed;
+    std::string description;
+};
+
+class PhotoAlbum {
+public:
+    using Completion = std::function<void(std::optional<PhotoAlbumError>)>;
+
+    static PhotoAlbum& shared();
+
+    // Saves the picture's pixels as a JPEG of the best quality; the
+    // completion gets no error on success.
+    void writeImage(const Image& image, Completion completion);
+
+    // The folder the album keeps its pictures in.
+    static std::filesystem::path directory();
+    // The saved pictures, oldest first.
+    std::vector<std::filesystem::path> savedPictures() const;
+
+    // Whether the user lets applications add pictures (default yes).
+    bool accessGranted() const { return accessGranted_; }
+    void setAccessGranted(bool granted) { accessGranted_ = granted; }
+    // The next write fails as on a full storage.
+    void failNextWrite() { failNextWrite_ = true; }
+
+    void reset();
+
+private:
+    PhotoAlbum() = default;
+    std::optional<PhotoAlbumError> write(const Image& image);
+
+    bool accessGranted_ = true;
+    bool failNextWrite_ = false;
+};
+
+}  // namespace platform
