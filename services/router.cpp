@@ -24,6 +24,7 @@ void addAllRoutes(Router& router) {
     addImageFiles(router);
     addShareEndpoints(router);
     addSignEndpoints(router);
+    addInviteEndpoints(router);
 }
 
 const Route* Router::find(ServiceKind service, const std::string& path) const {

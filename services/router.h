@@ -46,6 +46,7 @@ void addArticlePages(Router& router);
 void addImageFiles(Router& router);
 void addShareEndpoints(Router& router);
 void addSignEndpoints(Router& router);
+void addInviteEndpoints(Router& router);
 
 // Every endpoint and page of both services.
 void addAllRoutes(Router& router);

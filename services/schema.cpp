@@ -96,10 +96,17 @@ CREATE TABLE IF NOT EXISTS sign_ins (
     reward_cents INTEGER NOT NULL,
     UNIQUE (user_id, day)
 );
+CREATE TABLE IF NOT EXISTS invite_dividends (
+    inviter_id INTEGER NOT NULL REFERENCES users(id),
+    friend_id INTEGER NOT NULL REFERENCES users(id),
+    cents INTEGER NOT NULL,
+    PRIMARY KEY (inviter_id, friend_id)
+);
 )sql";
 
 constexpr const char* kDrop = R"sql(
 DROP TABLE IF EXISTS sign_ins;
+DROP TABLE IF EXISTS invite_dividends;
 DROP TABLE IF EXISTS ledger;
 DROP TABLE IF EXISTS shares;
 DROP TABLE IF EXISTS articles;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "services/invitations.h"
 #include "services/ledger.h"
 #include "services/message_store.h"
 #include "services/sign_ins.h"
@@ -215,7 +216,7 @@ bool seedDemo(ServiceContext& ctx) {
     if (ctx.db.queryInteger("SELECT COUNT(*) FROM users").value_or(0) > 0) return true;
     if (!ctx.db.execute("BEGIN")) return false;
     const bool ok = seedUsers(ctx, now) && seedMessages(ctx, now) && seedArticles(ctx, now) && seedLedger(ctx, now) &&
-                    seedSignIns(ctx, now);
+                    seedSignIns(ctx, now) && seedInvitations(ctx, now);
     ctx.db.execute(ok ? "COMMIT" : "ROLLBACK");
     return ok;
 }

@@ -36,7 +36,7 @@ Reply makeMoney(const ApiRequest&, ServiceContext&) {
 Reply invitationRules(const ApiRequest&, ServiceContext&) {
     return htmlReply(html::page("邀请规则",
                                 "<ol>\n<li>好友注册时填写你的邀请码，即成为你邀请的好友。</li>\n"
-                                "<li>好友每获得一笔收益，你额外获得其中的 10%。</li>\n"
+                                "<li>好友每获得一笔收益，你永久额外获得其中的 33% 作为分红。</li>\n"
                                 "<li>恶意注册的账号不计入邀请。</li>\n</ol>"));
 }
 
