@@ -1,12 +1,30 @@
+#include "personal/invite/invite_friends_regulation_web_view_view_controller.h"
+#include "personal/invite/invite_view_controller.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "resources/storyboards.h"
-#include "resources/tab_placeholder_screen.h"
 
 namespace pelvar {
+namespace {
+
+template <class Screen>
+std::shared_ptr<platform::ViewController> sceneOf(const char* identifier) {
+    auto screen = std::make_shared<Screen>();
+    screen->setStoryboardIdentity("Invite", identifier);
+    return screen;
+}
+
+}  // namespace
 
 void registerInviteStoryboard() {
     platform::Storyboard::registerScene("Invite", "InviteNavigationController", [] {
-        return TabPlaceholderScreen::inNavigation("Invite", "邀请", "InviteViewController");
+        return std::static_pointer_cast<platform::ViewController>(
+            platform::NavigationController::withRoot(sceneOf<InviteViewController>("InviteViewController")));
+    });
+    platform::Storyboard::registerScene("Invite", "InviteViewController",
+                                        [] { return sceneOf<InviteViewController>("InviteViewController"); });
+    platform::Storyboard::registerScene("Invite", "InviteFriendsRegulationWebViewViewController", [] {
+        return sceneOf<InviteFriendsRegulationWebViewViewController>("InviteFriendsRegulationWebViewViewController");
     });
 }
 
