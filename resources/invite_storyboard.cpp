@@ -1,5 +1,6 @@
 #include "personal/invite/invite_friends_regulation_web_view_view_controller.h"
 #include "personal/invite/invite_view_controller.h"
+#include "personal/invited_friends/invite_friends_view_controller.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "resources/storyboards.h"
@@ -26,6 +27,8 @@ void registerInviteStoryboard() {
     platform::Storyboard::registerScene("Invite", "InviteFriendsRegulationWebViewViewController", [] {
         return sceneOf<InviteFriendsRegulationWebViewViewController>("InviteFriendsRegulationWebViewViewController");
     });
+    platform::Storyboard::registerScene("Invite", "InviteFriendsViewController",
+                                        [] { return sceneOf<InviteFriendsViewController>("InviteFriendsViewController"); });
 }
 
 }  // namespace pelvar
