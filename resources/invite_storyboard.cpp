@@ -1,6 +1,7 @@
 #include "personal/invite/invite_friends_regulation_web_view_view_controller.h"
 #include "personal/invite/invite_view_controller.h"
 #include "personal/invited_friends/invite_friends_view_controller.h"
+#include "personal/wake_friends/one_message_view_controller.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "resources/storyboards.h"
@@ -29,6 +30,8 @@ void registerInviteStoryboard() {
     });
     platform::Storyboard::registerScene("Invite", "InviteFriendsViewController",
                                         [] { return sceneOf<InviteFriendsViewController>("InviteFriendsViewController"); });
+    platform::Storyboard::registerScene("Invite", "OneMessageViewController",
+                                        [] { return sceneOf<OneMessageViewController>("OneMessageViewController"); });
 }
 
 }  // namespace pelvar

@@ -1,0 +1,15 @@
+#include "personal/wake_friends/one_message_model.h"
+
+namespace pelvar {
+
+const platform::RecordType& OneMessageModel::type() {
+    static const auto table = platform::RecordType::of<OneMessageModel>("OneMessageModel", {
+                                                                                               {"status", &OneMessageModel::status},
+                                                                                               {"msg", &OneMessageModel::msg},
+                                                                                               {"code", &OneMessageModel::code},
+                                                                                               {"data", &OneMessageModel::data},
+                                                                                           });
+    return table;
+}
+
+}  // namespace pelvar
