@@ -11,8 +11,7 @@ const platform::RecordType& EarnMoneyArticleListViewModel::type() {
     static const auto table = platform::RecordType::of<EarnMoneyArticleListViewModel>(
         "EarnMoneyArticleListViewModel",
         {
-            recordListDictionaryField("EarnMoneyArticleListDataDictionary",
-                                      &EarnMoneyArticleListViewModel::EarnMoneyArticleListDataDictionary),
+            {"EarnMoneyArticleListDataDictionary", &EarnMoneyArticleListViewModel::EarnMoneyArticleListDataDictionary},
         });
     return table;
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/models/article_model.h"
-#include "core/models/record_list_dictionary_field.h"
 #include "platform/records/record.h"
 
 namespace pelvar {
@@ -19,7 +18,7 @@ using ArticleList = std::vector<std::shared_ptr<ArticleModel>>;
 
 struct EarnMoneyArticleListViewModel final : platform::RecordOf<EarnMoneyArticleListViewModel> {
     // Stored under this exact name, upper-case first letter included.
-    RecordListDictionary<ArticleModel> EarnMoneyArticleListDataDictionary;
+    platform::RecordListDictionary<ArticleModel> EarnMoneyArticleListDataDictionary;
 
     // The stored list of a column; none when nothing is stored for it.
     const ArticleList* articlesOfColumn(const std::string& columnId) const;

@@ -1,5 +1,6 @@
 #include "platform/foundation/keyed_archiver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -7,12 +8,19 @@
 #include "platform/foundation/archive_writer.h"
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/property_list.h"
+#include "platform/records/json_mapping.h"
 #include "platform/records/record_ops.h"
 
 namespace platform {
 namespace {
 
 constexpr int kMaxDepth = 64;
+// Reading visits each record and collection about once; an archive whose
+// objects refer to each other far more often than that (a cycle through a
+// list of two, shared lists nested deep) would take exponential time, and
+// is refused as corrupt.
+constexpr std::size_t kObjectReadsPerObject = 32;
+constexpr std::size_t kMinObjectReads = 4096;
 
 // Builds the "$objects" array.
 class Encoder {
@@ -48,14 +56,19 @@ public:
             std::uint64_t child = 0;
             switch (field.kind) {
             case FieldKind::Record: child = encodeRecord(*access.record(record)); break;
-            case FieldKind::RecordList: {
-                plist_t list = plist_new_dict();
-                child = append(list);
+            case FieldKind::RecordList: child = encodeRecordList(access.records(record)); break;
+            case FieldKind::RecordListDictionary: {
+                plist_t dict = plist_new_dict();
+                child = append(dict);
+                plist_t keys = plist_new_array();
                 plist_t members = plist_new_array();
-                for (const auto& element : access.records(record))
-                    plist_array_append_item(members, plist_new_uid(element ? encodeRecord(*element) : 0));
-                plist_dict_set_item(list, "NS.objects", members);
-                plist_dict_set_item(list, "$class", plist_new_uid(classUid("NSArray")));
+                for (const auto& [key, elements] : access.recordLists(record)) {
+                    plist_array_append_item(keys, plist_new_uid(encodeValue(Value(key))));
+                    plist_array_append_item(members, plist_new_uid(encodeRecordList(elements)));
+                }
+                plist_dict_set_item(dict, "NS.keys", keys);
+                plist_dict_set_item(dict, "NS.objects", members);
+                plist_dict_set_item(dict, "$class", plist_new_uid(classUid("NSDictionary")));
                 break;
             }
             case FieldKind::Flag: child = append(plist_new_uint(access.get(record).boolean().value_or(false) ? 1 : 0)); break;
@@ -69,6 +82,17 @@ public:
             }
             plist_dict_set_item(dict, field.name.c_str(), plist_new_uid(child));
         }
+        return uid;
+    }
+
+    // An NSArray of the records ($null for a missing one).
+    std::uint64_t encodeRecordList(const std::vector<RecordPtr>& elements) {
+        plist_t list = plist_new_dict();
+        std::uint64_t uid = append(list);
+        plist_t members = plist_new_array();
+        for (const auto& element : elements) plist_array_append_item(members, plist_new_uid(element ? encodeRecord(*element) : 0));
+        plist_dict_set_item(list, "NS.objects", members);
+        plist_dict_set_item(list, "$class", plist_new_uid(classUid("NSArray")));
         return uid;
     }
 
@@ -139,7 +163,12 @@ class Decoder {
 public:
     // libplist finds an array's n-th item by walking the array; the objects
     // are looked up by index all the time, so they are listed once here.
-    explicit Decoder(plist_t objects) : objects_(itemsOf(objects)) {}
+    explicit Decoder(plist_t objects)
+        : objects_(itemsOf(objects)), maxObjectReads_(kObjectReadsPerObject * objects_.size() + kMinObjectReads) {}
+
+    // True when the archive referred to its records and collections so
+    // often (objects shared or in a cycle) that reading stopped early.
+    bool exhausted() const { return objectReads_ > maxObjectReads_; }
 
     // The object a UID node (or an inline value) stands for; nullptr for $null.
     plist_t resolve(plist_t reference) const {
@@ -163,7 +192,7 @@ public:
     }
 
     RecordPtr decodeRecord(plist_t object, const RecordType& type, int depth) const {
-        if (depth > kMaxDepth || !object || plist_get_node_type(object) != PLIST_DICT) return nullptr;
+        if (depth > kMaxDepth || !object || plist_get_node_type(object) != PLIST_DICT || !readObject()) return nullptr;
         if (className(object).empty()) return nullptr;
         RecordPtr record = makePlainRecord(type);
         for (const Field& field : type.fields) {
@@ -177,20 +206,63 @@ public:
             case FieldKind::Record:
                 if (RecordPtr nested = decodeRecord(child, field.elementType(), depth + 1)) access.setRecord(*record, nested);
                 break;
-            case FieldKind::RecordList: {
-                plist_t members = arrayMembers(child);
-                if (!members) break;
-                std::vector<RecordPtr> elements;
-                for (plist_t reference : itemsOf(members)) {
-                    if (RecordPtr nested = decodeRecord(resolve(reference), field.elementType(), depth + 1))
-                        elements.push_back(std::move(nested));
-                }
-                access.setRecords(*record, elements);
+            case FieldKind::RecordList:
+                if (plist_t members = arrayMembers(child)) access.setRecords(*record, decodeRecordList(members, field.elementType(), depth));
                 break;
-            }
+            case FieldKind::RecordListDictionary:
+                if (auto lists = decodeRecordLists(child, field.elementType(), depth)) access.setRecordLists(*record, *lists);
+                break;
             default: access.set(*record, decodeValue(child, depth + 1)); break;
             }
         }
+        return record;
+    }
+
+    // The records an NSArray's members stand for; members that cannot be
+    // read as records are left out.
+    std::vector<RecordPtr> decodeRecordList(plist_t members, const RecordType& type, int depth) const {
+        std::vector<RecordPtr> elements;
+        for (plist_t reference : itemsOf(members)) {
+            if (RecordPtr nested = decodeRecord(resolve(reference), type, depth + 1)) elements.push_back(std::move(nested));
+        }
+        return elements;
+    }
+
+    // An NSDictionary of text keys to NSArrays of records. A member is a
+    // record of the element type, or (as earlier releases wrote it) an
+    // NSDictionary of its fields; any other member, a key that is no text
+    // and an entry that is no NSArray are left out.
+    std::optional<RecordLists> decodeRecordLists(plist_t object, const RecordType& type, int depth) const {
+        if (depth > kMaxDepth || !object || plist_get_node_type(object) != PLIST_DICT || !readObject()) return std::nullopt;
+        plist_t keys = plist_dict_get_item(object, "NS.keys");
+        plist_t members = plist_dict_get_item(object, "NS.objects");
+        if (!keys || plist_get_node_type(keys) != PLIST_ARRAY || !members || plist_get_node_type(members) != PLIST_ARRAY)
+            return std::nullopt;
+        std::vector<plist_t> keyItems = itemsOf(keys);
+        std::vector<plist_t> memberItems = itemsOf(members);
+        std::size_t size = std::min(keyItems.size(), memberItems.size());
+        RecordLists lists;
+        for (std::size_t i = 0; i < size; ++i) {
+            Value key = decodeValue(resolve(keyItems[i]), depth + 1);
+            plist_t value = resolve(memberItems[i]);
+            plist_t list = arrayMembers(value);
+            if (!key.isText() || !list || plist_dict_get_item(value, "NS.keys")) continue;
+            auto& elements = lists[*key.text()];
+            for (plist_t reference : itemsOf(list)) {
+                if (RecordPtr element = decodeElement(resolve(reference), type, depth + 1)) elements.push_back(std::move(element));
+            }
+        }
+        return lists;
+    }
+
+    RecordPtr decodeElement(plist_t object, const RecordType& type, int depth) const {
+        if (depth > kMaxDepth || !object || plist_get_node_type(object) != PLIST_DICT) return nullptr;
+        if (className(object) == type.name) return decodeRecord(object, type, depth + 1);
+        if (!plist_dict_get_item(object, "NS.keys")) return nullptr;
+        Value fields = decodeValue(object, depth + 1);
+        if (!fields.isDictionary()) return nullptr;
+        RecordPtr record = makePlainRecord(type);
+        fillFromJson(*record, fields);
         return record;
     }
 
@@ -200,6 +272,7 @@ public:
             if (plist_get_node_type(object) == PLIST_UID || plist_get_node_type(object) == PLIST_ARRAY) return {};
             return property_list::fromNode(object);
         }
+        if (!readObject()) return {};
         std::string name = className(object);
         if (name == "NSDate") {
             double since2001 = 0;
@@ -250,6 +323,9 @@ public:
     }
 
 private:
+    // Counts one read of a record or collection; false once the budget is spent.
+    bool readObject() const { return ++objectReads_ <= maxObjectReads_; }
+
     plist_t arrayMembers(plist_t object) const {
         if (!object || plist_get_node_type(object) != PLIST_DICT) return nullptr;
         plist_t members = plist_dict_get_item(object, "NS.objects");
@@ -273,6 +349,8 @@ private:
     }
 
     std::vector<plist_t> objects_;
+    std::size_t maxObjectReads_;
+    mutable std::size_t objectReads_ = 0;
 };
 
 // The archive's root object, or nullptr with the reason.
@@ -334,6 +412,10 @@ RecordPtr KeyedUnarchiver::unarchive(std::string_view bytes, const RecordType& t
         return nullptr;
     }
     RecordPtr record = decoder.decodeRecord(archive->root, type, 0);
+    if (decoder.exhausted()) {
+        if (error) *error = "archive refers to its objects too often (a cycle?)";
+        return nullptr;
+    }
     if (!record && error) *error = "root record cannot be read";
     return record;
 }

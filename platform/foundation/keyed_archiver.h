@@ -7,13 +7,17 @@
 // each field that holds a value under the field's own name: texts as
 // strings, flags and integers as numbers, reals as reals, bytes as data,
 // dates as NSDate, lists as NSArray and dictionaries as NSDictionary of
-// their own objects, nested records as records. Secret fields are never
-// written. Stock property-list tools open these files.
+// their own objects, nested records as records, lists of records as
+// NSArray of records and dictionaries of record lists as NSDictionary of
+// such NSArrays. Secret fields are never written. Stock property-list tools open these files.
 //
 // Reading takes each field by its name, else by "_" + name, and starts from
 // a plain record (no initial values): a field found under neither name
-// stays empty. An archive that cannot be decoded, or whose root is another
-// type, yields nothing.
+// stays empty. A dictionary of record lists also takes, as earlier releases
+// wrote it, a member that is an NSDictionary of the record's fields. Nesting
+// is read 64 levels deep at most. An archive that cannot be decoded, whose
+// root is another type, or whose objects refer to each other so often that
+// reading would not end (a cycle through a list of two), yields nothing.
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,20 @@
 #include "platform/records/json_mapping.h"
 
 namespace platform {
+namespace {
+
+// The objects of a JSON list, each mapped onto a new record of the type;
+// other elements are dropped.
+std::vector<RecordPtr> recordsFromJson(const RecordType& type, const List& list) {
+    std::vector<RecordPtr> elements;
+    elements.reserve(list.size());
+    for (const Value& element : list) {
+        if (element.isDictionary()) elements.push_back(recordFromJson(type, element));
+    }
+    return elements;
+}
+
+}  // namespace
 
 void fillFromJson(Record& record, const Value& reply) {
     const Dictionary* object = reply.dictionary();
@@ -22,13 +36,15 @@ void fillFromJson(Record& record, const Value& reply) {
             if (value.isDictionary()) access.setRecord(record, recordFromJson(field.elementType(), value));
             break;
         case FieldKind::RecordList:
-            if (const List* list = value.list()) {
-                std::vector<RecordPtr> elements;
-                elements.reserve(list->size());
-                for (const Value& element : *list) {
-                    if (element.isDictionary()) elements.push_back(recordFromJson(field.elementType(), element));
+            if (const List* list = value.list()) access.setRecords(record, recordsFromJson(field.elementType(), *list));
+            break;
+        case FieldKind::RecordListDictionary:
+            if (const Dictionary* entries = value.dictionary()) {
+                RecordLists lists;
+                for (const auto& [key, entry] : *entries) {
+                    if (const List* list = entry.list()) lists.emplace(key, recordsFromJson(field.elementType(), *list));
                 }
-                access.setRecords(record, elements);
+                access.setRecordLists(record, lists);
             }
             break;
         default:

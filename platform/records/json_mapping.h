@@ -10,7 +10,9 @@
 //   them untouched;
 // - a nested record field takes an object, mapped onto a new record of its
 //   type; a list-of-records field takes a list, each object in it mapped onto
-//   a new element record (other elements are dropped);
+//   a new element record (other elements are dropped); a dictionary-of-lists
+//   field takes an object of lists the same way (an entry that is no list is
+//   dropped);
 // - a reply that is no JSON object maps nothing: the record stays as it was.
 
 #include <memory>

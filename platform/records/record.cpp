@@ -3,6 +3,36 @@
 #include "platform/records/record_ops.h"
 
 namespace platform {
+namespace {
+
+std::vector<RecordPtr> copiesOf(std::vector<RecordPtr> elements) {
+    for (auto& element : elements) {
+        if (element) element = copyRecord(*element);
+    }
+    return elements;
+}
+
+List valuesOf(const std::vector<RecordPtr>& elements, bool includeSecrets) {
+    List list;
+    list.reserve(elements.size());
+    for (const auto& element : elements) {
+        if (element) list.push_back(recordToValue(*element, includeSecrets));
+    }
+    return list;
+}
+
+std::string describeList(const std::vector<RecordPtr>& elements) {
+    std::string out = "[";
+    bool first = true;
+    for (const auto& element : elements) {
+        out += first ? "" : ", ";
+        first = false;
+        out += element ? describe(*element) : "null";
+    }
+    return out + "]";
+}
+
+}  // namespace
 
 const Field* RecordType::field(std::string_view fieldName) const {
     for (const Field& f : fields) {
@@ -22,12 +52,11 @@ RecordPtr copyRecord(const Record& source) {
             access.setRecord(*copy, nested ? copyRecord(*nested) : nullptr);
             break;
         }
-        case FieldKind::RecordList: {
-            std::vector<RecordPtr> elements = access.records(source);
-            for (auto& element : elements) {
-                if (element) element = copyRecord(*element);
-            }
-            access.setRecords(*copy, elements);
+        case FieldKind::RecordList: access.setRecords(*copy, copiesOf(access.records(source))); break;
+        case FieldKind::RecordListDictionary: {
+            RecordLists lists = access.recordLists(source);
+            for (auto& [key, elements] : lists) elements = copiesOf(std::move(elements));
+            access.setRecordLists(*copy, lists);
             break;
         }
         default:
@@ -58,12 +87,12 @@ Value recordToValue(const Record& record, bool includeSecrets) {
         case FieldKind::Record:
             out[field.name] = recordToValue(*access.record(record), includeSecrets);
             break;
-        case FieldKind::RecordList: {
-            List list;
-            for (const auto& element : access.records(record)) {
-                if (element) list.push_back(recordToValue(*element, includeSecrets));
-            }
-            out[field.name] = std::move(list);
+        case FieldKind::RecordList: out[field.name] = valuesOf(access.records(record), includeSecrets); break;
+        case FieldKind::RecordListDictionary: {
+            Dictionary lists;
+            for (const auto& [key, elements] : access.recordLists(record))
+                lists.emplace(key, valuesOf(elements, includeSecrets));
+            out[field.name] = std::move(lists);
             break;
         }
         default:
@@ -93,15 +122,16 @@ std::string describe(const Record& record) {
             out += nested ? describe(*nested) : "null";
             break;
         }
-        case FieldKind::RecordList: {
-            out += "[";
-            bool firstElement = true;
-            for (const auto& element : access.records(record)) {
-                out += firstElement ? "" : ", ";
-                firstElement = false;
-                out += element ? describe(*element) : "null";
+        case FieldKind::RecordList: out += describeList(access.records(record)); break;
+        case FieldKind::RecordListDictionary: {
+            out += "{";
+            bool firstKey = true;
+            for (const auto& [key, elements] : access.recordLists(record)) {
+                out += firstKey ? "" : ", ";
+                firstKey = false;
+                out += key + ": " + describeList(elements);
             }
-            out += "]";
+            out += "}";
             break;
         }
         default:

@@ -38,11 +38,14 @@
 // row when it is not Text: {"token", &M::token, platform::FieldKind::Bytes});
 // Flag is `bool`, Integer any integer type, Real `double`; a nested record is
 // `std::shared_ptr<E>`, a list of records `std::vector<std::shared_ptr<E>>`,
-// E being a record type with its own `type()`.
+// a dictionary of lists of records `platform::RecordListDictionary<E>` (text
+// keys to `std::vector<std::shared_ptr<E>>`), E being a record type with its
+// own `type()`.
 
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,11 +57,18 @@
 
 namespace platform {
 
-enum class FieldKind { Text, Integer, Real, Flag, Bytes, Date, Dictionary, ValueList, Record, RecordList };
+enum class FieldKind { Text, Integer, Real, Flag, Bytes, Date, Dictionary, ValueList, Record, RecordList, RecordListDictionary };
 
 class Record;
 struct RecordType;
 using RecordPtr = std::shared_ptr<Record>;
+
+// The storage of a RecordListDictionary field: text keys to lists of
+// records of one type, each list in its own order.
+template <class E>
+using RecordListDictionary = std::map<std::string, std::vector<std::shared_ptr<E>>>;
+// The same seen by generic code, elements as plain record pointers.
+using RecordLists = RecordListDictionary<Record>;
 
 class Record {
 public:
@@ -101,6 +111,8 @@ public:
     virtual bool setRecord(Record&, const RecordPtr&) const { return false; }
     virtual std::vector<RecordPtr> records(const Record&) const { return {}; }
     virtual void setRecords(Record&, const std::vector<RecordPtr>&) const {}
+    virtual RecordLists recordLists(const Record&) const { return {}; }
+    virtual void setRecordLists(Record&, const RecordLists&) const {}
     // True when the field holds something worth writing (a Value that is
     // not null, a record, any scalar).
     virtual bool hasValue(const Record&) const = 0;
@@ -198,6 +210,35 @@ private:
     std::vector<std::shared_ptr<E>> R::*member_;
 };
 
+template <class R, class E>
+class NestedListDictionaryAccess final : public FieldAccess {
+public:
+    explicit NestedListDictionaryAccess(RecordListDictionary<E> R::*member) : member_(member) {}
+    RecordLists recordLists(const Record& r) const override {
+        RecordLists out;
+        for (const auto& [key, list] : static_cast<const R&>(r).*member_)
+            out.emplace_hint(out.end(), key, std::vector<RecordPtr>(list.begin(), list.end()));
+        return out;
+    }
+    // Elements of another type are left out; a key keeps its (maybe empty) list.
+    void setRecordLists(Record& r, const RecordLists& v) const override {
+        RecordListDictionary<E> built;
+        for (const auto& [key, elements] : v) {
+            auto& list = built.emplace_hint(built.end(), key, std::vector<std::shared_ptr<E>>())->second;
+            list.reserve(elements.size());
+            for (const auto& element : elements) {
+                if (auto typed = std::dynamic_pointer_cast<E>(element)) list.push_back(std::move(typed));
+            }
+        }
+        static_cast<R&>(r).*member_ = std::move(built);
+    }
+    bool hasValue(const Record&) const override { return true; }
+    void clear(Record& r) const override { (static_cast<R&>(r).*member_).clear(); }
+
+private:
+    RecordListDictionary<E> R::*member_;
+};
+
 template <class M>
 inline constexpr bool isScalar = std::is_same_v<M, bool> || std::is_arithmetic_v<M>;
 
@@ -214,7 +255,7 @@ constexpr FieldKind scalarKind() {
 struct Field {
     std::string name;
     FieldKind kind = FieldKind::Text;
-    // Record and RecordList fields: the element's record type.
+    // Record, RecordList and RecordListDictionary fields: the element's record type.
     const RecordType& (*elementType)() = nullptr;
     std::shared_ptr<const records_detail::FieldAccess> access;
     // A secret (a password): never printed, never written to an archive; its
@@ -252,13 +293,23 @@ struct Field {
           elementType(&E::type),
           access(std::make_shared<records_detail::NestedListAccess<R, E>>(member)) {}
 
+    // Text keys to lists of records of one type.
+    template <class R, class E>
+    Field(std::string fieldName, RecordListDictionary<E> R::*member)
+        : name(std::move(fieldName)),
+          kind(FieldKind::RecordListDictionary),
+          elementType(&E::type),
+          access(std::make_shared<records_detail::NestedListDictionaryAccess<R, E>>(member)) {}
+
     // Marks the field as a secret: `platform::Field("password", &M::password).asSecret()`.
     Field asSecret() && {
         secret = true;
         return std::move(*this);
     }
 
-    bool holdsRecords() const { return kind == FieldKind::Record || kind == FieldKind::RecordList; }
+    bool holdsRecords() const {
+        return kind == FieldKind::Record || kind == FieldKind::RecordList || kind == FieldKind::RecordListDictionary;
+    }
 };
 
 // A record type: its name (as the application names it, "UserModel"), its

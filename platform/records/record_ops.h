@@ -17,7 +17,8 @@ RecordPtr makePlainRecord(const RecordType& type);
 void clearRecord(Record& record);
 
 // The record as a dictionary of the fields that hold a value (nested
-// records as dictionaries, lists of records as lists). Secret fields are
+// records as dictionaries, lists of records as lists, dictionaries of record
+// lists as dictionaries of such lists). Secret fields are
 // left out unless `includeSecrets`.
 Value recordToValue(const Record& record, bool includeSecrets = false);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/global_info.h"
 #include "earning/feed/article_list_respond_model.h"
 #include "earning/feed/article_share_info_model.h"
@@ -26,6 +28,35 @@ Value parse(const std::string& text) {
 void expectSameArticle(const ArticleModel& a, const ArticleModel& b) {
     EXPECT_EQ(platform::recordToValue(a), platform::recordToValue(b));
 }
+
+ArticleList sixtyArticles() {
+    ArticleList sixty;
+    for (int i = 0; i < 60; ++i) sixty.push_back(makeArticle("7", i));
+    return sixty;
+}
+
+std::string runPython(const std::string& script) {
+    std::string out;
+    FILE* pipe = ::popen(("python3 -c '" + script + "' 2>&1").c_str(), "r");
+    if (!pipe) return "popen failed";
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+// The article lists as the earlier release archived them: each article a
+// dictionary of its fields.
+struct EarlierArticleLists final : platform::RecordOf<EarlierArticleLists> {
+    Value EarnMoneyArticleListDataDictionary;
+    static const platform::RecordType& type() {
+        static const auto t = platform::RecordType::of<EarlierArticleLists>(
+            "EarnMoneyArticleListViewModel",
+            {{"EarnMoneyArticleListDataDictionary", &EarlierArticleLists::EarnMoneyArticleListDataDictionary,
+              platform::FieldKind::Dictionary}});
+        return t;
+    }
+};
 
 }  // namespace
 
@@ -59,8 +90,7 @@ TEST_F(FeedRecordsTest, ColumnCacheComesBackWithItsColumnsInOrderAndItsDate) {
 TEST_F(FeedRecordsTest, SixtyArticlesUnderOneColumnComeBackFieldByField) {
     auto& global = GlobalInfo::getInstance();
     auto lists = global.earnMoneyArticleListViewModel();
-    ArticleList sixty;
-    for (int i = 0; i < 60; ++i) sixty.push_back(makeArticle("7", i));
+    ArticleList sixty = sixtyArticles();
     lists->EarnMoneyArticleListDataDictionary["7"] = sixty;
     global.persistModel(lists);
 
@@ -70,14 +100,52 @@ TEST_F(FeedRecordsTest, SixtyArticlesUnderOneColumnComeBackFieldByField) {
     ASSERT_EQ(stored->size(), 60u);
     for (int i = 0; i < 60; ++i) expectSameArticle(*(*stored)[i], *sixty[i]);
     EXPECT_EQ(back->EarnMoneyArticleListDataDictionary.size(), 1u);
+
+    // On disk: the column's list is an array of ArticleModel objects, each
+    // field under its own name.
+    std::string out = runPython(
+        "import plistlib\n"
+        "a=plistlib.load(open(\"" + GlobalInfo::archivePath("EarnMoneyArticleListViewModel").string() + "\",\"rb\"))\n"
+        "o=a[\"$objects\"]\n"
+        "r=o[a[\"$top\"][\"root\"].data]\n"
+        "d=o[r[\"EarnMoneyArticleListDataDictionary\"].data]\n"
+        "m=[o[u.data] for u in o[d[\"NS.objects\"][0].data][\"NS.objects\"]]\n"
+        "f=[\"id\",\"title\",\"intro\",\"class_id\",\"class_path\",\"img_url\",\"tag\",\"read_num\",\"share_num\","
+        "\"price_share\",\"price_read\",\"addtime\",\"link\"]\n"
+        "print(o[d[\"$class\"].data][\"$classname\"], [o[k.data] for k in d[\"NS.keys\"]], len(m),"
+        " sorted(set(o[x[\"$class\"].data][\"$classname\"] for x in m)), all(all(n in x for n in f) for x in m),"
+        " o[m[59][\"id\"].data])\n");
+    EXPECT_EQ(out, "NSDictionary ['7'] 60 ['ArticleModel'] True 7-59\n");
+}
+
+TEST_F(FeedRecordsTest, ArticleListsArchivedByTheEarlierReleaseComeBackAsArticles) {
+    ArticleList sixty = sixtyArticles();
+    platform::List fields;
+    for (const auto& article : sixty) fields.push_back(platform::recordToValue(*article));
+    EarlierArticleLists earlier;
+    earlier.EarnMoneyArticleListDataDictionary = platform::Dictionary{{"7", std::move(fields)}};
+    ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(earlier, GlobalInfo::archivePath("EarnMoneyArticleListViewModel")));
+
+    auto back = restart().earnMoneyArticleListViewModel();
+    const ArticleList* stored = back->articlesOfColumn("7");
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->size(), 60u);
+    for (int i = 0; i < 60; ++i) expectSameArticle(*(*stored)[i], *sixty[i]);
+
+    // Saved again, it takes the present form and still reads the same.
+    GlobalInfo::getInstance().persistModel(back);
+    auto again = restart().earnMoneyArticleListViewModel()->articlesOfColumn("7");
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->size(), 60u);
+    expectSameArticle(*again->back(), *sixty.back());
 }
 
 TEST_F(FeedRecordsTest, ArchivesKeepEachFieldUnderItsOwnName) {
     auto lists = std::make_shared<EarnMoneyArticleListViewModel>();
     lists->EarnMoneyArticleListDataDictionary["3"] = {makeArticle("3", 1)};
     std::string bytes = platform::KeyedArchiver::archivedData(*lists);
-    EXPECT_NE(bytes.find("EarnMoneyArticleListDataDictionary"), std::string::npos);
-    EXPECT_NE(bytes.find("price_share"), std::string::npos);
+    for (const char* name : {"EarnMoneyArticleListDataDictionary", "ArticleModel", "price_share"})
+        EXPECT_NE(bytes.find(name), std::string::npos) << name;
 
     auto columns = std::make_shared<EarnMoneyArticleTypeListModel>();
     columns->articleTypeList = {makeColumn("3", "x")};
@@ -97,16 +165,7 @@ TEST_F(FeedRecordsTest, CopiesOfTheArticleListsAreDeep) {
 
 TEST_F(FeedRecordsTest, ArchivedListsWithForeignEntriesKeepOnlyArticleLists) {
     // An archive whose dictionary holds a text and a list with a number in it.
-    struct Foreign final : platform::RecordOf<Foreign> {
-        Value EarnMoneyArticleListDataDictionary;
-        static const platform::RecordType& type() {
-            static const auto t = platform::RecordType::of<Foreign>(
-                "EarnMoneyArticleListViewModel",
-                {{"EarnMoneyArticleListDataDictionary", &Foreign::EarnMoneyArticleListDataDictionary, platform::FieldKind::Dictionary}});
-            return t;
-        }
-    };
-    Foreign foreign;
+    EarlierArticleLists foreign;
     foreign.EarnMoneyArticleListDataDictionary = platform::Dictionary{
         {"1", "not a list"},
         {"2", platform::List{Value(5), platform::Dictionary{{"id", "a"}, {"read_num", 9}}}},
