@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "personal/me/personal_view_controller.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
@@ -316,6 +317,14 @@ private:
         addComposite(std::move(header), web, std::move(parts));
     }
 
+    // The "me" page marks a row with unread messages by a red dot in its content view.
+    static bool hasRedDot(platform::TableViewCell& cell) {
+        for (const auto& child : cell.contentView().subviews()) {
+            if (child->tag() == kPersonalRedBadgeTag && !child->isHidden()) return true;
+        }
+        return false;
+    }
+
     void tableRow(platform::TableViewCell& cell) {
         Walk inside;
         for (const auto& child : std::vector<std::shared_ptr<View>>(cell.subviews())) inside.visit(*child);
@@ -340,6 +349,13 @@ private:
             parts.push_back(std::move(entry.piece));
         }
         if (first) header.line += " (empty)";
+        if (hasRedDot(cell)) {
+            // Readable as each of the row's texts followed by the dot: "消息通知 (red dot)".
+            header.line += " (red dot)";
+            for (const auto& part : parts) {
+                for (const auto& text : part.item.texts) header.texts.push_back(text + " (red dot)");
+            }
+        }
         addComposite(std::move(header), cell, std::move(parts));
     }
 

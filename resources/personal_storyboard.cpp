@@ -1,18 +1,55 @@
 #include "core/login/login_view_controller.h"
+#include "core/messages/message_screens.h"
 #include "core/password_reset/foget_password_view_controller.h"
 #include "core/register/register_view_controller.h"
 #include "earning/sign_in/sign_view_controller.h"
+#include "personal/me/about_us_view_controller.h"
+#include "personal/me/personal_view_controller.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "resources/storyboards.h"
-#include "resources/tab_placeholder_screen.h"
 
 namespace pelvar {
+namespace {
+
+// A screen the "me" page pushes, without the tab bar.
+std::shared_ptr<platform::ViewController> pushedFromMe(std::shared_ptr<platform::ViewController> screen) {
+    if (screen) screen->setHidesBottomBarWhenPushed(true);
+    return screen;
+}
+
+void registerMePage() {
+    platform::Storyboard::registerScene("Personal", "MeNavigationController", [] {
+        auto me = std::make_shared<PersonalViewController>();
+        me->setStoryboardIdentity("Personal", "PersonalViewController");
+        return platform::NavigationController::withRoot(me);
+    });
+    platform::Storyboard::registerScene("Personal", "AboutUsViewController", [] {
+        auto about = std::make_shared<AboutUsViewController>();
+        about->setStoryboardIdentity("Personal", "AboutUsViewController");
+        return about;
+    });
+    platform::Storyboard::registerSegue("Personal", "PersonalViewController", "GotoAboutUsIdentifier",
+                                        platform::SegueKind::Push, [] {
+                                            return pushedFromMe(
+                                                instantiateMessageScreen("Personal", "AboutUsViewController"));
+                                        });
+    platform::Storyboard::registerSegue("Personal", "PersonalViewController", "GotoNotificationIdentifier",
+                                        platform::SegueKind::Push, [] {
+                                            return pushedFromMe(instantiateMessageScreen(
+                                                "Personal", "MessageNotificationViewController"));
+                                        });
+    platform::Storyboard::registerSegue("Personal", "PersonalViewController", "GotoChatIdentifier",
+                                        platform::SegueKind::Push, [] {
+                                            return pushedFromMe(
+                                                instantiateMessageScreen("Personal", "ChatViewController"));
+                                        });
+}
+
+}  // namespace
 
 void registerPersonalStoryboard() {
-    platform::Storyboard::registerScene(
-        "Personal", "MeNavigationController",
-        [] { return TabPlaceholderScreen::inNavigation("Personal", "我的", "PersonalViewController"); });
+    registerMePage();
     platform::Storyboard::registerScene("Personal", "LoginNavigationController", [] {
         auto login = std::make_shared<LoginViewController>();
         login->setStoryboardIdentity("Personal", "LoginViewController");
