@@ -86,9 +86,10 @@ TEST_F(TabShellTest, LoginIsPresentedOverTheCurrentTabsRoot) {
     ASSERT_FALSE(tabs->tapTab(1));
     EXPECT_EQ(tabs->selectedIndex(), 3u);
     EXPECT_TRUE(presentedLogin());
-    // The "me" root asked: it is the login's delegate only when it adopts the protocol;
-    // the placeholder does not, so nothing is remembered.
-    EXPECT_FALSE(LoginManager::shareManager().parentDelegate());
+    // The "me" root asked, and as a login delegate it is told the outcome.
+    auto asker = LoginManager::shareManager().parentDelegate();
+    ASSERT_TRUE(asker);
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::ViewController>(asker), rootOfTab(3));
 }
 
 TEST_F(TabShellTest, LoggedInAllTabsSwitchFreely) {
