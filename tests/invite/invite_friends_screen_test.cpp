@@ -60,7 +60,7 @@ TEST_F(InviteFriendsScreenTest, TheFirstPageOfRegistrationsLoadsOnOpening) {
     EXPECT_TRUE(screen->label1->isHidden());
     EXPECT_TRUE(InviteFriendsViewController::footerOf(*screen->timeTableView));
     ASSERT_EQ(pages().size(), 1u);
-    const auto& params = pages().front().params;
+    const auto params = pages().front().params;
     EXPECT_EQ(params.at("uid"), "10001");
     EXPECT_EQ(params.at("type"), "reg");
     EXPECT_EQ(params.at("page"), "1");
