@@ -187,6 +187,8 @@ void SignViewController::updateArray(const std::shared_ptr<SignModel>& record) {
     if (!isThisMonth_) {
         isThisMonth_ = true;
         changeMonth();
+        // The underline goes with the month shown (it is not there yet on the first redraw).
+        moveUnderline(view()->frame().width() / 2);
     }
     changeSignBtn(record->is_sign);
     const int count = integerOf(record->sign_num);

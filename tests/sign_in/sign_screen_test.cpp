@@ -190,6 +190,8 @@ TEST_F(SignScreenTest, SigningInWhileThePreviousMonthIsShownRecordsTodayInThisMo
     EXPECT_EQ(signedDays(), (std::vector<int>{10, 11, 12, 13, 14, 15}));
     EXPECT_EQ(intsOf(record()->pre), (std::vector<int>{3, 8, 9, 21}));
     EXPECT_EQ(screen->thisMonthButton()->currentTitleColor(), kRed);
+    const double W = screen->view()->frame().width();
+    EXPECT_EQ(screen->bottomView()->frame(), (platform::Rect{W / 2, 37, W / 2, 1}));
 }
 
 TEST_F(SignScreenTest, MonthsOfFiveAndSixWeeks) {
