@@ -54,6 +54,8 @@ std::shared_ptr<platform::Button> monthButton(const std::string& name, const std
 
 SignViewController::SignViewController() {
     setExtendsUnderTopBar(false);
+    // The sign button stands where the tab bar would be.
+    setHidesBottomBarWhenPushed(true);
     setTitle("每日签到");
 }
 

@@ -393,6 +393,7 @@ TEST_F(SignScreenTest, TheScreenBelongsToThePersonalStoryboardBehindTheMePagesSe
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->storyboardIdentifier(), kSignViewControllerIdentifier);
     EXPECT_EQ(opened->title(), "每日签到");
+    EXPECT_TRUE(opened->hidesBottomBarWhenPushed());
     EXPECT_EQ(requestsTo("/api/sign/log"), 1u);
 }
 
