@@ -15,6 +15,7 @@
 #include "core/app_delegate.h"
 #include "core/settings.h"
 #include "platform/foundation/sandbox.h"
+#include "platform/kit/network_image_fetcher.h"
 #include "platform/runloop/run_loop.h"
 #include "resources/storyboards.h"
 
@@ -79,6 +80,8 @@ int runDeviceShell(const std::vector<std::string>& arguments, std::istream& in, 
     // The main loop runs on a virtual clock that starts at the real time.
     platform::RunLoop::resetMainVirtual(realNow());
     platform::Sandbox::setDataDirectory(options.dataDirectory);
+    // The device's image library fetches pictures by address over the network.
+    platform::installNetworkImageFetcher();
     Settings::setCurrent(std::move(*settings));
 
     registerStoryboards();

@@ -121,14 +121,25 @@ std::optional<Piece> labelPiece(platform::Label& label) {
     return piece;
 }
 
+// A picture without a name (one loaded from the network, say) by its size.
+std::string pictureText(const platform::Image& picture) {
+    if (!picture.name().empty()) return picture.name();
+    const platform::Size size = picture.size();
+    if (size.width <= 0 || size.height <= 0) return {};
+    return "picture " + std::to_string(static_cast<long>(std::lround(size.width))) + "x" +
+           std::to_string(static_cast<long>(std::lround(size.height)));
+}
+
 std::optional<Piece> imagePiece(platform::ImageView& image) {
     auto picture = image.displayedImage();
-    if (!picture || picture->name().empty()) return std::nullopt;
+    if (!picture) return std::nullopt;
+    const std::string shown = pictureText(*picture);
+    if (shown.empty()) return std::nullopt;
     Piece piece;
-    piece.item.line = "image: " + picture->name();
-    piece.shortForm = "(" + picture->name() + ")";
-    piece.item.texts.push_back(picture->name());
-    addName(piece.item.names, picture->name());
+    piece.item.line = "image: " + shown;
+    piece.shortForm = "(" + shown + ")";
+    piece.item.texts.push_back(shown);
+    addName(piece.item.names, shown);
     addName(piece.item.names, image.name());
     piece.item.view = image.shared_from_this();
     piece.item.touchable = true;
