@@ -5,6 +5,7 @@
 #include "earning/sign_in/sign_view_controller.h"
 #include "personal/me/about_us_view_controller.h"
 #include "personal/me/personal_view_controller.h"
+#include "personal/notifications/message_notification_view_controller.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "resources/storyboards.h"
@@ -28,6 +29,13 @@ void registerMePage() {
         auto about = std::make_shared<AboutUsViewController>();
         about->setStoryboardIdentity("Personal", "AboutUsViewController");
         return about;
+    });
+    // Also opened by a tapped notification push; pushed without the tab bar.
+    platform::Storyboard::registerScene("Personal", "MessageNotificationViewController", [] {
+        auto list = std::make_shared<MessageNotificationViewController>();
+        list->setStoryboardIdentity("Personal", "MessageNotificationViewController");
+        list->setHidesBottomBarWhenPushed(true);
+        return list;
     });
     platform::Storyboard::registerSegue("Personal", "PersonalViewController", "GotoAboutUsIdentifier",
                                         platform::SegueKind::Push, [] {
