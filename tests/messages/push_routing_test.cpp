@@ -73,6 +73,10 @@ TEST_F(PushRoutingTest, WhichPushesFetchAndWhichOpenAScreen) {
         EXPECT_EQ(server->requests(), expectedFetches);
         platform::RunLoop::main().advance(1.5);
         EXPECT_EQ(stackSize(), before + (c.opens ? 1u : 0u));
+        // The opened notification list starts a fetch of its own.
+        platform::RunLoop::main().settle(10);
+        expectedFetches += c.opens ? 1 : 0;
+        EXPECT_EQ(server->requests(), expectedFetches);
     }
 }
 

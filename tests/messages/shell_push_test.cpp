@@ -5,6 +5,8 @@
 
 #include "app/application_device.h"
 #include "app/shell_command.h"
+#include "core/global_info.h"
+#include "core/models/notification_view_model.h"
 #include "platform/sdk/push_service.h"
 #include "tests/messages/launched_app_fixture.h"
 
@@ -45,7 +47,9 @@ TEST_F(ShellPushTest, ATappedPushFetchesAndOpensTheNotificationListASecondLater)
     ASSERT_TRUE(run("wait 1").ok);
     ASSERT_TRUE(top());
     EXPECT_EQ(top()->storyboardIdentifier(), "MessageNotificationViewController");
-    EXPECT_NE(device->screen().find("(red dot)"), std::string::npos) << device->screen();
+    // The list shows what the fetch stored, without the tab bar.
+    EXPECT_NE(device->screen().find("新通知"), std::string::npos) << device->screen();
+    EXPECT_TRUE(GlobalInfo::getInstance().notificationViewModel()->messageBadge);
 }
 
 TEST_F(ShellPushTest, APushWhileActiveOnlyFetches) {
