@@ -1,13 +1,29 @@
+#include "earning/income/income_index_controller.h"
+#include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "resources/storyboards.h"
-#include "resources/tab_placeholder_screen.h"
 
 namespace pelvar {
+namespace {
+
+template <class Screen>
+void registerIncomeScene(const char* identifier) {
+    platform::Storyboard::registerScene("Income", identifier, [identifier] {
+        auto screen = std::make_shared<Screen>();
+        screen->setStoryboardIdentity("Income", identifier);
+        return std::static_pointer_cast<platform::ViewController>(screen);
+    });
+}
+
+}  // namespace
 
 void registerIncomeStoryboard() {
     platform::Storyboard::registerScene("Income", "IncomeRootNavigationController", [] {
-        return TabPlaceholderScreen::inNavigation("Income", "收入", "IncomeIndexController");
+        auto root = std::make_shared<IncomeIndexController>();
+        root->setStoryboardIdentity("Income", "IncomeIndexController");
+        return std::static_pointer_cast<platform::ViewController>(platform::NavigationController::withRoot(root));
     });
+    registerIncomeScene<IncomeIndexController>("IncomeIndexController");
 }
 
 }  // namespace pelvar

@@ -66,6 +66,9 @@ public:
     // the ledger's; nothing returns to the ledger's rule.
     bool forceShareReward(const std::optional<std::string>& amount);
 
+    // Gives the account a bound Alipay account (as the Alipay binding does).
+    bool bindAlipay(std::int64_t userId, const std::string& account, const std::string& name);
+
 private:
     ServiceContext& ctx_;
     RequestLog& log_;

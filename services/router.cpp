@@ -25,6 +25,7 @@ void addAllRoutes(Router& router) {
     addShareEndpoints(router);
     addSignEndpoints(router);
     addInviteEndpoints(router);
+    addIncomeEndpoints(router);
 }
 
 const Route* Router::find(ServiceKind service, const std::string& path) const {

@@ -47,6 +47,7 @@ void addImageFiles(Router& router);
 void addShareEndpoints(Router& router);
 void addSignEndpoints(Router& router);
 void addInviteEndpoints(Router& router);
+void addIncomeEndpoints(Router& router);
 
 // Every endpoint and page of both services.
 void addAllRoutes(Router& router);

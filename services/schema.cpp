@@ -102,11 +102,24 @@ CREATE TABLE IF NOT EXISTS invite_dividends (
     cents INTEGER NOT NULL,
     PRIMARY KEY (inviter_id, friend_id)
 );
+CREATE TABLE IF NOT EXISTS alipay_accounts (
+    user_id INTEGER PRIMARY KEY REFERENCES users(id),
+    account TEXT NOT NULL,
+    name TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS income_board (
+    uid INTEGER PRIMARY KEY,
+    phone TEXT NOT NULL,
+    money_cents INTEGER NOT NULL,
+    inviter_num INTEGER NOT NULL
+);
 )sql";
 
 constexpr const char* kDrop = R"sql(
 DROP TABLE IF EXISTS sign_ins;
 DROP TABLE IF EXISTS invite_dividends;
+DROP TABLE IF EXISTS income_board;
+DROP TABLE IF EXISTS alipay_accounts;
 DROP TABLE IF EXISTS ledger;
 DROP TABLE IF EXISTS shares;
 DROP TABLE IF EXISTS articles;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "services/invitations.h"
+#include "services/income_figures.h"
 #include "services/ledger.h"
 #include "services/message_store.h"
 #include "services/sign_ins.h"
@@ -200,10 +201,26 @@ bool seedLedger(ServiceContext& ctx, std::int64_t now) {
         {demo::kFirstUserId, 35, ledger_kind::kRead, "好友阅读 35 次", 2 * 86400},
         {demo::kFirstUserId, 12, ledger_kind::kInvite, "小红的收益分成", 86400},
         {demo::kFirstUserId, 50, ledger_kind::kSign, "签到红包", 3600},
+        {demo::kFirstUserId, 1200, ledger_kind::kRead, "上月好友阅读收益", 20 * 86400},
+        {demo::kFirstUserId, 15, ledger_kind::kRead, "好友阅读 15 次", 86400 + 3600},
+        {demo::kFirstUserId, 20, ledger_kind::kShare, "分享文章", 2 * 3600},
+        {demo::kFirstUserId, 8, ledger_kind::kInvite, "小红的收益分成", 1800},
         {demo::kSecondUserId, 10, ledger_kind::kShare, "分享文章", 2 * 86400},
     };
     for (const auto& entry : kEntries) {
         if (!addLedgerEntry(ctx.db, entry.user, entry.cents, entry.kind, entry.note, now - entry.ago)) return false;
+    }
+    return true;
+}
+
+// Earners of other regions on the income ranking, so that the demo ranking
+// has 30 rows with the two demo accounts among them.
+bool seedIncomeBoard(ServiceContext& ctx) {
+    for (std::int64_t i = 0; i < 28; ++i) {
+        const std::int64_t uid = 20001 + i;
+        const std::string phone = "139" + std::to_string(10000000 + i * 7919);
+        const std::int64_t cents = 98'800 - i * 3'450;
+        if (!addBoardEarner(ctx.db, uid, phone, cents, (28 - i) % 9)) return false;
     }
     return true;
 }
@@ -216,7 +233,8 @@ bool seedDemo(ServiceContext& ctx) {
     if (ctx.db.queryInteger("SELECT COUNT(*) FROM users").value_or(0) > 0) return true;
     if (!ctx.db.execute("BEGIN")) return false;
     const bool ok = seedUsers(ctx, now) && seedMessages(ctx, now) && seedArticles(ctx, now) && seedLedger(ctx, now) &&
-                    seedSignIns(ctx, now) && seedInvitations(ctx, now);
+                    seedSignIns(ctx, now) && seedInvitations(ctx, now) &&
+                    seedIncomeBoard(ctx);
     ctx.db.execute(ok ? "COMMIT" : "ROLLBACK");
     return ok;
 }

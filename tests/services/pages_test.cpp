@@ -40,7 +40,7 @@ TEST_F(Pages, IncomePagesRecogniseTheLoginCookie) {
     const auto baseinfo = login(demo::kFirstPhone, demo::kFirstPassword)["baseinfo"].get<std::string>();
     auto detail = page(ServiceKind::Content, "/income/cash_detail", "other=1; vorn_baseinfo=" + baseinfo);
     EXPECT_NE(detail.body.find("小明"), std::string::npos);
-    EXPECT_NE(detail.body.find("余额：3.07 元"), std::string::npos) << detail.body;
+    EXPECT_NE(detail.body.find("余额：15.50 元"), std::string::npos) << detail.body;
     EXPECT_NE(detail.body.find("签到红包"), std::string::npos);
     EXPECT_EQ(detail.body.find("提现到微信"), std::string::npos);
 

@@ -52,7 +52,7 @@ TEST_F(Shares, RewardsReachTheIncomeLedger) {
     callback("5");
     callback("5");
     auto detail = page(kContent, "/income/cash_detail", "vorn_baseinfo=" + baseinfo);
-    EXPECT_NE(detail.body.find("余额：3.17 元"), std::string::npos) << detail.body;
+    EXPECT_NE(detail.body.find("余额：15.60 元"), std::string::npos) << detail.body;
 }
 
 TEST_F(Shares, TheControlSideCanForceAReward) {
@@ -96,6 +96,6 @@ TEST_F(Shares, AFriendsReadPaysTheSharer) {
     auto after = post(kContent, "/api/article", {{"class_id", "1"}}).json["data"]["list"][0];
     EXPECT_EQ(std::stoi(after["read_num"].get<std::string>()), std::stoi(before["read_num"].get<std::string>()) + 1);
     const auto baseinfo = login(demo::kFirstPhone, demo::kFirstPassword)["baseinfo"].get<std::string>();
-    EXPECT_NE(page(kContent, "/income/cash_detail", "vorn_baseinfo=" + baseinfo).body.find("余额：3.08 元"),
+    EXPECT_NE(page(kContent, "/income/cash_detail", "vorn_baseinfo=" + baseinfo).body.find("余额：15.51 元"),
               std::string::npos);
 }

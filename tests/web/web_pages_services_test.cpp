@@ -102,7 +102,7 @@ TEST_F(WebPagesServicesTest, StatementPagesShowTheirTitleAndText) {
 TEST_F(WebPagesServicesTest, IncomePagesKnowTheLoggedInUserByTheCookie) {
     logIn();
     open("/income/cash_detail");
-    EXPECT_TRUE(pageSays("余额：3.07 元"));
+    EXPECT_TRUE(pageSays("余额：15.50 元"));
     // The next visit of the other income page carries the cookie as well.
     open("/income/apply_recode");
     EXPECT_TRUE(pageSays("提现到微信"));
@@ -110,7 +110,7 @@ TEST_F(WebPagesServicesTest, IncomePagesKnowTheLoggedInUserByTheCookie) {
 
 TEST_F(WebPagesServicesTest, LoggedOutTheIncomePageHasNoAccount) {
     open("/income/cash_detail");
-    EXPECT_FALSE(pageSays("余额：3.07 元"));
+    EXPECT_FALSE(pageSays("余额：15.50 元"));
     EXPECT_TRUE(screen->errorLabel->isHidden());
 }
 
