@@ -1,4 +1,8 @@
 #include "earning/income/income_index_controller.h"
+#include "earning/ranking/income_range_controller.h"
+#include "earning/withdrawal/not_verificate_alipay_controller.h"
+#include "earning/withdrawal/verificate_alipay_controller.h"
+#include "earning/withdrawal/verificated_wechat_controller.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "resources/storyboards.h"
@@ -24,6 +28,10 @@ void registerIncomeStoryboard() {
         return std::static_pointer_cast<platform::ViewController>(platform::NavigationController::withRoot(root));
     });
     registerIncomeScene<IncomeIndexController>("IncomeIndexController");
+    registerIncomeScene<IncomeRangeController>("IncomeRangeController");
+    registerIncomeScene<VerificatedWechatController>("VerificatedWechatController");
+    registerIncomeScene<VerificateAlipayController>("VerificateAlipayController");
+    registerIncomeScene<NotVerificateAlipayController>("NotVerificateAlipayController");
 }
 
 }  // namespace pelvar

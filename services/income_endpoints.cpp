@@ -103,9 +103,14 @@ Reply apply(const ApiRequest& request, ServiceContext& ctx) {
                       {"data", {{"balance", formatYuan(balanceCents(ctx.db, user.id))}}}});
 }
 
+// The ranking asks without an account: any account logged in on the device will do.
 Reply ranking(const ApiRequest& request, ServiceContext& ctx) {
-    auto who = loggedInUser(request, ctx);
-    if (auto* reply = std::get_if<Reply>(&who)) return *reply;
+    if (request.has("uid")) {
+        auto who = loggedInUser(request, ctx);
+        if (auto* reply = std::get_if<Reply>(&who)) return *reply;
+    } else if (!deviceHasLiveSession(ctx.db, request.param("uuid"))) {
+        return failure(code::kNotLoggedIn, "请先登录");
+    }
     std::int64_t limit = kDefaultRankingLimit;
     if (request.has("limit")) {
         auto parsed = parseId(request.param("limit"));

@@ -55,10 +55,17 @@ TEST_F(IncomeEndpoints, EveryEndpointAnswersOnlyALiveSessionOfThisDevice) {
         EXPECT_EQ(post(kContent, path, {{"uid", "10002"}}).json["code"], 401) << path;
         EXPECT_EQ(post(kContent, path, {{"uid", "10001"}}, "v8ffffffffffffffffffffffffffffff").json["code"], 401)
             << path;
-        EXPECT_EQ(post(kContent, path, {}).json["code"], 401) << path;
+        if (std::string(path) != "/api/income/ranking") {
+            EXPECT_EQ(post(kContent, path, {}).json["code"], 401) << path;
+        }
     }
+    // The ranking is asked without an account: one logged in on the device will do.
+    EXPECT_EQ(post(kContent, "/api/income/ranking", {{"limit", "30"}}).json["code"], 200);
+    EXPECT_EQ(post(kContent, "/api/income/ranking", {{"limit", "30"}}, "v8ffffffffffffffffffffffffffffff").json["code"],
+              401);
     post(ServiceKind::Account, "/api/user/logout", {{"uid", "10001"}});
     EXPECT_EQ(overview()["code"], 401);
+    EXPECT_EQ(post(kContent, "/api/income/ranking", {{"limit", "30"}}).json["code"], 401);
 }
 
 TEST_F(IncomeEndpoints, ThePrecheckNamesTheBindingsAndTheAmounts) {

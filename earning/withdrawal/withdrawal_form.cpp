@@ -1,0 +1,249 @@
+#include "earning/withdrawal/withdrawal_form.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/global_info.h"
+#include "core/settings.h"
+#include "earning/withdrawal/custom_pick_view.h"
+#include "platform/base/text.h"
+#include "platform/kit/brief_text.h"
+#include "platform/kit/busy_indicator.h"
+#include "platform/runloop/run_loop.h"
+#include "platform/ui/navigation_controller.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/tab_bar_controller.h"
+
+namespace pelvar {
+namespace {
+
+constexpr const char* kApplyPath = "/api/income/apply";
+constexpr double kBriefSeconds = 2.0;
+const platform::Color kRed = platform::Color::rgb(223, 31, 68);
+
+// The form's root view: a finger on the background (not on a control) is
+// told to the form.
+class FormBackgroundView : public platform::View {
+public:
+    explicit FormBackgroundView(std::function<void()> touched) : touched_(std::move(touched)) {}
+    void touchesBegan(const platform::Touch& touch) override {
+        if (touched_) touched_();
+        platform::View::touchesBegan(touch);
+    }
+
+private:
+    std::function<void()> touched_;
+};
+
+float singlePrecision(const std::string& text) { return static_cast<float>(platform::leadingDouble(text)); }
+
+}  // namespace
+
+std::shared_ptr<WithdrawalForm> WithdrawalForm::self() {
+    return std::static_pointer_cast<WithdrawalForm>(shared_from_this());
+}
+
+std::shared_ptr<ApplyModel> WithdrawalForm::currentApplyModel() {
+    auto& global = GlobalInfo::getInstance();
+    if (!global.applyModel()) global.setApplyModel(std::make_shared<ApplyModel>());
+    return global.applyModel();
+}
+
+std::shared_ptr<platform::TextField> WithdrawalForm::makeField(const std::string& name, const std::string& placeholder,
+                                                               platform::Rect frame) {
+    auto field = std::make_shared<platform::TextField>(frame);
+    field->setName(name);
+    field->setPlaceholder(placeholder);
+    field->setBorderStyle(platform::TextBorderStyle::RoundedRect);
+    field->setDelegate(std::static_pointer_cast<platform::TextFieldDelegate>(self()));
+    return field;
+}
+
+std::shared_ptr<platform::Label> WithdrawalForm::makeLabel(const std::string& name, const std::string& text,
+                                                           platform::Rect frame) {
+    auto label = std::make_shared<platform::Label>(frame);
+    label->setName(name);
+    label->setText(text);
+    label->setFont(platform::Font::system(15));
+    return label;
+}
+
+void WithdrawalForm::loadView() {
+    std::weak_ptr<WithdrawalForm> weak = self();
+    auto root = std::make_shared<FormBackgroundView>([weak] {
+        if (auto form = weak.lock()) form->touchesBegan();
+    });
+    const platform::Size screen = platform::Screen::main().size();
+    root->setFrame({0, 0, screen.width, screen.height});
+    root->setBackgroundColor(platform::Color::rgb(242, 242, 242));
+    setView(root);
+    const double W = screen.width;
+    root->addSubview(makeLabel("restCountTitle", "可提现余额(元)", {15, 64 + 20, 120, 30}));
+    restCountLabel = makeLabel("restCountLabel", "", {135, 64 + 20, W - 150, 30});
+    restCountLabel->setFont(platform::Font::system(22));
+    root->addSubview(restCountLabel);
+    const double bottom = buildScene(*root, 64 + 70);
+    applyButton_ = platform::Button::make(platform::ButtonType::Custom, {15, bottom + 30, W - 30, 44});
+    applyButton_->setName("applyButton");
+    applyButton_->setTitle("申请提现");
+    applyButton_->setTitleColor(platform::Color::whiteColor());
+    applyButton_->addAction(platform::ControlEvent::TouchUpInside, applyActionName(), [weak](platform::Control&) {
+        if (auto form = weak.lock()) form->applyForWithdrawal();
+    });
+    root->addSubview(applyButton_);
+}
+
+void WithdrawalForm::viewDidLoad() {
+    platform::ViewController::viewDidLoad();
+    setUpUI();
+}
+
+void WithdrawalForm::setUpUI() {
+    setTitle(formTitle());
+    if (auto navigation = navigationController()) {
+        navigation->navigationBar().setTitleFont(platform::Font::system(19));
+        navigation->navigationBar().setTitleColor(platform::Color::whiteColor());
+    }
+    if (auto field = amountField()) field->setDelegate(std::static_pointer_cast<platform::TextFieldDelegate>(self()));
+    restCountLabel->setTextColor(kRed);
+    applyButton_->setBackgroundColor(kRed);
+}
+
+void WithdrawalForm::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
+    creatContentOfView();
+}
+
+void WithdrawalForm::creatContentOfView() { restCountLabel->setText(currentApplyModel()->balance.textOr()); }
+
+// The picker.
+
+void WithdrawalForm::textFieldDidBeginEditing(platform::TextField& field) {
+    auto amount = amountField();
+    if (amount && &field == amount.get()) {
+        view()->endEditing(true);
+        if (!pickView_) openPicker();
+        return;
+    }
+    if (pickView_) dropPicker();
+}
+
+void WithdrawalForm::openPicker() {
+    const platform::List* amounts = currentApplyModel()->apply_money_type.list();
+    pickView_ = CustomPickView::creatPickViewWithDataArray(amounts ? *amounts : platform::List{},
+                                                           std::static_pointer_cast<platform::WheelPickerDelegate>(self()));
+    view()->addSubview(pickView_);
+    const double screenHeight = platform::Screen::main().size().height;
+    std::weak_ptr<platform::WheelPicker> picker = pickView_;
+    platform::View::animate(kPickerSlideDuration, [picker, screenHeight] {
+        if (auto p = picker.lock()) {
+            platform::Rect frame = p->frame();
+            frame.origin.y = screenHeight - CustomPickView::kHeight;
+            p->setFrame(frame);
+        }
+    });
+}
+
+void WithdrawalForm::dropPicker() {
+    if (pickView_) pickView_->removeFromSuperview();
+    pickView_.reset();
+}
+
+void WithdrawalForm::wheelPickerDidFinish(platform::WheelPicker&, const std::string& entry) {
+    if (auto amount = amountField()) amount->setText(entry);
+    pickView_.reset();
+}
+
+void WithdrawalForm::touchesBegan() {
+    view()->endEditing(true);
+    if (!pickView_) return;
+    auto picker = pickView_;
+    const double screenHeight = platform::Screen::main().size().height;
+    std::weak_ptr<WithdrawalForm> weak = self();
+    platform::View::animate(
+        kPickerSlideDuration,
+        [picker, screenHeight] {
+            platform::Rect frame = picker->frame();
+            frame.origin.y = screenHeight;
+            picker->setFrame(frame);
+        },
+        [weak, picker](bool) {
+            picker->removeFromSuperview();
+            // Forgotten only if it is still the form's picker (none newer came).
+            if (auto form = weak.lock(); form && form->pickView_ == picker) form->pickView_.reset();
+        });
+}
+
+// The application.
+
+void WithdrawalForm::applyForWithdrawal() {
+    auto& hud = platform::BusyIndicator::shared();
+    for (const auto& field : requiredFields()) {
+        if (!field || field->text().empty()) {
+            hud.showError(kIncompleteWithdrawalText);
+            return;
+        }
+    }
+    const std::string amount = amountField() ? amountField()->text() : std::string();
+    if (singlePrecision(restCountLabel->text()) < singlePrecision(amount)) {
+        hud.showError(kAboveBalanceText);
+        return;
+    }
+    const platform::List* allowed = currentApplyModel()->apply_money_type.list();
+    const bool offered = allowed && std::any_of(allowed->begin(), allowed->end(), [&amount](const platform::Value& v) {
+                             return CustomPickView::entryText(v) == amount;
+                         });
+    if (!offered) {
+        hud.showError(kNotAnAllowedAmountText);
+        return;
+    }
+    startHttpRequestOfDeposit();
+}
+
+void WithdrawalForm::startHttpRequestOfDeposit() {
+    auto login = GlobalInfo::getInstance().loginInformationModel();
+    RequestParameters parameters{{"uid", login ? login->id.textOr() : std::string()}};
+    for (auto& [key, value] : applicationParameters()) parameters[key] = value;
+    std::weak_ptr<WithdrawalForm> weak = self();
+    NetworkUtil::httpRequest<DictionaryDataModel>(
+        "POST", Settings::current().contentAddress(kApplyPath), &parameters,
+        /*withShowLoding=*/true, /*withSSL=*/true, /*screemLock=*/true,
+        [weak](std::shared_ptr<DictionaryDataModel> reply) {
+            auto form = weak.lock();
+            if (form && reply) form->applicationAnswered(*reply);
+        },
+        [](const NetworkFailure&) {
+            // A reply code the client shows nothing for leaves the busy
+            // indicator up, taking every touch: end it so the form stays usable.
+            auto& hud = platform::BusyIndicator::shared();
+            if (hud.isShown() && !hud.isError()) hud.dismiss();
+        });
+}
+
+void WithdrawalForm::applicationAnswered(const DictionaryDataModel& reply) {
+    const std::string* status = reply.status.text();
+    if (status && *status == "fail") {
+        platform::BusyIndicator::shared().showError(reply.msg.textOr());
+        return;
+    }
+    const std::string amount = amountField() ? amountField()->text() : std::string();
+    char restMoney[64];
+    std::snprintf(restMoney, sizeof restMoney, "%.2f",
+                  static_cast<double>(singlePrecision(restCountLabel->text()) - singlePrecision(amount)));
+    platform::BriefText::show(kWithdrawalAcceptedText, nullptr, kBriefSeconds);
+    std::weak_ptr<WithdrawalForm> weak = self();
+    platform::RunLoop::main().post([weak, text = std::string(restMoney)] {
+        if (auto form = weak.lock()) form->updateContentOfViewWithRestMoney(text);
+    });
+}
+
+void WithdrawalForm::updateContentOfViewWithRestMoney(const std::string& restMoney) {
+    restCountLabel->setText(restMoney);
+    for (const auto& field : fieldsEmptiedAfterAcceptance()) {
+        if (field) field->setText("");
+    }
+    currentApplyModel()->balance = restMoney;
+}
+
+}  // namespace pelvar
