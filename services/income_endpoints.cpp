@@ -6,6 +6,7 @@
 
 #include "services/control.h"
 #include "services/income_figures.h"
+#include "services/invitations.h"
 #include "services/ledger.h"
 #include "services/router.h"
 #include "services/sessions.h"

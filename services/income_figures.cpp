@@ -64,12 +64,6 @@ bool setAlipayAccount(Database& db, std::int64_t userId, const AlipayAccount& ac
                   {userId, account.account, account.name});
 }
 
-bool deviceHasLiveSession(Database& db, const std::string& device) {
-    if (device.empty()) return false;
-    return db.queryInteger("SELECT COUNT(*) FROM sessions WHERE device = ? AND ended_at IS NULL", {device}).value_or(0) >
-           0;
-}
-
 bool addBoardEarner(Database& db, std::int64_t uid, const std::string& phone, std::int64_t moneyCents,
                     std::int64_t inviterCount) {
     return db.run("INSERT INTO income_board (uid, phone, money_cents, inviter_num) VALUES (?, ?, ?, ?)",

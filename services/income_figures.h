@@ -47,9 +47,6 @@ struct AlipayAccount {
 std::optional<AlipayAccount> alipayAccountOf(Database& db, std::int64_t userId);
 bool setAlipayAccount(Database& db, std::int64_t userId, const AlipayAccount& account);
 
-// Whether any account is logged in on the device.
-bool deviceHasLiveSession(Database& db, const std::string& device);
-
 // One earner of the demo board, for the seed.
 bool addBoardEarner(Database& db, std::int64_t uid, const std::string& phone, std::int64_t moneyCents,
                     std::int64_t inviterCount);

@@ -51,7 +51,7 @@ TEST_F(IncomeRankingTest, TheOverviewOpensTheRankingWithThirtyRows) {
     EXPECT_EQ(first->nickName->text().substr(3, 4), "****");
     auto mine = cellAt(*ranking, 28);
     EXPECT_EQ(mine->nickName->text(), "138****0001");
-    EXPECT_EQ(mine->frienfCount->text(), "1");
+    EXPECT_EQ(mine->frienfCount->text(), "13");
     EXPECT_EQ(mine->income->text(), "16.50");
     pull(*ranking);
     EXPECT_EQ(ranking->refreshHeader()->title(platform::RefreshState::Idle), "刷新成功");

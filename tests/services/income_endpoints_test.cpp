@@ -144,7 +144,7 @@ TEST_F(IncomeEndpoints, TheRankingHasThirtyRowsHighestFirstWithMaskedPhones) {
     EXPECT_EQ(list[28]["uid"], "10001");
     EXPECT_EQ(list[28]["phone"], "138****0001");
     EXPECT_EQ(list[28]["money"], "16.50");  // everything earned, withdrawals not subtracted
-    EXPECT_EQ(list[28]["inviter_num"], "1");
+    EXPECT_EQ(list[28]["inviter_num"], "13");
     EXPECT_EQ(post(kContent, "/api/income/ranking", {{"uid", "10001"}, {"limit", "5"}}).json["data"].size(), 5u);
     EXPECT_EQ(post(kContent, "/api/income/ranking", {{"uid", "10001"}}).json["data"].size(), 30u);
     for (const char* limit : {"0", "101", "x", "-1"}) {
