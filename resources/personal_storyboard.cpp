@@ -3,6 +3,7 @@
 #include "core/password_reset/foget_password_view_controller.h"
 #include "core/register/register_view_controller.h"
 #include "earning/sign_in/sign_view_controller.h"
+#include "personal/chat/chat_view_controller.h"
 #include "personal/me/about_us_view_controller.h"
 #include "personal/me/personal_view_controller.h"
 #include "personal/notifications/message_notification_view_controller.h"
@@ -47,6 +48,12 @@ void registerMePage() {
                                             return pushedFromMe(instantiateMessageScreen(
                                                 "Personal", "MessageNotificationViewController"));
                                         });
+    // The feedback and customer-service chat; whoever opens it sets its kind.
+    platform::Storyboard::registerScene("Personal", "ChatViewController", [] {
+        auto chat = std::make_shared<ChatViewController>();
+        chat->setStoryboardIdentity("Personal", "ChatViewController");
+        return chat;
+    });
     platform::Storyboard::registerSegue("Personal", "PersonalViewController", "GotoChatIdentifier",
                                         platform::SegueKind::Push, [] {
                                             return pushedFromMe(

@@ -26,6 +26,7 @@ void addAllRoutes(Router& router) {
     addSignEndpoints(router);
     addInviteEndpoints(router);
     addIncomeEndpoints(router);
+    addChatEndpoints(router);
 }
 
 const Route* Router::find(ServiceKind service, const std::string& path) const {

@@ -48,6 +48,7 @@ void addShareEndpoints(Router& router);
 void addSignEndpoints(Router& router);
 void addInviteEndpoints(Router& router);
 void addIncomeEndpoints(Router& router);
+void addChatEndpoints(Router& router);
 
 // Every endpoint and page of both services.
 void addAllRoutes(Router& router);

@@ -113,9 +113,20 @@ CREATE TABLE IF NOT EXISTS income_board (
     money_cents INTEGER NOT NULL,
     inviter_num INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS chat_messages (
+    id INTEGER PRIMARY KEY,
+    user_id INTEGER REFERENCES users(id),
+    kind TEXT NOT NULL,
+    msgtype TEXT NOT NULL,
+    text TEXT NOT NULL DEFAULT '',
+    image BLOB,
+    device TEXT NOT NULL DEFAULT '',
+    created_at INTEGER NOT NULL
+);
 )sql";
 
 constexpr const char* kDrop = R"sql(
+DROP TABLE IF EXISTS chat_messages;
 DROP TABLE IF EXISTS sign_ins;
 DROP TABLE IF EXISTS invite_dividends;
 DROP TABLE IF EXISTS income_board;

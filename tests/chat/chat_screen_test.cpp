@@ -1,0 +1,351 @@
+// The chat screen in the launched application against the stand-in
+// services: opened from the "me" page, history from the message store,
+// sending texts and pictures, failures, and keyboard avoidance.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/messages/message_data_base_manager.h"
+#include "personal/chat/chat_view_controller.h"
+#include "platform/kit/busy_indicator.h"
+#include "platform/kit/keyboard_avoidance.h"
+#include "platform/ui/keyboard.h"
+#include "platform/ui/screen.h"
+#include "services/faults.h"
+#include "services/message_store.h"
+#include "tests/me/me_fixture.h"
+
+using namespace pelvar;
+using namespace pelvar::me_testing;
+
+namespace {
+
+struct Bubble {
+    std::string content;
+    std::int64_t isMe = 0;
+    std::string msgtype;
+    friend bool operator==(const Bubble&, const Bubble&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Bubble& b) {
+        return out << "{" << b.content << ", isMe " << b.isMe << ", " << b.msgtype << "}";
+    }
+};
+
+platform::Image testPicture(int width, int height) {
+    platform::Bitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.rgba.assign(static_cast<std::size_t>(width * height * 4), 0x80);
+    return platform::Image::fromBitmap(bitmap);
+}
+
+class ChatScreenTest : public MeTabTest {
+protected:
+    std::shared_ptr<ChatViewController> chat() { return std::dynamic_pointer_cast<ChatViewController>(topOfMe()); }
+    std::shared_ptr<ChatViewController> openFeedback() {
+        tapRow(1, 1);
+        pass();
+        return chat();
+    }
+    std::shared_ptr<ChatViewController> openService() {
+        tapRow(2, 0);
+        pass();
+        return chat();
+    }
+    void leave() {
+        meNavigation()->popViewController(false);
+        pass();
+    }
+    static std::vector<Bubble> bubbles(const ChatViewController& screen) {
+        std::vector<Bubble> out;
+        for (const auto& frame : screen.allMessagesFrame) {
+            const auto& m = *frame->message();
+            out.push_back({messageText(m.content), m.isMe, messageText(m.msgtype)});
+        }
+        return out;
+    }
+    void typeAndSend(ChatViewController& screen, const std::string& text) {
+        ASSERT_TRUE(platform::Finger::type(*screen.textF, text));
+        ASSERT_TRUE(platform::Finger::tap(*screen.sendButton));
+        pass();
+    }
+    services::Control& control() { return stand->control(); }
+    void queueServiceAnswer(const std::string& text) {
+        services::MessageSpec spec;
+        spec.userId = services::demo::kFirstUserId;
+        spec.type = "service";
+        spec.content = text;
+        ASSERT_TRUE(control().queueMessage(spec));
+    }
+};
+
+const Bubble kFeedbackGreetingBubble{kFeedbackGreeting, 0, "txt"};
+const Bubble kServiceGreetingBubble{kServiceGreeting, 0, "txt"};
+
+}  // namespace
+
+TEST_F(ChatScreenTest, FeedbackLoggedOutShowsTheGreetingAndKeepsSentTextsOnlyWhileOpen) {
+    auto screen = openFeedback();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->title(), kFeedbackChatTitle);
+    EXPECT_EQ(bubbles(*screen), std::vector<Bubble>{kFeedbackGreetingBubble});
+    EXPECT_EQ(screen->tableview->numberOfRows(0), 1);
+    EXPECT_FALSE(control().lastRequest("/api/msg/newmsg"));
+
+    typeAndSend(*screen, "页面太慢了");
+    auto request = control().lastRequest("/api/chat/feedback");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->method, "POST");
+    EXPECT_EQ(request->params.at("type"), "1");
+    EXPECT_EQ(request->params.at("text"), "页面太慢了");
+    EXPECT_EQ(request->params.count("uid"), 0u);
+    EXPECT_EQ(bubbles(*screen), (std::vector<Bubble>{kFeedbackGreetingBubble, {"页面太慢了", 1, "txt"}}));
+    EXPECT_EQ(screen->textF->text(), "");
+    EXPECT_TRUE(screen->sendButton->isUserInteractionEnabled());
+
+    leave();
+    auto again = openFeedback();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(bubbles(*again), std::vector<Bubble>{kFeedbackGreetingBubble});
+}
+
+TEST_F(ChatScreenTest, ServiceChatShowsTheStoredHistoryAndWhatTheFetchBrings) {
+    logInFromTopCell();
+    NotificationModel earlier;
+    earlier.id = platform::Value("s-1");
+    earlier.messageType = platform::Value("service");
+    earlier.msgtype = platform::Value("txt");
+    earlier.content = platform::Value("上次的回复");
+    ASSERT_TRUE(MessageDataBaseManager::shareManager().addNotificationModel(earlier));
+    queueServiceAnswer("新的回复");
+
+    auto screen = openService();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->title(), kServiceChatTitle);
+    EXPECT_EQ(bubbles(*screen),
+              (std::vector<Bubble>{kServiceGreetingBubble, {"上次的回复", 0, "txt"}, {"新的回复", 0, "txt"}}));
+    EXPECT_EQ(screen->tableview->numberOfRows(0), 3);
+    EXPECT_EQ(UnReadMessageManager::shareManager().delegate(), std::static_pointer_cast<UnReadMessageDelegate>(screen));
+}
+
+TEST_F(ChatScreenTest, ServiceTextIsSentStoredShownAndAnswered) {
+    logInFromTopCell();
+    auto screen = openService();
+    ASSERT_TRUE(screen);
+    typeAndSend(*screen, "怎么提现");
+    auto request = control().lastRequest("/api/chat/send_text");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->method, "GET");
+    EXPECT_EQ(request->params.at("uid"), std::to_string(services::demo::kFirstUserId));
+    EXPECT_EQ(request->params.at("buid"), "1");
+    EXPECT_EQ(request->params.at("text"), "怎么提现");
+    EXPECT_EQ(bubbles(*screen).back(), (Bubble{"怎么提现", 1, "txt"}));
+    EXPECT_TRUE(flags().chatBadge);  // the store raises it for an own service message
+
+    leave();
+    EXPECT_FALSE(flags().chatBadge);
+    // Reopened: the own message from the store, then the service's answer.
+    auto again = openService();
+    ASSERT_TRUE(again);
+    const auto shown = bubbles(*again);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1], (Bubble{"怎么提现", 1, "txt"}));
+    EXPECT_EQ(shown[2].isMe, 0);
+    EXPECT_FALSE(shown[2].content.empty());
+}
+
+TEST_F(ChatScreenTest, EmptyTextIsRefusedWithoutARequest) {
+    auto screen = openFeedback();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(platform::Finger::tap(*screen->sendButton));
+    settle();
+    EXPECT_EQ(platform::BusyIndicator::shared().text(), kEmptyChatTextError);
+    EXPECT_FALSE(control().lastRequest("/api/chat/feedback"));
+    EXPECT_TRUE(screen->sendButton->isUserInteractionEnabled());
+    // Spaces are sent as they are.
+    typeAndSend(*screen, "  ");
+    ASSERT_TRUE(control().lastRequest("/api/chat/feedback"));
+}
+
+TEST_F(ChatScreenTest, FailedOrUnreadableRepliesAddNothingAndLetTheUserTryAgain) {
+    struct Case {
+        const char* name;
+        services::Fault fault;
+    };
+    const std::vector<Case> cases = {
+        {"refused", services::Fault::replyCode(400, "内容违规")},
+        {"other code", services::Fault::replyCode(500)},
+        {"no JSON object", services::Fault::envelope("[1, 2, 3]")},
+        {"code of the wrong type", services::Fault::envelope(R"({"code": {"x": 1}, "data": []})")},
+        {"not JSON", services::Fault::nonJson()},
+        {"dropped", services::Fault::drop()},
+        {"HTTP error", services::Fault::httpStatus(502)},
+    };
+    logInFromTopCell();
+    auto screen = openService();
+    ASSERT_TRUE(screen);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        control().setFault("/api/chat/send_text", c.fault);
+        const auto before = bubbles(*screen).size();
+        typeAndSend(*screen, "还在吗");
+        platform::RunLoop::main().advance(6);
+        settle();
+        EXPECT_EQ(bubbles(*screen).size(), before);
+        EXPECT_EQ(screen->textF->text(), "还在吗");
+        EXPECT_TRUE(screen->sendButton->isUserInteractionEnabled());
+        screen->textF->setText("");
+        control().clearFault("/api/chat/send_text");
+    }
+    // A success whose data has another shape is still a success.
+    control().setFault("/api/chat/send_text", services::Fault::envelope(R"({"code": 200, "data": [1], "msg": 7})"));
+    typeAndSend(*screen, "好的");
+    EXPECT_EQ(bubbles(*screen).back(), (Bubble{"好的", 1, "txt"}));
+}
+
+TEST_F(ChatScreenTest, ASecondTextCannotBeSentWhileOneIsUnderWay) {
+    logInFromTopCell();
+    auto screen = openService();
+    ASSERT_TRUE(screen);
+    control().setFault("/api/chat/send_text", services::Fault::hold(1));
+    ASSERT_TRUE(platform::Finger::type(*screen->textF, "一"));
+    ASSERT_TRUE(platform::Finger::tap(*screen->sendButton));
+    ASSERT_TRUE(control().waitUntilHeld("/api/chat/send_text"));
+    EXPECT_FALSE(screen->sendButton->isUserInteractionEnabled());
+    platform::Finger::tap(*screen->sendButton);
+    EXPECT_EQ(control().requests("/api/chat/send_text").size(), 1u);
+    control().releaseHeld("/api/chat/send_text");
+    pass();
+    EXPECT_EQ(bubbles(*screen).back(), (Bubble{"一", 1, "txt"}));
+    EXPECT_TRUE(screen->sendButton->isUserInteractionEnabled());
+}
+
+TEST_F(ChatScreenTest, APickedPictureIsSavedUploadedAndShown) {
+    struct Case {
+        bool loggedIn;
+        const char* path;
+        const char* kind;
+    };
+    for (const Case c : {Case{false, "/api/chat/feedback", "feedback"}, Case{true, "/api/chat/send_img", "service"}}) {
+        SCOPED_TRACE(c.path);
+        if (c.loggedIn) logInFromTopCell();
+        auto screen = c.loggedIn ? openService() : openFeedback();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(platform::Finger::tap(*screen->pictureButton));
+        pass();
+        auto picker = std::dynamic_pointer_cast<platform::ImagePickerController>(screen->presentedViewController());
+        ASSERT_TRUE(picker);
+        EXPECT_TRUE(picker->allowsEditing());
+        EXPECT_EQ(picker->sourceType(), platform::ImagePickerSourceType::PhotoLibrary);
+        ASSERT_TRUE(picker->pick(testPicture(100, 50)));
+        pass();
+        EXPECT_FALSE(screen->presentedViewController());
+
+        const std::filesystem::path file = screen->imagePath;
+        EXPECT_EQ(file.parent_path(), platform::Sandbox::documents());
+        const std::string name = file.filename().string();
+        EXPECT_EQ(name.rfind("image", 0), 0u);
+        EXPECT_TRUE(name.ends_with(".png"));
+        EXPECT_EQ(name.find_first_not_of("0123456789abcdef_", 5), name.size() - 4);
+        ASSERT_TRUE(std::filesystem::exists(file));
+        auto saved = platform::Image::fromFile(file.string());
+        ASSERT_TRUE(saved);
+        const double W = platform::Screen::main().size().width;
+        EXPECT_DOUBLE_EQ(saved->size().width, W);
+        EXPECT_DOUBLE_EQ(saved->size().height, std::round(W / 2));
+
+        auto request = control().lastRequest(c.path);
+        ASSERT_TRUE(request);
+        ASSERT_EQ(request->parts.size(), 1u);
+        EXPECT_EQ(request->parts[0].name, "img");
+        EXPECT_EQ(request->parts[0].contentType, "image/jpg");
+        EXPECT_TRUE(request->parts[0].filename.ends_with(".jpg"));
+        if (c.loggedIn) {
+            EXPECT_EQ(request->params.at("uid"), std::to_string(services::demo::kFirstUserId));
+            EXPECT_EQ(request->params.at("buid"), "1");
+        } else {
+            EXPECT_EQ(request->params.at("type"), "2");
+        }
+        const auto& last = *screen->allMessagesFrame.back()->message();
+        EXPECT_EQ(last.isMe, 1);
+        EXPECT_EQ(messageText(last.msgtype), "thumb");
+        EXPECT_EQ(messageText(last.ImagePath), file.string());
+        EXPECT_EQ(messageText(last.messageType), c.kind);
+        EXPECT_DOUBLE_EQ(screen->allMessagesFrame.back()->cellHeight(), 160);
+        leave();
+    }
+}
+
+TEST_F(ChatScreenTest, PicturesNeverOverwriteEarlierOnesAndFailedUploadsAddNothing) {
+    auto screen = openFeedback();
+    ASSERT_TRUE(screen);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3; ++i) {
+        screen->OpenLocationPhoto();
+        pass();
+        ASSERT_TRUE(screen->imagepicker);
+        ASSERT_TRUE(screen->imagepicker->pick(testPicture(20 + i, 20)));
+        pass();
+        paths.push_back(screen->imagePath);
+    }
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(std::unique(paths.begin(), paths.end()), paths.end());
+    EXPECT_EQ(screen->allMessagesFrame.size(), 4u);
+
+    control().setFault("/api/chat/feedback", services::Fault::replyCode(503, "稍后再试"));
+    screen->OpenLocationPhoto();
+    pass();
+    ASSERT_TRUE(screen->imagepicker->pick(testPicture(30, 30)));
+    pass();
+    EXPECT_EQ(screen->allMessagesFrame.size(), 4u);
+    EXPECT_TRUE(std::filesystem::exists(screen->imagePath));  // the local file stays
+    EXPECT_EQ(platform::BusyIndicator::shared().text(), "稍后再试");
+}
+
+TEST_F(ChatScreenTest, OtherMediaKeepThePickerOpenAndCancelClosesIt) {
+    auto screen = openFeedback();
+    ASSERT_TRUE(screen);
+    screen->OpenLocationPhoto();
+    pass();
+    auto picker = screen->imagepicker;
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->pickMedia(platform::kMediaTypeMovie));
+    pass();
+    EXPECT_EQ(screen->presentedViewController(), picker);
+    EXPECT_FALSE(control().lastRequest("/api/chat/feedback"));
+    ASSERT_TRUE(picker->cancel());
+    pass();
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_EQ(screen->allMessagesFrame.size(), 1u);
+}
+
+TEST_F(ChatScreenTest, KeyboardAvoidanceIsOffWhileTheChatShowsAndItsToolbarStaysOff) {
+    auto& avoidance = platform::KeyboardAvoidance::sharedManager();
+    EXPECT_TRUE(avoidance.isEnabled());
+    EXPECT_TRUE(avoidance.isAutoToolbarEnabled());
+    auto screen = openFeedback();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(avoidance.isEnabled());
+    EXPECT_FALSE(avoidance.isAutoToolbarEnabled());
+
+    const double W = platform::Screen::main().size().width, H = platform::Screen::main().size().height;
+    const double b = ChatViewController::kBottomBarHeight;
+    EXPECT_EQ(screen->tableview->frame(), platform::Rect(0, 0, W, H - b - 64));
+    const double barBottom = screen->bottomView->frame().maxY();
+    ASSERT_TRUE(platform::Finger::tap(*screen->textF));
+    pass();
+    ASSERT_TRUE(platform::Keyboard::isShown());
+    const double k = platform::Keyboard::frame().height();
+    EXPECT_EQ(screen->tableview->frame(), platform::Rect(0, 0, W, H - b - k - 40));
+    EXPECT_DOUBLE_EQ(screen->bottomConstraints, -k);
+    EXPECT_DOUBLE_EQ(screen->bottomView->frame().maxY(), barBottom - k);
+    // A tap on the list ends editing.
+    ASSERT_TRUE(platform::Finger::tap(*screen->tableview));
+    pass();
+    EXPECT_FALSE(platform::Keyboard::isShown());
+    EXPECT_EQ(screen->tableview->frame(), platform::Rect(0, 0, W, H - b - 64));
+    EXPECT_DOUBLE_EQ(screen->bottomConstraints, 0);
+
+    leave();
+    EXPECT_TRUE(avoidance.isEnabled());
+    EXPECT_FALSE(avoidance.isAutoToolbarEnabled());
+}
