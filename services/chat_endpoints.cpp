@@ -16,6 +16,20 @@ constexpr const char* kImageField = "img";
 // Pictures larger than this are refused.
 constexpr std::size_t kMaxImageBytes = 8 * 1024 * 1024;
 
+// The application sends a text holding a Chinese ideograph percent-encoded
+// whole in a query (on top of the query's own encoding); other texts as
+// they are. Such a value arrives as ASCII and decodes to an ideograph.
+std::string sentText(const std::string& value) {
+    for (unsigned char c : value) {
+        if (c >= 0x80) return value;
+    }
+    const std::string decoded = percentDecode(value);
+    for (unsigned char c : decoded) {
+        if (c >= 0xE4 && c <= 0xE9) return decoded;
+    }
+    return value;
+}
+
 bool looksLikeImage(const std::string& data) {
     const bool jpeg = data.size() > 3 && static_cast<unsigned char>(data[0]) == 0xFF &&
                       static_cast<unsigned char>(data[1]) == 0xD8;
@@ -57,7 +71,7 @@ void answer(ServiceContext& ctx, std::int64_t uid) {
 Reply sendText(const ApiRequest& request, ServiceContext& ctx) {
     auto uid = chattingAccount(request, ctx);
     if (!uid) return failure(code::kNotLoggedIn, "请先登录");
-    const std::string& text = request.param("text");
+    const std::string text = sentText(request.param("text"));
     if (text.empty()) return failure(code::kRefused, "请输入内容");
     if (!keep(ctx, uid, "service", "txt", text, {}, request.param("uuid"))) return failure(500, "保存失败");
     answer(ctx, *uid);

@@ -12,6 +12,7 @@
 #include "platform/ui/keyboard.h"
 #include "platform/ui/screen.h"
 #include "services/faults.h"
+#include "services/api_request.h"
 #include "services/message_store.h"
 #include "tests/me/me_fixture.h"
 
@@ -117,13 +118,19 @@ TEST_F(ChatScreenTest, ServiceChatShowsTheStoredHistoryAndWhatTheFetchBrings) {
     earlier.content = platform::Value("上次的回复");
     ASSERT_TRUE(MessageDataBaseManager::shareManager().addNotificationModel(earlier));
     queueServiceAnswer("新的回复");
+    // What the login's fetch stored already (the demo account's welcome).
+    const auto stored = MessageDataBaseManager::shareManager().getChatModels();
+    ASSERT_TRUE(stored);
+    std::vector<Bubble> expected{kServiceGreetingBubble};
+    for (const auto& m : *stored) expected.push_back({messageText(m->content), m->isMe, messageText(m->msgtype)});
+    ASSERT_EQ(expected.back(), (Bubble{"上次的回复", 0, "txt"}));
+    expected.push_back({"新的回复", 0, "txt"});
 
     auto screen = openService();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->title(), kServiceChatTitle);
-    EXPECT_EQ(bubbles(*screen),
-              (std::vector<Bubble>{kServiceGreetingBubble, {"上次的回复", 0, "txt"}, {"新的回复", 0, "txt"}}));
-    EXPECT_EQ(screen->tableview->numberOfRows(0), 3);
+    EXPECT_EQ(bubbles(*screen), expected);
+    EXPECT_EQ(screen->tableview->numberOfRows(0), static_cast<long>(expected.size()));
     EXPECT_EQ(UnReadMessageManager::shareManager().delegate(), std::static_pointer_cast<UnReadMessageDelegate>(screen));
 }
 
@@ -137,20 +144,22 @@ TEST_F(ChatScreenTest, ServiceTextIsSentStoredShownAndAnswered) {
     EXPECT_EQ(request->method, "GET");
     EXPECT_EQ(request->params.at("uid"), std::to_string(services::demo::kFirstUserId));
     EXPECT_EQ(request->params.at("buid"), "1");
-    EXPECT_EQ(request->params.at("text"), "怎么提现");
+    // Sent as the query of a GET: the ideographs percent-encoded once more.
+    EXPECT_EQ(services::percentDecode(request->params.at("text")), "怎么提现");
     EXPECT_EQ(bubbles(*screen).back(), (Bubble{"怎么提现", 1, "txt"}));
     EXPECT_TRUE(flags().chatBadge);  // the store raises it for an own service message
 
     leave();
     EXPECT_FALSE(flags().chatBadge);
     // Reopened: the own message from the store, then the service's answer.
+    const std::size_t before = bubbles(*screen).size();
     auto again = openService();
     ASSERT_TRUE(again);
     const auto shown = bubbles(*again);
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[1], (Bubble{"怎么提现", 1, "txt"}));
-    EXPECT_EQ(shown[2].isMe, 0);
-    EXPECT_FALSE(shown[2].content.empty());
+    ASSERT_EQ(shown.size(), before + 1);
+    EXPECT_EQ(shown[before - 1], (Bubble{"怎么提现", 1, "txt"}));
+    EXPECT_EQ(shown[before].isMe, 0);
+    EXPECT_FALSE(shown[before].content.empty());
 }
 
 TEST_F(ChatScreenTest, EmptyTextIsRefusedWithoutARequest) {
@@ -295,7 +304,7 @@ TEST_F(ChatScreenTest, PicturesNeverOverwriteEarlierOnesAndFailedUploadsAddNothi
     screen->OpenLocationPhoto();
     pass();
     ASSERT_TRUE(screen->imagepicker->pick(testPicture(30, 30)));
-    pass();
+    settle();
     EXPECT_EQ(screen->allMessagesFrame.size(), 4u);
     EXPECT_TRUE(std::filesystem::exists(screen->imagePath));  // the local file stays
     EXPECT_EQ(platform::BusyIndicator::shared().text(), "稍后再试");
