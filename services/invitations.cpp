@@ -1,6 +1,9 @@
 #include "services/invitations.h"
 
+#include <algorithm>
 #include <array>
+
+#include "platform/base/calendar.h"
 
 #include "services/seed.h"
 
@@ -49,10 +52,20 @@ bool deviceHasLiveSession(Database& db, const std::string& device) {
                .value_or(0) > 0;
 }
 
+namespace {
+
+// Local midnight of the day `now` falls on.
+double startOfDay(std::int64_t now) {
+    const platform::DateComponents day = platform::Calendar::components(platform::Date{static_cast<double>(now)});
+    return platform::Calendar::dateFromComponents({day.year, day.month, day.day, 0, 0, 0, 0}).secondsSince1970;
+}
+
+}  // namespace
+
 bool seedInvitations(ServiceContext& ctx, std::int64_t now) {
     struct DemoFriend {
         const char* nickname;
-        std::int64_t registeredAgo;  // seconds before now
+        std::int64_t registeredAgo;  // seconds before now (the first three: set below)
         std::int64_t dividendCents;
     };
     // With 小红 (10002, registered ten days ago, 12 cents), thirteen friends: two pages of ten.
@@ -70,15 +83,24 @@ bool seedInvitations(ServiceContext& ctx, std::int64_t now) {
         {"老李", 40 * 86400, 310},
         {"木子", 400 * 86400, 27},
     }};
+    // The three newest fall on today, yesterday and the day before on this
+    // machine's calendar at whatever hour the services start: today at most
+    // two hours back but not before midnight, the other two at 02:00.
+    const auto midnight = static_cast<std::int64_t>(startOfDay(now));
+    const std::array<std::int64_t, 3> newest = {std::max(midnight, now - 2 * 3600), midnight - 22 * 3600,
+                                                midnight - 46 * 3600};
     std::int64_t id = 10101;
+    std::size_t index = 0;
     for (const auto& demoFriend : kFriends) {
+        const std::int64_t registeredAt = index < newest.size() ? newest[index] : now - demoFriend.registeredAgo;
+        ++index;
         // No password matches the empty hash: these accounts exist only to be listed.
         const std::string phone = "137000" + std::to_string(id);
         if (!ctx.db.run("INSERT INTO users (id, phone, password_salt, password_hash, nickname, sex, headimgurl, "
                         "unionid, invite_code, invited_by, created_at) VALUES (?, ?, '', '', ?, 0, ?, '', ?, ?, ?)",
                         {id, phone, std::string(demoFriend.nickname),
                          ctx.contentBase + "/images/avatar/" + std::to_string(id) + ".png", "V" + std::to_string(id),
-                         demo::kFirstUserId, now - demoFriend.registeredAgo})) {
+                         demo::kFirstUserId, registeredAt})) {
             return false;
         }
         if (demoFriend.dividendCents > 0 && !addDividend(ctx.db, demo::kFirstUserId, id, demoFriend.dividendCents)) {
