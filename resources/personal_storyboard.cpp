@@ -9,6 +9,7 @@
 #include "personal/notifications/message_notification_view_controller.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
+#include "resources/profile_scenes.h"
 #include "resources/storyboards.h"
 
 namespace pelvar {
@@ -65,6 +66,7 @@ void registerMePage() {
 
 void registerPersonalStoryboard() {
     registerMePage();
+    registerProfileScenes();
     platform::Storyboard::registerScene("Personal", "LoginNavigationController", [] {
         auto login = std::make_shared<LoginViewController>();
         login->setStoryboardIdentity("Personal", "LoginViewController");

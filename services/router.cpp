@@ -27,6 +27,7 @@ void addAllRoutes(Router& router) {
     addInviteEndpoints(router);
     addIncomeEndpoints(router);
     addChatEndpoints(router);
+    addProfileEndpoints(router);
 }
 
 const Route* Router::find(ServiceKind service, const std::string& path) const {

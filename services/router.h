@@ -49,6 +49,7 @@ void addSignEndpoints(Router& router);
 void addInviteEndpoints(Router& router);
 void addIncomeEndpoints(Router& router);
 void addChatEndpoints(Router& router);
+void addProfileEndpoints(Router& router);
 
 // Every endpoint and page of both services.
 void addAllRoutes(Router& router);

@@ -123,10 +123,18 @@ CREATE TABLE IF NOT EXISTS chat_messages (
     device TEXT NOT NULL DEFAULT '',
     created_at INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS avatars (
+    user_id INTEGER PRIMARY KEY REFERENCES users(id),
+    content_type TEXT NOT NULL,
+    picture BLOB NOT NULL,
+    version INTEGER NOT NULL,
+    uploaded_at INTEGER NOT NULL
+);
 )sql";
 
 constexpr const char* kDrop = R"sql(
 DROP TABLE IF EXISTS chat_messages;
+DROP TABLE IF EXISTS avatars;
 DROP TABLE IF EXISTS sign_ins;
 DROP TABLE IF EXISTS invite_dividends;
 DROP TABLE IF EXISTS income_board;

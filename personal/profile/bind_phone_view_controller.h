@@ -1,0 +1,29 @@
+#pragma once
+// The bound phone number, and the way on to rebinding it.
+
+#include <any>
+#include <memory>
+
+#include "platform/ui/label.h"
+#include "platform/ui/view_controller.h"
+
+namespace pelvar {
+
+inline constexpr const char* kGotoMotifyPhoneNumberSegue = "GotoMotifyPhoneNumber";
+
+class BindPhoneViewController : public platform::ViewController {
+public:
+    BindPhoneViewController();
+    std::string typeName() const override { return "BindPhoneViewController"; }
+    void loadView() override;
+    void viewDidLoad() override;
+    // Hands itself to the rebinding screen.
+    void prepareForSegue(platform::StoryboardSegue& segue, const std::any& sender) override;
+
+    // "手机号: <number>".
+    static std::string phoneText(const std::string& phone);
+
+    std::weak_ptr<platform::Label> thePhoneNumber;
+};
+
+}  // namespace pelvar

@@ -1,0 +1,26 @@
+#pragma once
+// The password editor: the old password, the new one and its confirmation.
+
+#include <memory>
+
+#include "platform/ui/button.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/view_controller.h"
+
+namespace pelvar {
+
+class MotifyPasswordViewController : public platform::ViewController {
+public:
+    MotifyPasswordViewController();
+    std::string typeName() const override { return "MotifyPasswordViewController"; }
+    void loadView() override;
+
+    void clickMotifyButton();
+
+    std::weak_ptr<platform::Button> motifyPasswordButton;
+    std::weak_ptr<platform::TextField> theOldPasswordTextField;
+    std::weak_ptr<platform::TextField> theNewPasswordTextField;
+    std::weak_ptr<platform::TextField> theComfirmPasswordTextField;
+};
+
+}  // namespace pelvar
