@@ -71,7 +71,13 @@ std::optional<std::string> thumbnailJpeg(std::int64_t seed) {
 }
 
 std::optional<std::string> avatarPng(std::int64_t seed) {
-    auto pixels = drawPicture(kAvatarSize, kAvatarSize, seed + 3);
+    return encodePng(kAvatarSize, kAvatarSize, PngColour::Rgb, drawPicture(kAvatarSize, kAvatarSize, seed + 3));
+}
+
+std::optional<std::string> encodePng(int width, int height, PngColour colour, const std::vector<unsigned char>& pixels) {
+    const std::size_t channels = colour == PngColour::Rgb ? 3 : 1;
+    const std::size_t stride = static_cast<std::size_t>(width) * channels;
+    if (width <= 0 || height <= 0 || pixels.size() < stride * static_cast<std::size_t>(height)) return std::nullopt;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return std::nullopt;
     png_infop info = png_create_info_struct(png);
@@ -89,10 +95,12 @@ std::optional<std::string> avatarPng(std::int64_t seed) {
             static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
         },
         nullptr);
-    png_set_IHDR(png, info, kAvatarSize, kAvatarSize, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 colour == PngColour::Rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < kAvatarSize; ++y) png_write_row(png, &pixels[static_cast<std::size_t>(y * kAvatarSize * 3)]);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(&pixels[static_cast<std::size_t>(y) * stride]));
     png_write_end(png, nullptr);
     return bytes;
 }

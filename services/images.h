@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace services::images {
 
@@ -17,5 +18,10 @@ inline constexpr int kAvatarSize = 96;
 std::optional<std::string> thumbnailJpeg(std::int64_t seed);
 // PNG bytes of avatar `seed`; nothing if encoding failed.
 std::optional<std::string> avatarPng(std::int64_t seed);
+
+enum class PngColour { Gray, Rgb };
+// PNG bytes of `pixels`: rows top to bottom, one byte a pixel (Gray) or three
+// (Rgb); nothing if encoding failed or the pixels do not fill the picture.
+std::optional<std::string> encodePng(int width, int height, PngColour colour, const std::vector<unsigned char>& pixels);
 
 }  // namespace services::images

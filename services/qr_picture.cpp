@@ -1,8 +1,8 @@
 #include "services/qr_picture.h"
 
-#include <png.h>
-
 #include <vector>
+
+#include "services/images.h"
 
 namespace services::images {
 namespace {
@@ -45,39 +45,17 @@ std::vector<bool> modules(std::int64_t seed) {
 
 std::optional<std::string> qrCodePng(std::int64_t seed) {
     const std::vector<bool> dark = modules(seed);
-    std::vector<unsigned char> row(static_cast<std::size_t>(kQrPictureSize));
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return std::nullopt;
-    png_infop info = png_create_info_struct(png);
-    struct Guard {
-        png_structp* png;
-        png_infop* info;
-        ~Guard() { png_destroy_write_struct(png, info); }
-    } guard{&png, &info};
-    if (!info) return std::nullopt;
-    std::string bytes;
-    if (setjmp(png_jmpbuf(png))) return std::nullopt;
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp p, png_bytep data, png_size_t length) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
-        },
-        nullptr);
-    png_set_IHDR(png, info, kQrPictureSize, kQrPictureSize, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(kQrPictureSize) * kQrPictureSize);
     for (int y = 0; y < kQrPictureSize; ++y) {
         const int moduleRow = y / kQrModulePixels - kQrQuietModules;
         for (int x = 0; x < kQrPictureSize; ++x) {
             const int moduleColumn = x / kQrModulePixels - kQrQuietModules;
             const bool inside = moduleRow >= 0 && moduleRow < kQrModules && moduleColumn >= 0 && moduleColumn < kQrModules;
             const bool on = inside && dark[static_cast<std::size_t>(moduleRow * kQrModules + moduleColumn)];
-            row[static_cast<std::size_t>(x)] = on ? 0 : 255;
+            pixels[static_cast<std::size_t>(y) * kQrPictureSize + static_cast<std::size_t>(x)] = on ? 0 : 255;
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
-    return bytes;
+    return encodePng(kQrPictureSize, kQrPictureSize, PngColour::Gray, pixels);
 }
 
 }  // namespace services::images
