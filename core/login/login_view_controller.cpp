@@ -4,14 +4,12 @@
 #include "core/login/login_delegete.h"
 #include "core/login/login_validation.h"
 #include "core/login/new_message_fetch.h"
-#include "core/login/push_account.h"
+#include "core/login/logged_in_account.h"
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
 #include "core/settings.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/kit/brief_text.h"
-#include "platform/records/json_mapping.h"
-#include "platform/sdk/push_service.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/text_field.h"
@@ -73,22 +71,7 @@ void LoginViewController::loginReplied(const std::shared_ptr<platform::Record>& 
         return;
     }
 
-    auto& global = GlobalInfo::getInstance();
-    auto account = platform::recordFromJson<LoginInformationModel>(*data);
-    global.setLoginInformationModel(account);
-    global.persistModel(account);
-
-    auto user = global.userModel();
-    user->username = phone;
-    user->password = password;
-    user->isLogin = true;
-    global.persistModel(user);
-
-    auto& push = platform::PushService::shared();
-    push.setAccount(pushAccountName(account->id.textOr(), global.deviceInfoModel()->uuid.textOr()));
-    if (const auto* token = global.deviceInfoModel()->driversTokenData.bytes(); token && !token->empty()) {
-        push.registerDevice(*token);
-    }
+    keepLoggedInAccount(*data, phone, password);
 
     if (auto d = delegate.lock()) d->loginSuccess();
     dismissViewController(true);

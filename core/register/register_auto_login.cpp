@@ -2,16 +2,13 @@
 // login screen's, then the registration closes (with the login screen below
 // it when it came from there).
 
-#include "core/global_info.h"
 #include "core/login/new_message_fetch.h"
-#include "core/login/push_account.h"
+#include "core/login/logged_in_account.h"
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
 #include "core/register/register_view_controller.h"
 #include "core/settings.h"
 #include "platform/foundation/notification_center.h"
-#include "platform/records/json_mapping.h"
-#include "platform/sdk/push_service.h"
 #include "platform/ui/text_field.h"
 
 namespace pelvar {
@@ -50,22 +47,7 @@ void RegisterViewController::autoLoginReplied(const platform::Value& data, const
         return;
     }
 
-    auto& global = GlobalInfo::getInstance();
-    auto account = platform::recordFromJson<LoginInformationModel>(data);
-    global.setLoginInformationModel(account);
-    global.persistModel(account);
-
-    auto user = global.userModel();
-    user->username = phone;
-    user->password = password;
-    user->isLogin = true;
-    global.persistModel(user);
-
-    auto& push = platform::PushService::shared();
-    push.setAccount(pushAccountName(account->id.textOr(), global.deviceInfoModel()->uuid.textOr()));
-    if (const auto* token = global.deviceInfoModel()->driversTokenData.bytes(); token && !token->empty()) {
-        push.registerDevice(*token);
-    }
+    keepLoggedInAccount(data, phone, password);
 
     if (auto d = delegate.lock()) d->loginSuccess();
     platform::NotificationCenter::defaultCenter().post(kReloadPersonalView);
