@@ -2,7 +2,7 @@
 # Installs the Debian packages the project builds and runs with, when any is missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config python3 sqlite3
+  build-essential ccache cmake ninja-build lld pkg-config python3 sqlite3
   libcurl4-openssl-dev nlohmann-json3-dev libplist-dev libsqlite3-dev libssl-dev
   libcpp-httplib-dev libturbojpeg0-dev libpng-dev libgumbo-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
