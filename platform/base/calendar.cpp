@@ -1,32 +1,61 @@
 #include "platform/base/calendar.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <mutex>
+#include <stdexcept>
 #include <vector>
+
+#include <date/tz.h>
 
 namespace platform {
 namespace {
 
-// The C library keeps one time zone per process, read from TZ; every use of
-// it goes through this lock.
-std::mutex& zoneLock() {
-    static std::mutex m;
-    return m;
-}
-std::string& zoneName() {
-    static std::string name;
-    return name;
+using Seconds = std::chrono::seconds;
+
+// The zone set by setTimeZone, or null while the environment's one holds.
+// Zones of the time-zone database live as long as the process, so a plain
+// pointer is safe to share between threads.
+std::atomic<const date::time_zone*>& setZone() {
+    static std::atomic<const date::time_zone*> zone{nullptr};
+    return zone;
 }
 
-bool isKnownZone(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) return false;
-    if (name == "UTC" || name == "GMT") return true;
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path("/usr/share/zoneinfo") / name, error);
+const date::time_zone* findZone(const std::string& name) {
+    if (name.empty()) return nullptr;
+    try {
+        return date::locate_zone(name);
+    } catch (const std::runtime_error&) {
+        return nullptr;
+    }
+}
+
+// The environment's zone, read once: TZ when it names a zone of the
+// database, else the system's local zone, else UTC.
+const date::time_zone* environmentZone() {
+    static const date::time_zone* const zone = [] {
+        if (const char* tz = std::getenv("TZ"); tz && *tz) {
+            std::string name = tz[0] == ':' ? tz + 1 : tz;
+            if (auto found = findZone(name)) return found;
+        }
+        try {
+            return date::current_zone();
+        } catch (const std::runtime_error&) {
+            return findZone("UTC");
+        }
+    }();
+    return zone;
+}
+
+const date::time_zone& deviceZone() {
+    if (auto zone = setZone().load()) return *zone;
+    return *environmentZone();
+}
+
+date::sys_seconds wholeSeconds(Date date) {
+    return date::sys_seconds{Seconds{static_cast<long long>(std::floor(date.secondsSince1970))}};
 }
 
 // A pattern token: a run of one letter, or a literal.
@@ -85,44 +114,46 @@ std::string padded(int value, int width) {
 }  // namespace
 
 bool Calendar::setTimeZone(const std::string& ianaName) {
-    if (!isKnownZone(ianaName)) return false;
-    std::lock_guard guard(zoneLock());
-    setenv("TZ", (":" + ianaName).c_str(), 1);
-    tzset();
-    zoneName() = ianaName;
+    const date::time_zone* zone = findZone(ianaName);
+    if (!zone) return false;
+    setZone().store(zone);
     return true;
 }
 
 std::string Calendar::timeZone() {
-    std::lock_guard guard(zoneLock());
-    return zoneName();
+    const date::time_zone* zone = setZone().load();
+    return zone ? std::string(zone->name()) : std::string();
 }
 
 DateComponents Calendar::components(Date date) {
-    auto seconds = static_cast<std::time_t>(std::floor(date.secondsSince1970));
-    std::tm tm{};
-    {
-        std::lock_guard guard(zoneLock());
-        localtime_r(&seconds, &tm);
-    }
-    return DateComponents{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday + 1};
+    const auto local = deviceZone().to_local(wholeSeconds(date));
+    const auto day = date::floor<date::days>(local);
+    const date::year_month_day ymd{day};
+    const date::hh_mm_ss<Seconds> time{local - day};
+    return DateComponents{int(ymd.year()),
+                          int(unsigned(ymd.month())),
+                          int(unsigned(ymd.day())),
+                          int(time.hours().count()),
+                          int(time.minutes().count()),
+                          int(time.seconds().count()),
+                          int(date::weekday{day}.c_encoding()) + 1};
 }
 
 Date Calendar::dateFromComponents(const DateComponents& c) {
-    std::tm tm{};
-    tm.tm_year = c.year - 1900;
-    tm.tm_mon = c.month - 1;
-    tm.tm_mday = c.day;
-    tm.tm_hour = c.hour;
-    tm.tm_min = c.minute;
-    tm.tm_sec = c.second;
-    tm.tm_isdst = -1;
-    std::time_t t;
-    {
-        std::lock_guard guard(zoneLock());
-        t = mktime(&tm);
-    }
-    return Date{static_cast<double>(t)};
+    // Months carry into years, then days, hours, minutes and seconds are
+    // counted on from the first of the month, so any of them may run over.
+    const int monthIndex = c.month - 1;
+    const int yearCarry = monthIndex >= 0 ? monthIndex / 12 : -((11 - monthIndex) / 12);
+    const auto firstOfMonth = date::local_days{date::year{c.year + yearCarry} / date::month(unsigned(monthIndex - 12 * yearCarry + 1)) / 1};
+    const date::local_seconds local = firstOfMonth + date::days{c.day - 1} + std::chrono::hours{c.hour} +
+                                      std::chrono::minutes{c.minute} + Seconds{c.second};
+    const date::time_zone& zone = deviceZone();
+    const date::local_info info = zone.get_info(local);
+    // A local time skipped by a clock change is read with the offset before
+    // the change, which moves it forward by the gap; a repeated one is the
+    // earlier of the two.
+    const date::sys_seconds utc{local.time_since_epoch() - info.first.offset};
+    return Date{static_cast<double>(utc.time_since_epoch().count())};
 }
 
 int Calendar::daysInMonth(int year, int month) {
@@ -133,11 +164,7 @@ int Calendar::daysInMonth(int year, int month) {
 }
 
 long Calendar::secondsFromUtc(Date date) {
-    auto seconds = static_cast<std::time_t>(std::floor(date.secondsSince1970));
-    std::tm tm{};
-    std::lock_guard guard(zoneLock());
-    localtime_r(&seconds, &tm);
-    return tm.tm_gmtoff;
+    return static_cast<long>(deviceZone().get_info(wholeSeconds(date)).offset.count());
 }
 
 std::string Calendar::format(Date date, std::string_view pattern) {

@@ -1,8 +1,10 @@
 #pragma once
 // Dates in the device's time zone: broken-down components, dates from
 // components, month lengths, and "yyyy-MM-dd HH:mm:ss"-style formatting and
-// parsing. The time zone is the process's one setting (set by IANA name, as
-// "Asia/Shanghai"); until it is set, the environment's local zone holds.
+// parsing. The device's zone is set by IANA name (as "Asia/Shanghai") and
+// read from the time-zone database; until it is set, the environment's local
+// zone holds. Nothing here changes the process's environment, so any thread
+// may use it.
 
 #include <optional>
 #include <string>

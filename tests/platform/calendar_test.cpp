@@ -1,5 +1,8 @@
 #include "platform/base/calendar.h"
 
+#include <cstdlib>
+#include <string>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -50,4 +53,25 @@ TEST_F(CalendarTest, FormatsAndParsesPatterns) {
     EXPECT_EQ(Calendar::parse("20150601", "yyyyMMdd"), Date{1433088000});
     for (const char* bad : {"2015-02-30 00:00:00", "2015-06-01", "2015-06-01 08:30:15x", "x", "2015-06-01 24:00:00"})
         EXPECT_FALSE(Calendar::parse(bad, "yyyy-MM-dd HH:mm:ss")) << bad;
+}
+
+TEST_F(CalendarTest, LeavesTheEnvironmentAlone) {
+    const char* before = std::getenv("TZ");
+    const std::string was = before ? before : "(unset)";
+    ASSERT_TRUE(Calendar::setTimeZone("America/New_York"));
+    const char* after = std::getenv("TZ");
+    EXPECT_EQ(after ? after : "(unset)", was);
+}
+
+TEST_F(CalendarTest, ClockChangesInTheDeviceZone) {
+    ASSERT_TRUE(Calendar::setTimeZone("America/New_York"));
+    // 2015-03-08 02:30 does not exist in New York: read as 03:30 daylight time.
+    const Date skipped = Calendar::dateFromComponents({2015, 3, 8, 2, 30, 0});
+    EXPECT_EQ(skipped.secondsSince1970, 1425799800);
+    EXPECT_EQ(Calendar::format(skipped, "HH:mm"), "03:30");
+    EXPECT_EQ(Calendar::secondsFromUtc(skipped), -4 * 3600);
+    // 2015-11-01 01:30 happens twice: the first, in daylight time.
+    EXPECT_EQ(Calendar::dateFromComponents({2015, 11, 1, 1, 30, 0}).secondsSince1970, 1446355800);
+    EXPECT_EQ(Calendar::secondsFromUtc(Date{1446355800 + 3600}), -5 * 3600);
+    EXPECT_EQ(Calendar::components(Date{1446355800 + 3600}).hour, 1);
 }
