@@ -63,9 +63,9 @@ void RotateRefreshHeader::placeSubviews() {
     stateLabel().setFrame({text.x(), 40, text.width(), text.height() - 40});
 }
 
-void RotateRefreshHeader::setState(RefreshState state) {
-    if (state == this->state()) return;
-    RefreshStateHeader::setState(state);
+void RotateRefreshHeader::stateChanged(RefreshState old) {
+    RefreshStateHeader::stateChanged(old);
+    const RefreshState state = this->state();
     const auto& images = imagesOf(state);
     if ((state == RefreshState::Pulling || state == RefreshState::Refreshing) && !images.empty()) {
         auto view = gifView();

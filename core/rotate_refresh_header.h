@@ -41,7 +41,9 @@ public:
 
     void setPullingPercent(double percent) override;
     void placeSubviews() override;
-    void setState(platform::RefreshState state) override;
+
+protected:
+    void stateChanged(platform::RefreshState old) override;
 
 private:
     const std::vector<platform::Image>& imagesOf(platform::RefreshState state) const;

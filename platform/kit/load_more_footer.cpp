@@ -23,18 +23,6 @@ void LoadMoreFooter::remove(ScrollView& scrollView) {
     while (auto footer = of(scrollView)) footer->removeFromSuperview();
 }
 
-Label& LoadMoreFooter::stateLabel() {
-    if (!stateLabel_) {
-        stateLabel_ = std::make_shared<Label>();
-        stateLabel_->setName("stateLabel");
-        stateLabel_->setFont(Font::boldSystem(14));
-        stateLabel_->setTextColor(Color::rgb(90, 90, 90));
-        stateLabel_->setTextAlignment(TextAlignment::Center);
-        addSubview(stateLabel_);
-    }
-    return *stateLabel_;
-}
-
 void LoadMoreFooter::prepare() {
     setTitle("上拉加载更多", RefreshState::Idle);
     setTitle("正在加载更多…", RefreshState::Refreshing);
@@ -42,26 +30,9 @@ void LoadMoreFooter::prepare() {
     placeSubviews();
 }
 
-void LoadMoreFooter::setTitle(std::string title, RefreshState state) {
-    titles_[state] = std::move(title);
-    stateLabel().setText(this->title(this->state()));
-}
-
-std::string LoadMoreFooter::title(RefreshState state) const {
-    auto it = titles_.find(state);
-    return it == titles_.end() ? std::string() : it->second;
-}
-
 void LoadMoreFooter::endRefreshingWithNoMoreData() { setState(RefreshState::NoMoreData); }
 
 void LoadMoreFooter::resetNoMoreData() { setState(RefreshState::Idle); }
-
-void LoadMoreFooter::setState(RefreshState state) {
-    if (state == this->state()) return;
-    RefreshComponent::setState(state);
-    stateLabel().setText(title(state));
-    if (state == RefreshState::Refreshing) runRefreshingBlock();
-}
 
 void LoadMoreFooter::placeSubviews() { stateLabel().setFrame(bounds()); }
 

@@ -4,12 +4,10 @@
 // its end (or when it is tapped), shows a text per state, and has a
 // no-more-data state in which it loads nothing more.
 
-#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/kit/refresh_component.h"
-#include "platform/ui/label.h"
 
 namespace platform {
 
@@ -35,10 +33,6 @@ public:
     // Takes the scroll view's footer away (the list loads no more).
     static void remove(ScrollView& scrollView);
 
-    Label& stateLabel();
-    void setTitle(std::string title, RefreshState state);
-    std::string title(RefreshState state) const;
-
     // Loading ends with nothing more to load; resetNoMoreData makes it idle again.
     void endRefreshingWithNoMoreData();
     void resetNoMoreData();
@@ -47,7 +41,6 @@ public:
     bool automaticallyRefresh() const { return automatic_; }
     void setAutomaticallyRefresh(bool automatic) { automatic_ = automatic; }
 
-    void setState(RefreshState state) override;
     void placeSubviews() override;
 
     // A tap on the footer while idle starts loading.
@@ -67,8 +60,6 @@ protected:
 private:
     void follow(ScrollView& scrollView);
 
-    std::shared_ptr<Label> stateLabel_;
-    std::map<RefreshState, std::string> titles_;
     bool automatic_ = true;
     double insetDelta_ = 0;
 };

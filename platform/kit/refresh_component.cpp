@@ -8,6 +8,40 @@ RefreshComponent::RefreshComponent(Rect frame) : View(frame) {}
 
 RefreshComponent::~RefreshComponent() { stopObserving(); }
 
+void RefreshComponent::setState(RefreshState state) {
+    const RefreshState old = state_;
+    if (state == old) return;
+    state_ = state;
+    if (stateLabel_) stateLabel_->setText(title(state));
+    stateChanged(old);
+    if (state == RefreshState::Refreshing) runRefreshingBlock();
+}
+
+std::shared_ptr<Label> RefreshComponent::addTextLabel(std::string name) {
+    auto label = std::make_shared<Label>();
+    label->setName(std::move(name));
+    label->setFont(Font::boldSystem(14));
+    label->setTextColor(Color::rgb(90, 90, 90));
+    label->setTextAlignment(TextAlignment::Center);
+    addSubview(label);
+    return label;
+}
+
+Label& RefreshComponent::stateLabel() {
+    if (!stateLabel_) stateLabel_ = addTextLabel("stateLabel");
+    return *stateLabel_;
+}
+
+void RefreshComponent::setTitle(std::string title, RefreshState state) {
+    titles_[state] = std::move(title);
+    stateLabel().setText(this->title(state_));
+}
+
+std::string RefreshComponent::title(RefreshState state) const {
+    auto it = titles_.find(state);
+    return it == titles_.end() ? std::string() : it->second;
+}
+
 void RefreshComponent::beginRefreshing() {
     setPullingPercent(1);
     setState(RefreshState::Refreshing);

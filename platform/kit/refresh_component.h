@@ -1,15 +1,20 @@
 #pragma once
 // The common part of the list package's pull-to-refresh header and
 // load-more footer: a view inside a scroll view that follows its scrolling
-// (as one of its observers), a refresh state, the action to run when a
-// refresh starts, and the way in and out of refreshing.
+// (as one of its observers), and the one refresh state machine both run:
+// the state, its title on the state text, the action run on entering
+// "refreshing", and the way in and out of refreshing. A subclass adds what
+// a change of state does to its own views through stateChanged.
 //
 // The component belongs to the scroll view it is added to (as a subview);
 // find it again with RefreshHeader::of / LoadMoreFooter::of.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/view.h"
 
@@ -26,8 +31,15 @@ public:
     ~RefreshComponent() override;
 
     RefreshState state() const { return state_; }
-    // Subclasses extend the change; the base records the state.
-    virtual void setState(RefreshState state) { state_ = state; }
+    // Moves to `state` (nothing when it holds already): the state text shows
+    // the state's title, the subclass follows (stateChanged), and entering
+    // "refreshing" runs the refreshing block on the main loop.
+    void setState(RefreshState state);
+
+    // The state text, made on first use; the title of each state.
+    Label& stateLabel();
+    void setTitle(std::string title, RefreshState state);
+    std::string title(RefreshState state) const;
 
     const RefreshingBlock& refreshingBlock() const { return refreshingBlock_; }
     void setRefreshingBlock(RefreshingBlock block) { refreshingBlock_ = std::move(block); }
@@ -55,6 +67,12 @@ public:
     }
 
 protected:
+    // What a change of state does beyond the state text (the state has
+    // changed already); overrides call their base first.
+    virtual void stateChanged(RefreshState old) { (void)old; }
+    // A label styled as the state text, added to the component.
+    std::shared_ptr<Label> addTextLabel(std::string name);
+
     // Scroll view events, while the component is in one.
     virtual void scrollViewDidScroll(ScrollView& scrollView) { (void)scrollView; }
     virtual void scrollViewDidEndDragging(ScrollView& scrollView) { (void)scrollView; }
@@ -62,7 +80,6 @@ protected:
     // Called once the component is in a scroll view, and before it leaves it.
     virtual void attached(ScrollView& scrollView) { (void)scrollView; }
     virtual void detaching(ScrollView& scrollView) { (void)scrollView; }
-    void runRefreshingBlock();
 
     void willMoveToSuperview(View* newSuperview) override;
     void didMoveToSuperview() override;
@@ -70,7 +87,11 @@ protected:
 private:
     void stopObserving();
 
+    void runRefreshingBlock();
+
     RefreshState state_ = RefreshState::Idle;
+    std::shared_ptr<Label> stateLabel_;
+    std::map<RefreshState, std::string> titles_;
     RefreshingBlock refreshingBlock_;
     double pullingPercent_ = 0;
     std::weak_ptr<ScrollView> scrollView_;

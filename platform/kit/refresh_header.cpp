@@ -49,10 +49,8 @@ void RefreshHeader::didMoveToWindow() {
     if (state() == RefreshState::WillRefresh && window()) setState(RefreshState::Refreshing);
 }
 
-void RefreshHeader::setState(RefreshState state) {
-    const RefreshState old = this->state();
-    if (state == old) return;
-    RefreshComponent::setState(state);
+void RefreshHeader::stateChanged(RefreshState old) {
+    const RefreshState state = this->state();
     auto scroll = scrollView();
     if (state == RefreshState::Refreshing) {
         if (scroll) {
@@ -63,7 +61,6 @@ void RefreshHeader::setState(RefreshState state) {
             scroll->setContentInset(inset);
             scroll->setContentOffset({scroll->contentOffset().x, -inset.top});
         }
-        runRefreshingBlock();
     } else if (state == RefreshState::Idle && old == RefreshState::Refreshing) {
         if (scroll) {
             EdgeInsets inset = scroll->contentInset();
@@ -106,27 +103,8 @@ void RefreshHeader::scrollViewDidEndDragging(ScrollView& scrollView) {
     if (state() == RefreshState::Pulling) beginRefreshing();
 }
 
-Label& RefreshStateHeader::stateLabel() {
-    if (!stateLabel_) {
-        stateLabel_ = std::make_shared<Label>();
-        stateLabel_->setName("stateLabel");
-        stateLabel_->setFont(Font::boldSystem(14));
-        stateLabel_->setTextColor(Color::rgb(90, 90, 90));
-        stateLabel_->setTextAlignment(TextAlignment::Center);
-        addSubview(stateLabel_);
-    }
-    return *stateLabel_;
-}
-
 Label& RefreshStateHeader::lastUpdatedTimeLabel() {
-    if (!lastUpdatedTimeLabel_) {
-        lastUpdatedTimeLabel_ = std::make_shared<Label>();
-        lastUpdatedTimeLabel_->setName("lastUpdatedTimeLabel");
-        lastUpdatedTimeLabel_->setFont(Font::boldSystem(14));
-        lastUpdatedTimeLabel_->setTextColor(Color::rgb(90, 90, 90));
-        lastUpdatedTimeLabel_->setTextAlignment(TextAlignment::Center);
-        addSubview(lastUpdatedTimeLabel_);
-    }
+    if (!lastUpdatedTimeLabel_) lastUpdatedTimeLabel_ = addTextLabel("lastUpdatedTimeLabel");
     return *lastUpdatedTimeLabel_;
 }
 
@@ -138,22 +116,9 @@ void RefreshStateHeader::prepare() {
     placeSubviews();
 }
 
-void RefreshStateHeader::setTitle(std::string title, RefreshState state) {
-    titles_[state] = std::move(title);
-    stateLabel().setText(this->title(this->state()));
-}
-
-std::string RefreshStateHeader::title(RefreshState state) const {
-    auto it = titles_.find(state);
-    return it == titles_.end() ? std::string() : it->second;
-}
-
-void RefreshStateHeader::setState(RefreshState state) {
-    const RefreshState old = this->state();
-    if (state == old) return;
-    RefreshHeader::setState(state);
-    stateLabel().setText(title(state));
-    if (state == RefreshState::Idle && old == RefreshState::Refreshing) {
+void RefreshStateHeader::stateChanged(RefreshState old) {
+    RefreshHeader::stateChanged(old);
+    if (state() == RefreshState::Idle && old == RefreshState::Refreshing) {
         lastUpdated_ = RunLoop::main().now();
         showLastUpdatedTime();
     }

@@ -5,7 +5,6 @@
 // header's height until endRefreshing. RefreshStateHeader adds a state text
 // with one title per state and a last-update text.
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +34,6 @@ public:
     // The scroll view's header, if it has one.
     static std::shared_ptr<RefreshHeader> of(const ScrollView& scrollView);
 
-    void setState(RefreshState state) override;
     void beginRefreshing() override;
     void placeSubviews() override;
 
@@ -47,6 +45,7 @@ protected:
     void detaching(ScrollView& scrollView) override;
     void scrollViewDidScroll(ScrollView& scrollView) override;
     void scrollViewDidEndDragging(ScrollView& scrollView) override;
+    void stateChanged(RefreshState old) override;
     void didMoveToWindow() override;
 
 private:
@@ -58,26 +57,21 @@ public:
     using RefreshHeader::RefreshHeader;
     std::string typeName() const override { return "RefreshStateHeader"; }
 
-    Label& stateLabel();
     Label& lastUpdatedTimeLabel();
-
-    // The title shown in `state`; the state text follows at once.
-    void setTitle(std::string title, RefreshState state);
-    std::string title(RefreshState state) const;
 
     // When the last refresh ended (seconds since 1970), if one did.
     std::optional<double> lastUpdatedTime() const { return lastUpdated_; }
 
-    void setState(RefreshState state) override;
     void placeSubviews() override;
     void prepare() override;
+
+protected:
+    void stateChanged(RefreshState old) override;
 
 private:
     void showLastUpdatedTime();
 
-    std::shared_ptr<Label> stateLabel_;
     std::shared_ptr<Label> lastUpdatedTimeLabel_;
-    std::map<RefreshState, std::string> titles_;
     std::optional<double> lastUpdated_;
 };
 
