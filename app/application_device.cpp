@@ -5,6 +5,7 @@
 #include "app/screen_printer.h"
 #include "app/state_listing.h"
 #include "app/system_commands.h"
+#include "app/view_tree.h"
 #include "platform/runloop/run_loop.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
@@ -45,6 +46,7 @@ Outcome ApplicationDevice::perform(const Command& command) {
     Outcome outcome = std::visit(
         Overloaded{
             [](const ShowCommand&) { return Outcome::done(); },
+            [&](const TreeCommand&) { return needWindow([](auto& w) { return Outcome::done(viewTree(w)); }); },
             [&](const TapCommand& c) { return needWindow([&](auto& w) { return tap(w, c.target); }); },
             [&](const LongPressCommand& c) { return needWindow([&](auto& w) { return longPress(w, c.target); }); },
             [&](const TypeCommand& c) { return needWindow([&](auto& w) { return typeInto(w, c.field, c.text); }); },

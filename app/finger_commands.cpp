@@ -4,6 +4,7 @@
 
 #include "app/screen_items.h"
 #include "app/settle.h"
+#include "app/tap_target.h"
 #include "app/view_search.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/ui/alert_view.h"
@@ -27,47 +28,16 @@ std::optional<Outcome> blockedByAlert() {
     return Outcome::failed("an alert is open (" + quote(name) + "): answer it with alert BUTTON");
 }
 
-// The names a finger could use now, for error messages.
-std::string namesOnScreen(const std::vector<ScreenItem>& items) {
-    std::string list;
-    int shown = 0;
-    for (const auto& item : items) {
-        if (!item.touchable || item.names.empty()) continue;
-        if (shown == 24) {
-            list += ", ...";
-            break;
-        }
-        std::string names;
-        for (const auto& name : item.names) names += (names.empty() ? "" : "/") + name;
-        list += (shown++ ? ", " : "") + names;
-    }
-    return list.empty() ? "nothing to touch on screen" : "on screen: " + list;
-}
-
 struct Found {
     std::optional<ScreenItem> item;
     std::string error;
 };
 
-bool named(const ScreenItem& item, const std::string& name) {
-    return item.touchable && std::find(item.names.begin(), item.names.end(), name) != item.names.end();
-}
-
 Found findTarget(platform::Window& window, const Target& target) {
     auto items = screenItems(window);
-    if (target.wholeText) {
-        for (auto& item : items) {
-            if (named(item, *target.wholeText)) return {std::move(item), {}};
-        }
-    }
-    int seen = 0;
-    for (auto& item : items) {
-        if (!named(item, target.text)) continue;
-        if (++seen == target.occurrence) return {std::move(item), {}};
-    }
-    if (seen == 0) return {std::nullopt, "nothing visible is named " + quote(target.text) + "; " + namesOnScreen(items)};
-    return {std::nullopt, "only " + std::to_string(seen) + " visible match" + (seen == 1 ? "" : "es") + " for " +
-                              quote(target.text) + ", not " + std::to_string(target.occurrence)};
+    Resolved resolved = resolveTarget(items, target);
+    if (!resolved.index) return {std::nullopt, resolved.error};
+    return {std::move(items[*resolved.index]), {}};
 }
 
 // What a finger that touched `view` reached: done, or why nothing happened.

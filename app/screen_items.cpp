@@ -8,6 +8,7 @@
 #include "platform/kit/busy_indicator.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/control.h"
 #include "platform/ui/finger.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
@@ -373,12 +374,33 @@ private:
     std::vector<Entry> entries_;
 };
 
+// Whether a finger on the middle of `view` reaches something that answers
+// a touch: a control, a row, or a view with a gesture recogniser.
+bool reactsToTouch(platform::Window& window, View& view) {
+    View* hit = window.hitTest(view.visibleRectInWindow().center());
+    for (View* v = hit; v; v = v->superview().get()) {
+        if (!v->isUserInteractionEnabled()) return false;
+        if (dynamic_cast<platform::Control*>(v) || dynamic_cast<platform::TableViewCell*>(v)) return true;
+        if (!v->gestureRecognizers().empty()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<ScreenItem> screenItems(platform::Window& window) {
     Walk walk;
     for (const auto& child : std::vector<std::shared_ptr<View>>(window.subviews())) walk.visit(*child);
-    return walk.items();
+    std::vector<ScreenItem> items = walk.items();
+    size_t line = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        ScreenItem& item = items[i];
+        if (!item.line.empty()) line = i;
+        item.lineIndex = line;
+        if (!item.touchable) continue;
+        item.reacts = item.touch ? true : item.view && reactsToTouch(window, *item.view);
+    }
+    return items;
 }
 
 }  // namespace pelvar::shell

@@ -27,6 +27,12 @@ struct ScreenItem {
     // The view a finger touches (at the middle of its visible part).
     std::shared_ptr<platform::View> view;
     bool touchable = false;
+    // A touch on it does something (a button, a field, a row, a link, a tab,
+    // a view with a gesture): preferred over a plain label of the same text.
+    bool reacts = false;
+    // The index of the printed line it belongs to (itself, or the composite
+    // line that prints it).
+    size_t lineIndex = 0;
     // What a finger on it does when it is no view of its own (a link of a
     // web page); true when the touch reached it.
     std::function<bool()> touch;

@@ -2,6 +2,9 @@
 
 #include "app/overlays.h"
 #include "app/screen_items.h"
+#include "app/tap_target.h"
+
+#include <map>
 #include "platform/ui/window.h"
 
 namespace pelvar::shell {
@@ -22,8 +25,23 @@ PrintedScreen printScreen(platform::Window* window) {
     if (!window) {
         screen.text += "(nothing on screen)\n";
     } else {
-        for (const auto& item : screenItems(*window)) {
-            if (!item.line.empty()) screen.text += "  " + item.line + "\n";
+        auto items = screenItems(*window);
+        // The ways to tap what its text alone does not name, by printed line.
+        std::map<size_t, std::vector<std::string>> hints;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (auto hint = tapHint(items, i)) hints[items[i].lineIndex].push_back(*hint);
+        }
+        for (size_t i = 0; i < items.size(); ++i) {
+            const ScreenItem& item = items[i];
+            if (!item.line.empty()) {
+                screen.text += "  " + item.line;
+                if (auto hint = hints.find(i); hint != hints.end()) {
+                    screen.text += "  (tap";
+                    for (const auto& name : hint->second) screen.text += " \"" + name + "\"";
+                    screen.text += ")";
+                }
+                screen.text += "\n";
+            }
             screen.readable.insert(screen.readable.end(), item.texts.begin(), item.texts.end());
         }
     }

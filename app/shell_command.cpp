@@ -87,6 +87,7 @@ std::variant<Target, Failure> target(std::string_view args) {
         if (!n) return Failure{"expected a match number after the text, not \"" + std::string(number) + "\""};
         if (*n < 1) return Failure{"the match number counts from 1"};
         result.occurrence = static_cast<int>(std::min<long>(*n, 1'000'000));
+        result.numbered = true;
     }
     if (result.text.empty()) return Failure{"needs the text of what to touch"};
     return result;
@@ -137,6 +138,7 @@ Parser bare(const char* name) {
 const std::map<std::string, Parser, std::less<>>& parsers() {
     static const std::map<std::string, Parser, std::less<>> table = {
         {"show", bare<ShowCommand>("show")},
+        {"tree", bare<TreeCommand>("tree")},
         {"back", bare<BackCommand>("back")},
         {"pull", bare<PullCommand>("pull")},
         {"more", bare<MoreCommand>("more")},
@@ -289,8 +291,10 @@ ParsedLine parseShellLine(std::string_view line) {
 }
 
 std::string commandSummary() {
-    return "show                    print the screen\n"
-           "tap TEXT [N]            tap the Nth visible control, row, tab or link named TEXT\n"
+    return "show                    print the screen (with the name to tap a control by when its title does not do)\n"
+           "tree                    print the view hierarchy: kind, frame, name and texts of each view\n"
+           "tap TEXT [N]            tap what TEXT names: a title or text, a unique part of one, an action or outlet\n"
+           "                        name; a button, row or link before a label of the same text\n"
            "type NAME TEXT          type TEXT into the text field NAME (its name or placeholder)\n"
            "tab N                   tap tab N (from 0)\n"
            "back                    the top screen's back button\n"

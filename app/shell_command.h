@@ -18,10 +18,13 @@ namespace pelvar::shell {
 struct Target {
     std::string text;
     int occurrence = 1;
+    // The line gave the match number.
+    bool numbered = false;
     std::optional<std::string> wholeText;
 };
 
 struct ShowCommand {};
+struct TreeCommand {};
 struct TapCommand { Target target; };
 struct TypeCommand { std::string field; std::string text; };
 struct TabCommand { int index = 0; };
@@ -53,7 +56,7 @@ struct QuitCommand {};
 struct HelpCommand {};
 
 using Command =
-    std::variant<ShowCommand, TapCommand, TypeCommand, TabCommand, BackCommand, AlertCommand, PullCommand, MoreCommand,
+    std::variant<ShowCommand, TreeCommand, TapCommand, TypeCommand, TabCommand, BackCommand, AlertCommand, PullCommand, MoreCommand,
                  SwipeCommand, LongPressCommand, WaitCommand, PushCommand, TokenCommand, OpenUrlCommand, ResignCommand,
                  ActivateCommand, ShareCommand, ExpectCommand, ExpectStateCommand, StateCommand, QuitCommand,
                  HelpCommand>;

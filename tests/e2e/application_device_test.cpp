@@ -49,9 +49,10 @@ TEST_F(ApplicationDeviceTest, PrintsTheScreenInReadingOrder) {
         "  field: thePhoneLabel [请输入手机号] \"13800000001\"\n",
         "  field: thePasswordLabel [请输入密码] \"*******\"\n",
         "  button: [登录] clickLoginButton:\n",
-        "  button: [登录] clickSecondLogin:\n",
+        // A control its title does not name gets the name to tap it by.
+        "  button: [登录] clickSecondLogin:  (tap \"clickSecondLogin:\")\n",
         "  image: login_logo\n",
-        "  tabs: *登录* | 收入 (red dot)\n",
+        "  tabs: *登录* | 收入 (red dot)  (tap \"tab0\")\n",
     };
     size_t at = 0;
     for (const char* line : lines) {
@@ -79,6 +80,39 @@ TEST_F(ApplicationDeviceTest, TapFindsControlsByTitleActionImageAndOccurrence) {
     EXPECT_NE(reason.find("clickLoginButton:"), std::string::npos) << "lists what could be tapped: " << reason;
     reason = failure("tap 看不见的字");
     EXPECT_NE(reason.find("nothing visible"), std::string::npos) << reason;
+}
+
+TEST_F(ApplicationDeviceTest, TapTakesTextThenAUniquePartThenANameAndPrefersWhatReacts) {
+    // A heading label with the same text as the button below it.
+    auto heading = std::make_shared<platform::Label>(platform::Rect{20, 380, 280, 20});
+    heading->setText("提交资料");
+    form->view()->addSubview(heading);
+    auto submit = platform::Button::make(platform::ButtonType::Custom, {20, 410, 280, 40});
+    submit->setTitle("提交资料");
+    submit->addAction(platform::ControlEvent::TouchUpInside, "clickSubmit:",
+                      [this](platform::Control&) { form->events.push_back("submit"); });
+    form->view()->addSubview(submit);
+    struct Case {
+        const char* line;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"tap 提交资料", "submit"},     // the button, not the heading above it
+        {"tap 提交", "submit"},         // a unique part of a title
+        {"tap clickSubmit", "submit"},  // an action without its colon
+        {"tap clickSecondLogin:", "second"},
+    };
+    for (const auto& c : cases) {
+        form->events.clear();
+        expectDone(c.line);
+        EXPECT_EQ(form->events, std::vector<std::string>{c.event}) << c.line;
+    }
+    std::string reason = failure("tap 登");  // part of two buttons and a tab
+    EXPECT_NE(reason.find("\"登\" is part of 3 names"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("clickSecondLogin:"), std::string::npos) << "lists the candidates: " << reason;
+    form->events.clear();
+    expectDone("tap 登 2");
+    EXPECT_EQ(form->events, std::vector<std::string>{"second"});
 }
 
 TEST_F(ApplicationDeviceTest, TypeReplacesTheFieldsTextByNameOrPlaceholder) {
