@@ -18,9 +18,9 @@ namespace pelvar::shell {
 struct Target {
     std::string text;
     int occurrence = 1;
+    std::optional<std::string> wholeText;
     // The line gave the match number.
     bool numbered = false;
-    std::optional<std::string> wholeText;
 };
 
 struct ShowCommand {};
