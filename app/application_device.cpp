@@ -70,14 +70,20 @@ Outcome ApplicationDevice::perform(const Command& command) {
                 return Outcome::failed(c.present ? "expected \"" + c.text + "\" on the screen"
                                                  : "expected no \"" + c.text + "\" on the screen");
             },
-            [](const StateCommand&) { return Outcome::done(stateListing()); },
+            [](const StateCommand& c) {
+                if (!c.record) return Outcome::done(stateListing());
+                if (auto line = stateRecord(*c.record)) return Outcome::done(*line);
+                std::string names;
+                for (const auto& name : stateRecordNames()) names += (names.empty() ? "" : ", ") + name;
+                return Outcome::failed("the state has no record \"" + *c.record + "\"; its records: " + names);
+            },
             [](const ExpectStateCommand& c) {
                 if ((stateListing().find(c.text) != std::string::npos) == c.present) return Outcome::done();
                 return Outcome::failed(c.present ? "expected \"" + c.text + "\" in the global state"
                                                  : "expected no \"" + c.text + "\" in the global state");
             },
             [](const QuitCommand&) { return resignActive(); },
-            [](const HelpCommand&) { return Outcome::done(commandSummary()); },
+            [](const HelpCommand& c) { return Outcome::done(c.topic ? commandHelp(*c.topic) : commandSummary()); },
         },
         command);
     settleApplication();

@@ -1,6 +1,9 @@
 #include "app/device_shell.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -45,7 +48,13 @@ int runDeviceShell(const std::vector<std::string>& arguments, std::istream& in, 
     if (options.scriptFile) {
         script.open(*options.scriptFile);
         if (!script) {
-            err << "pelvar: cannot read the script " << options.scriptFile->string() << "\n";
+            err << "pelvar: cannot read the script " << options.scriptFile->string() << ": " << std::strerror(errno)
+                << "\n";
+            return 2;
+        }
+        // A folder opens but cannot be read.
+        if (std::error_code ec; std::filesystem::is_directory(*options.scriptFile, ec)) {
+            err << "pelvar: cannot read the script " << options.scriptFile->string() << ": it is a directory\n";
             return 2;
         }
     }
@@ -54,7 +63,9 @@ int runDeviceShell(const std::vector<std::string>& arguments, std::istream& in, 
     std::unique_ptr<StandInServices> standIn;
     std::optional<Settings> settings;
     if (options.settingsFile) {
-        SettingsResult loaded = settingsFromFile(*options.settingsFile);
+        std::vector<std::string> warnings;
+        SettingsResult loaded = settingsFromFile(*options.settingsFile, &warnings);
+        for (const auto& warning : warnings) err << "pelvar: warning: " << warning << "\n";
         if (!loaded.settings) {
             err << "pelvar: " << loaded.error << "\n";
             return 1;

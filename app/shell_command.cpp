@@ -3,9 +3,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
+#include <vector>
 
 #include "platform/base/json.h"
 
@@ -52,6 +53,22 @@ std::optional<std::string> quoted(std::string_view s, std::string_view& rest) {
         }
     }
     return std::nullopt;
+}
+
+// A word as it can be shown: control characters (an arrow key's escape
+// sequence, say) as \x1b.
+std::string printable(std::string_view word) {
+    std::string out;
+    for (unsigned char c : word) {
+        if (c < 0x20 || c == 0x7f) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\x%02x", c);
+            out += buffer;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 struct Failure {
@@ -127,39 +144,66 @@ std::variant<platform::Bytes, Failure> hexBytes(std::string_view args) {
 
 using Parser = std::function<std::variant<Command, Failure>(std::string_view args)>;
 
+// One command of the table: how it is written, what it does, an example
+// line, and how its arguments are read. A new command is one entry here,
+// its struct in the header and its deed in the device.
+struct CommandSpec {
+    const char* name;
+    const char* usage;
+    const char* summary;
+    const char* example;
+    Parser parse;
+};
+
 template <typename C>
-Parser bare(const char* name) {
-    return [name](std::string_view args) -> std::variant<Command, Failure> {
-        if (!args.empty()) return Failure{std::string(name) + " takes no arguments"};
+Parser bare() {
+    return [](std::string_view args) -> std::variant<Command, Failure> {
+        if (!args.empty()) return Failure{"takes no arguments"};
         return C{};
     };
 }
 
-const std::map<std::string, Parser, std::less<>>& parsers() {
-    static const std::map<std::string, Parser, std::less<>> table = {
-        {"show", bare<ShowCommand>("show")},
-        {"tree", bare<TreeCommand>("tree")},
-        {"back", bare<BackCommand>("back")},
-        {"pull", bare<PullCommand>("pull")},
-        {"more", bare<MoreCommand>("more")},
-        {"resign", bare<ResignCommand>("resign")},
-        {"activate", bare<ActivateCommand>("activate")},
-        {"state", bare<StateCommand>("state")},
-        {"quit", bare<QuitCommand>("quit")},
-        {"help", bare<HelpCommand>("help")},
-        {"tap",
-         [](std::string_view args) -> std::variant<Command, Failure> {
-             auto t = target(args);
-             if (auto* f = std::get_if<Failure>(&t)) return *f;
-             return TapCommand{std::get<Target>(t)};
-         }},
-        {"longpress",
-         [](std::string_view args) -> std::variant<Command, Failure> {
-             auto t = target(args);
-             if (auto* f = std::get_if<Failure>(&t)) return *f;
-             return LongPressCommand{std::get<Target>(t)};
-         }},
-        {"type",
+template <typename C>
+Parser targetCommand() {
+    return [](std::string_view args) -> std::variant<Command, Failure> {
+        auto t = target(args);
+        if (auto* f = std::get_if<Failure>(&t)) return *f;
+        return C{std::get<Target>(t)};
+    };
+}
+
+template <typename C, bool present>
+Parser textCommand() {
+    return [](std::string_view args) -> std::variant<Command, Failure> {
+        auto text = wholeText(args, "the text to look for");
+        if (auto* f = std::get_if<Failure>(&text)) return *f;
+        return C{std::get<std::string>(text), present};
+    };
+}
+
+// A number of seconds, 0 or more.
+std::optional<double> seconds(std::string_view text) {
+    std::string copy(text);
+    char* end = nullptr;
+    double value = copy.empty() ? -1 : std::strtod(copy.c_str(), &end);
+    if (copy.empty() || *end != '\0' || !std::isfinite(value) || value < 0) return std::nullopt;
+    return value;
+}
+
+const std::vector<CommandSpec>& commandTable() {
+    static const std::vector<CommandSpec> table = {
+        {"show", "show", "print the screen; a control its title does not name gets (tap \"NAME\")", "show",
+         bare<ShowCommand>()},
+        {"tree", "tree", "print the view hierarchy: kind, frame, name and texts of each view", "tree",
+         bare<TreeCommand>()},
+        {"tap", "tap TEXT [N]",
+         "tap what TEXT names: a title or text, a unique part of one, then an action or outlet name;\n"
+         "a button, row or link goes before a label of the same text; N picks the Nth match",
+         "tap 登录", targetCommand<TapCommand>()},
+        {"longpress", "longpress TEXT [N]", "hold a finger on what TEXT names for a second", "longpress 祝财源滚滚",
+         targetCommand<LongPressCommand>()},
+        {"type", "type NAME TEXT", "type TEXT into the text field NAME (its name or placeholder), replacing it",
+         "type thePhoneLabel 13800000001",
          [](std::string_view args) -> std::variant<Command, Failure> {
              if (args.empty()) return Failure{"needs the name of a text field"};
              TypeCommand command;
@@ -175,34 +219,35 @@ const std::map<std::string, Parser, std::less<>>& parsers() {
              command.text = std::string(rest);
              return command;
          }},
-        {"tab",
+        {"tab", "tab N", "tap tab N of the tab bar (from 0)", "tab 1",
          [](std::string_view args) -> std::variant<Command, Failure> {
              auto n = wholeNumber(args);
              if (!n || *n < 0 || *n > 99) return Failure{"needs the tab's number, counted from 0"};
              return TabCommand{static_cast<int>(*n)};
          }},
-        {"alert",
+        {"back", "back", "tap the top screen's back button", "back", bare<BackCommand>()},
+        {"alert", "alert TEXT", "tap the button TEXT of the frontmost alert or action sheet", "alert 确定",
          [](std::string_view args) -> std::variant<Command, Failure> {
              auto text = wholeText(args, "the title of an alert button");
              if (auto* f = std::get_if<Failure>(&text)) return *f;
              return AlertCommand{std::get<std::string>(text)};
          }},
-        {"swipe",
+        {"pull", "pull", "pull the visible list down to refresh it", "pull", bare<PullCommand>()},
+        {"more", "more", "scroll the visible list to its end (and load more there)", "more", bare<MoreCommand>()},
+        {"swipe", "swipe left|right", "page the visible pager or column bar", "swipe left",
          [](std::string_view args) -> std::variant<Command, Failure> {
              if (args == "left") return SwipeCommand{SwipeDirection::Left};
              if (args == "right") return SwipeCommand{SwipeDirection::Right};
              return Failure{"needs left or right"};
          }},
-        {"wait",
+        {"wait", "wait SECONDS", "let time pass on the device", "wait 2",
          [](std::string_view args) -> std::variant<Command, Failure> {
-             std::string text(args);
-             char* end = nullptr;
-             double seconds = text.empty() ? -1 : std::strtod(text.c_str(), &end);
-             if (text.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0)
-                 return Failure{"needs a number of seconds, 0 or more"};
-             return WaitCommand{seconds};
+             auto s = seconds(args);
+             if (!s) return Failure{"needs a number of seconds, 0 or more"};
+             return WaitCommand{*s};
          }},
-        {"push",
+        {"push", "push [--tapped] JSON", "a remote notification arrives (--tapped: the user opened it)",
+         "push {\"aps\":{\"alert\":\"您有新消息\"}}",
          [](std::string_view args) -> std::variant<Command, Failure> {
              PushCommand command;
              std::string_view json = args;
@@ -219,13 +264,14 @@ const std::map<std::string, Parser, std::less<>>& parsers() {
              command.payload = std::move(*payload);
              return command;
          }},
-        {"token",
+        {"token", "token HEX", "the system hands over a push device token", "token 0a1b2c3d",
          [](std::string_view args) -> std::variant<Command, Failure> {
              auto bytes = hexBytes(args);
              if (auto* f = std::get_if<Failure>(&bytes)) return *f;
              return TokenCommand{std::get<platform::Bytes>(bytes)};
          }},
-        {"open",
+        {"open", "open URL [--from APP]", "another application opens URL (APP: its bundle identifier)",
+         "open wx1234://pay?ret=0 --from com.tencent.xin",
          [](std::string_view args) -> std::variant<Command, Failure> {
              OpenUrlCommand command;
              std::string_view rest;
@@ -241,38 +287,50 @@ const std::map<std::string, Parser, std::less<>>& parsers() {
              }
              return command;
          }},
-        {"share",
+        {"resign", "resign", "the application resigns active (another app comes over it)", "resign",
+         bare<ResignCommand>()},
+        {"activate", "activate", "the application becomes active again", "activate", bare<ActivateCommand>()},
+        {"share", "share ok|cancel", "the sharing app answers the last share", "share ok",
          [](std::string_view args) -> std::variant<Command, Failure> {
              if (args == "ok") return ShareCommand{ShareAnswer::Ok};
              if (args == "cancel") return ShareCommand{ShareAnswer::Cancel};
              return Failure{"needs ok or cancel"};
          }},
-        {"expect",
+        {"expect", "expect TEXT", "fail unless TEXT is on the screen", "expect 账号不能为空",
+         textCommand<ExpectCommand, true>()},
+        {"expect-not", "expect-not TEXT", "fail if TEXT is on the screen", "expect-not 请输入手机号",
+         textCommand<ExpectCommand, false>()},
+        {"state", "state [NAME]", "print the global state's records, or the record NAME alone", "state userModel",
          [](std::string_view args) -> std::variant<Command, Failure> {
-             auto text = wholeText(args, "the text to look for");
-             if (auto* f = std::get_if<Failure>(&text)) return *f;
-             return ExpectCommand{std::get<std::string>(text), true};
+             if (args.find_first_of(" \t") != std::string_view::npos) return Failure{"takes one record name at most"};
+             StateCommand command;
+             if (!args.empty()) command.record = std::string(args);
+             return command;
          }},
-        {"expect-not",
+        {"expect-state", "expect-state TEXT", "fail unless TEXT is in what state prints", "expect-state isLogin: true",
+         textCommand<ExpectStateCommand, true>()},
+        {"expect-state-not", "expect-state-not TEXT", "fail if TEXT is in what state prints",
+         "expect-state-not isLogin: true", textCommand<ExpectStateCommand, false>()},
+        {"help", "help [COMMAND]", "list the commands, or explain one with an example", "help tap",
          [](std::string_view args) -> std::variant<Command, Failure> {
-             auto text = wholeText(args, "the text to look for");
-             if (auto* f = std::get_if<Failure>(&text)) return *f;
-             return ExpectCommand{std::get<std::string>(text), false};
+             if (args.find_first_of(" \t") != std::string_view::npos) return Failure{"takes one command name at most"};
+             HelpCommand command;
+             if (!args.empty()) {
+                 if (!commandUsage(args)) return Failure{"no command is called \"" + std::string(args) + "\""};
+                 command.topic = std::string(args);
+             }
+             return command;
          }},
-        {"expect-state",
-         [](std::string_view args) -> std::variant<Command, Failure> {
-             auto text = wholeText(args, "the text to look for");
-             if (auto* f = std::get_if<Failure>(&text)) return *f;
-             return ExpectStateCommand{std::get<std::string>(text), true};
-         }},
-        {"expect-state-not",
-         [](std::string_view args) -> std::variant<Command, Failure> {
-             auto text = wholeText(args, "the text to look for");
-             if (auto* f = std::get_if<Failure>(&text)) return *f;
-             return ExpectStateCommand{std::get<std::string>(text), false};
-         }},
+        {"quit", "quit", "resign active and end", "quit", bare<QuitCommand>()},
     };
     return table;
+}
+
+const CommandSpec* findCommand(std::string_view name) {
+    for (const auto& spec : commandTable()) {
+        if (name == spec.name) return &spec;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -282,39 +340,44 @@ ParsedLine parseShellLine(std::string_view line) {
     if (line.empty() || line.front() == '#') return {};
     std::string_view args;
     std::string_view name = firstWord(line, args);
-    auto& table = parsers();
-    auto parser = table.find(name);
-    if (parser == table.end()) return {std::nullopt, "unknown command \"" + std::string(name) + "\" (try help)"};
-    auto parsed = parser->second(args);
-    if (auto* failure = std::get_if<Failure>(&parsed)) return {std::nullopt, std::string(name) + ": " + failure->reason};
+    const CommandSpec* spec = findCommand(name);
+    if (!spec) return {std::nullopt, "unknown command \"" + printable(name) + "\" (try help)"};
+    auto parsed = spec->parse(args);
+    if (auto* failure = std::get_if<Failure>(&parsed))
+        return {std::nullopt, std::string(name) + ": " + failure->reason + " (usage: " + spec->usage + ")"};
     return {std::get<Command>(std::move(parsed)), {}};
 }
 
+std::vector<std::string> commandNames() {
+    std::vector<std::string> names;
+    for (const auto& spec : commandTable()) names.emplace_back(spec.name);
+    return names;
+}
+
+std::optional<std::string> commandUsage(std::string_view name) {
+    const CommandSpec* spec = findCommand(name);
+    if (!spec) return std::nullopt;
+    return spec->usage;
+}
+
 std::string commandSummary() {
-    return "show                    print the screen (with the name to tap a control by when its title does not do)\n"
-           "tree                    print the view hierarchy: kind, frame, name and texts of each view\n"
-           "tap TEXT [N]            tap what TEXT names: a title or text, a unique part of one, an action or outlet\n"
-           "                        name; a button, row or link before a label of the same text\n"
-           "type NAME TEXT          type TEXT into the text field NAME (its name or placeholder)\n"
-           "tab N                   tap tab N (from 0)\n"
-           "back                    the top screen's back button\n"
-           "alert TEXT              tap the button TEXT of the frontmost alert or action sheet\n"
-           "pull | more             pull the visible list to refresh | scroll it to its end\n"
-           "swipe left|right        page the visible pager or column bar\n"
-           "longpress TEXT [N]      long-press the view named TEXT\n"
-           "wait SECONDS            let time pass\n"
-           "push [--tapped] JSON    a remote notification arrives (--tapped: the user opened it)\n"
-           "token HEX               the system hands over a push device token\n"
-           "open URL [--from APP]   another application opens URL (APP: its bundle identifier)\n"
-           "resign | activate       the application resigns | becomes active\n"
-           "share ok|cancel         the sharing app answers the last share\n"
-           "expect TEXT             fail unless TEXT is on the screen\n"
-           "expect-not TEXT         fail if TEXT is on the screen\n"
-           "state                   print the global state's records\n"
-           "expect-state TEXT       fail unless TEXT is in what state prints\n"
-           "expect-state-not TEXT   fail if TEXT is in what state prints\n"
-           "quit                    resign active and end\n"
-           "A TEXT with blanks followed by a number can be written in double quotes.\n";
+    std::string text;
+    for (const auto& spec : commandTable()) {
+        std::string usage = spec.usage;
+        std::string summary = spec.summary;
+        summary = summary.substr(0, summary.find('\n'));
+        text += usage + std::string(usage.size() < 24 ? 24 - usage.size() : 1, ' ') + summary + "\n";
+    }
+    return text + "A TEXT with blanks followed by a number can be written in double quotes. help COMMAND explains one.\n";
+}
+
+std::string commandHelp(std::string_view name) {
+    const CommandSpec* spec = findCommand(name);
+    if (!spec) return "no command is called \"" + printable(name) + "\"\n";
+    std::string summary = spec->summary;
+    std::string indented;
+    for (char c : summary) indented += c == '\n' ? std::string("\n  ") : std::string(1, c);
+    return std::string("usage: ") + spec->usage + "\n  " + indented + "\nexample: " + spec->example + "\n";
 }
 
 }  // namespace pelvar::shell

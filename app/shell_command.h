@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/base/value.h"
 
@@ -51,9 +52,11 @@ struct ExpectStateCommand {
     std::string text;
     bool present = true;
 };
-struct StateCommand {};
+// The records of the global state, or one of them.
+struct StateCommand { std::optional<std::string> record; };
 struct QuitCommand {};
-struct HelpCommand {};
+// The list of commands, or one explained.
+struct HelpCommand { std::optional<std::string> topic; };
 
 using Command =
     std::variant<ShowCommand, TreeCommand, TapCommand, TypeCommand, TabCommand, BackCommand, AlertCommand, PullCommand, MoreCommand,
@@ -71,7 +74,13 @@ struct ParsedLine {
 
 ParsedLine parseShellLine(std::string_view line);
 
-// The commands and their arguments, for `help` and error messages.
+// The commands and their arguments, one a line, for `help`.
 std::string commandSummary();
+// One command: its usage, what it does and an example, for `help COMMAND`.
+std::string commandHelp(std::string_view name);
+// How the command is written ("tap TEXT [N]"); nothing for no command.
+std::optional<std::string> commandUsage(std::string_view name);
+// Every command's name, in the order help lists them (for completion).
+std::vector<std::string> commandNames();
 
 }  // namespace pelvar::shell

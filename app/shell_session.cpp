@@ -10,8 +10,8 @@ enum class Step { Continue, Quit, Failed };
 
 // Runs one parsed command: the session's own ones here, the rest on the device.
 Step runCommand(const Command& command, ShellDevice& device, std::ostream& out, std::string& reason) {
-    if (std::holds_alternative<HelpCommand>(command)) {
-        out << commandSummary();
+    if (auto* help = std::get_if<HelpCommand>(&command)) {
+        out << (help->topic ? commandHelp(*help->topic) : commandSummary());
         return Step::Continue;
     }
     Outcome outcome = device.perform(command);

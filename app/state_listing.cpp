@@ -13,4 +13,17 @@ std::string stateListing() {
     return listing;
 }
 
+std::optional<std::string> stateRecord(const std::string& name) {
+    for (const auto& [slot, record] : GlobalInfo::getInstance().slots()) {
+        if (slot == name) return slot + ": " + (record ? platform::describe(*record) : std::string("null")) + "\n";
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> stateRecordNames() {
+    std::vector<std::string> names;
+    for (const auto& [slot, record] : GlobalInfo::getInstance().slots()) names.push_back(slot);
+    return names;
+}
+
 }  // namespace pelvar::shell

@@ -58,7 +58,11 @@ TEST_F(PelvarProgram, HelpAndMistakesOnTheCommandLine) {
 
     ProcessResult noScript = pelvar({"--data-dir", (scratch.path() / "d").string(), "--script", "/nonexistent/x"});
     EXPECT_EQ(noScript.exitCode, 2);
-    EXPECT_NE(noScript.err.find("cannot read the script /nonexistent/x"), std::string::npos) << noScript.err;
+    EXPECT_NE(noScript.err.find("cannot read the script /nonexistent/x: No such file or directory"), std::string::npos)
+        << noScript.err;
+    ProcessResult folder = pelvar({"--data-dir", (scratch.path() / "d").string(), "--script", scratch.path().string()});
+    EXPECT_EQ(folder.exitCode, 2);
+    EXPECT_NE(folder.err.find("it is a directory"), std::string::npos) << folder.err;
 }
 
 TEST_F(PelvarProgram, AFaultySettingsFileStopsTheStartNamingTheFault) {
@@ -94,7 +98,7 @@ TEST_F(PelvarProgram, AScriptStopsAtTheFirstFailureWithItsLine) {
         {"show\n# a comment\nexpect 没有这个字\nshow\n", "commands.pelvar:3: expected \"没有这个字\" on the screen\n"},
         {"tap 没有这个按钮\n", "commands.pelvar:1: nothing visible is named \"没有这个按钮\""},
         {"alert 确定\n", "commands.pelvar:1: no alert or action sheet is open\n"},
-        {"wait soon\n", "commands.pelvar:1: wait: needs a number of seconds, 0 or more\n"},
+        {"wait soon\n", "commands.pelvar:1: wait: needs a number of seconds, 0 or more (usage: wait SECONDS)\n"},
         {"dance\n", "commands.pelvar:1: unknown command \"dance\" (try help)\n"},
         {"share ok\n", "commands.pelvar:1: nothing has been shared\n"},
     };

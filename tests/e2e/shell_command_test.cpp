@@ -36,6 +36,28 @@ TEST(ShellCommand, CommandsWithoutArguments) {
     parsedAs<QuitCommand>("quit");
 }
 
+TEST(ShellCommand, StateAndHelpTakeAnOptionalName) {
+    EXPECT_FALSE(parsedAs<StateCommand>("state").record);
+    EXPECT_EQ(parsedAs<StateCommand>("state userModel").record, "userModel");
+    EXPECT_FALSE(parsedAs<HelpCommand>("help").topic);
+    EXPECT_EQ(parsedAs<HelpCommand>("help tap").topic, "tap");
+}
+
+TEST(ShellCommand, HelpExplainsEveryCommandWithAnExampleThatParses) {
+    std::string summary = commandSummary();
+    for (const auto& name : commandNames()) {
+        EXPECT_NE(("\n" + summary).find("\n" + *commandUsage(name)), std::string::npos) << name << " is listed";
+        std::string help = commandHelp(name);
+        EXPECT_TRUE(help.starts_with("usage: " + *commandUsage(name) + "\n")) << help;
+        size_t example = help.find("example: ");
+        ASSERT_NE(example, std::string::npos) << help;
+        std::string line = help.substr(example + 9);
+        line.pop_back();
+        ParsedLine parsed = parseShellLine(line);
+        EXPECT_TRUE(parsed.ok() && parsed.command) << name << "'s example " << line << ": " << parsed.error;
+    }
+}
+
 TEST(ShellCommand, TapTakesTheTextAndAnOptionalOccurrence) {
     struct Case {
         const char* line;
@@ -122,7 +144,12 @@ TEST(ShellCommand, RefusedLinesSayWhy) {
         const char* reason;
     } cases[] = {
         {"jump", "unknown command \"jump\""},
-        {"show now", "show takes no arguments"},
+        {"show now", "show: takes no arguments (usage: show)"},
+        {"tree all", "tree: takes no arguments (usage: tree)"},
+        {"state a b", "takes one record name at most (usage: state [NAME])"},
+        {"help dance", "no command is called \"dance\""},
+        {"help tap tab", "(usage: help [COMMAND])"},
+        {"\x1b[A", "unknown command \"\\x1b[A\" (try help)"},
         {"tap", "tap: needs the text"},
         {"tap \"unclosed", "not closed"},
         {"tap \"x\" y", "expected a match number"},

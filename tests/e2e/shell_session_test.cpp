@@ -71,7 +71,7 @@ TEST(ShellSession, ScriptStopsAtTheFirstFailureWithItsLineAndReason) {
         {"expect-not 首页\n", "s.pelvar:1: \"首页\" expected\n", {"expect 首页"}},
         {"# c\ntap nothing\n", "s.pelvar:2: no visible control named \"nothing\"\n", {"tap nothing"}},
         {"tap a\nfly away\ntap b\n", "s.pelvar:2: unknown command \"fly\" (try help)\n", {"tap a"}},
-        {"tab x\n", "s.pelvar:1: tab: needs the tab's number, counted from 0\n", {}},
+        {"tab x\n", "s.pelvar:1: tab: needs the tab's number, counted from 0 (usage: tab N)\n", {}},
     };
     for (const auto& c : cases) {
         RecordingDevice device;
