@@ -1,13 +1,17 @@
 #include "app/stand_in_services.h"
 
 #include "platform/base/json.h"
+#include "services/seed.h"
 #include "services/services.h"
 
 namespace pelvar {
 
 std::unique_ptr<StandInServices> StandInServices::start(std::string& error) {
     std::string reason;
-    auto running = services::Services::start({}, &reason);
+    services::ServicesOptions options;
+    // The demo keeps one known SMS code; the shell's `sms` shows it too.
+    options.fixedSmsCode = services::demo::kSmsCode;
+    auto running = services::Services::start(options, &reason);
     if (!running) {
         error = "cannot start the stand-in services: " + reason;
         return nullptr;

@@ -23,18 +23,25 @@ nlohmann::json loginData(const UserRecord& user, const std::string& baseinfo) {
     };
 }
 
-Reply smsCheckFailure(SmsCheck check) {
-    return check == SmsCheck::Expired ? failure(code::kRefused, "验证码已过期，请重新获取")
-                                      : failure(code::kRefused, "验证码错误");
-}
-
+// Logins take the services' lock only around their database work: the
+// password hash is checked outside it, so a burst of logins does not hold
+// up every other request.
 Reply login(const ApiRequest& request, ServiceContext& ctx) {
     const auto& phone = request.param("phone");
     const auto& password = request.param("passwd");
     if (phone.empty() || password.empty()) return failure(code::kRefused, "账号和密码不能为空");
-    auto user = findUserByPhone(ctx.db, phone);
+    std::optional<UserRecord> user;
+    std::optional<PasswordCredential> stored;
+    {
+        std::lock_guard lock(ctx.mutex);
+        user = findUserByPhone(ctx.db, phone);
+        if (user) stored = storedCredential(ctx.db, user->id);
+    }
     // The same answer for an unknown number and a wrong password.
-    if (!user || !passwordMatches(ctx.db, user->id, password)) return failure(code::kRefused, "账号或密码错误");
+    if (!stored || !credentialMatches(*stored, password)) return failure(code::kRefused, "账号或密码错误");
+    std::lock_guard lock(ctx.mutex);
+    // A password changed meanwhile wins over the one just checked.
+    if (storedCredential(ctx.db, user->id) != stored) return failure(code::kRefused, "账号或密码错误");
     const std::string token = openSession(ctx.db, user->id, request.param("uuid"), ctx.clock.nowSeconds());
     return success(loginData(*user, token), "登录成功");
 }
@@ -51,6 +58,7 @@ Reply getCode(const ApiRequest& request, ServiceContext& ctx) {
     const auto& phone = request.param("phone");
     const auto& type = request.param("type");
     if (!isValidPhone(phone)) return failure(code::kRefused, "手机号码错误");
+    if (smsPhoneWaiting(ctx.db, phone, ctx.clock.nowSeconds())) return failure(code::kRefused, kSmsTooManyTriesText);
     const bool registered = findUserByPhone(ctx.db, phone).has_value();
     if (type == "reg" || type == "rebind") {
         if (registered) return failure(code::kRefused, "该手机号已注册");
@@ -84,6 +92,9 @@ Reply doReg(const ApiRequest& request, ServiceContext& ctx) {
     if (!isValidPhone(phone)) return failure(code::kRefused, "手机号不正确");
     if (smsCode.empty()) return failure(code::kRefused, "请输入验证码");
     if (characterCount(password) < kMinPasswordLength) return failure(code::kRefused, "密码长度不能小于6位");
+    // The new password's hash is made before the lock is taken.
+    const PasswordCredential credential = makeCredential(password);
+    std::lock_guard lock(ctx.mutex);
     if (findUserByPhone(ctx.db, phone)) return failure(code::kRefused, "该手机号已注册");
     std::optional<std::int64_t> inviter;
     if (request.has("invite") && !request.param("invite").empty()) {
@@ -93,11 +104,11 @@ Reply doReg(const ApiRequest& request, ServiceContext& ctx) {
     }
     const auto now = ctx.clock.nowSeconds();
     if (auto check = useSmsCode(ctx.db, phone, "reg", smsCode, now); check != SmsCheck::Accepted) {
-        return smsCheckFailure(check);
+        return smsCheckRefusal(check);
     }
     NewUser user;
     user.phone = phone;
-    user.password = password;
+    user.credential = credential;
     user.nickname = phone.substr(0, 3) + "****" + phone.substr(7);
     user.invitedBy = inviter;
     auto id = createUser(ctx.db, user, now);
@@ -112,13 +123,15 @@ Reply resetPwd(const ApiRequest& request, ServiceContext& ctx) {
     if (!isValidPhone(phone)) return failure(code::kRefused, "手机号不正确");
     if (smsCode.empty()) return failure(code::kRefused, "请输入验证码");
     if (characterCount(password) < kMinPasswordLength) return failure(code::kRefused, "密码长度不能小于6位");
+    const PasswordCredential credential = makeCredential(password);
+    std::lock_guard lock(ctx.mutex);
     auto user = findUserByPhone(ctx.db, phone);
     if (!user) return failure(code::kRefused, "该手机号未注册");
     const auto now = ctx.clock.nowSeconds();
     if (auto check = useSmsCode(ctx.db, phone, "reset", smsCode, now); check != SmsCheck::Accepted) {
-        return smsCheckFailure(check);
+        return smsCheckRefusal(check);
     }
-    if (!setPassword(ctx.db, user->id, password)) return failure(code::kUnavailable, "重置失败，请稍后再试");
+    if (!setCredential(ctx.db, user->id, credential)) return failure(code::kUnavailable, "重置失败，请稍后再试");
     // A new password ends the sessions opened with the old one.
     endAllSessions(ctx.db, user->id, now);
     return success(nlohmann::json::object(), "重置密码成功");
@@ -128,13 +141,13 @@ Reply resetPwd(const ApiRequest& request, ServiceContext& ctx) {
 
 void addAccountEndpoints(Router& router) {
     const auto account = ServiceKind::Account;
-    router.api(account, "/api/user/login", login);
+    router.apiLockingItself(account, "/api/user/login", login);
     router.api(account, "/api/user/logout", logout);
     router.api(account, "/api/user/get_code", getCode);
     router.api(account, "/api/user/check_reg", checkReg);
     router.api(account, "/api/user/check_invite", checkInvite);
-    router.api(account, "/api/user/do_reg", doReg);
-    router.api(account, "/api/user/reset_pwd", resetPwd);
+    router.apiLockingItself(account, "/api/user/do_reg", doReg);
+    router.apiLockingItself(account, "/api/user/reset_pwd", resetPwd);
 }
 
 }  // namespace services

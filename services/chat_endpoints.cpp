@@ -53,13 +53,6 @@ bool keep(ServiceContext& ctx, const std::optional<std::int64_t>& uid, const std
         {uid ? SqlValue(*uid) : SqlValue(nullptr), kind, msgtype, text, image, device, ctx.clock.nowSeconds()});
 }
 
-// The account of a customer-service request, when it is logged in on the device.
-std::optional<std::int64_t> chattingAccount(const ApiRequest& request, ServiceContext& ctx) {
-    auto uid = parseId(request.param("uid"));
-    if (!uid || !hasLiveSession(ctx.db, *uid, request.param("uuid"))) return std::nullopt;
-    return uid;
-}
-
 void answer(ServiceContext& ctx, std::int64_t uid) {
     MessageSpec reply;
     reply.userId = uid;
@@ -69,7 +62,7 @@ void answer(ServiceContext& ctx, std::int64_t uid) {
 }
 
 Reply sendText(const ApiRequest& request, ServiceContext& ctx) {
-    auto uid = chattingAccount(request, ctx);
+    auto uid = signedInAccount(request, ctx);
     if (!uid) return failure(code::kNotLoggedIn, "请先登录");
     const std::string text = sentText(request.param("text"));
     if (text.empty()) return failure(code::kRefused, "请输入内容");
@@ -79,7 +72,7 @@ Reply sendText(const ApiRequest& request, ServiceContext& ctx) {
 }
 
 Reply sendImage(const ApiRequest& request, ServiceContext& ctx) {
-    auto uid = chattingAccount(request, ctx);
+    auto uid = signedInAccount(request, ctx);
     if (!uid) return failure(code::kNotLoggedIn, "请先登录");
     const UploadedFile* file = uploadedImage(request);
     if (!file || file->content.size() > kMaxImageBytes || !looksLikeImage(file->content)) {

@@ -51,7 +51,7 @@ std::int64_t Control::pendingMessages(std::int64_t userId) {
 
 std::optional<std::int64_t> Control::userForWebLogin(const std::string& baseinfo) {
     std::lock_guard lock(ctx_.mutex);
-    return userForSession(ctx_.db, baseinfo);
+    return userForSession(ctx_.db, baseinfo, ctx_.clock.nowSeconds());
 }
 
 bool Control::forceShareReward(const std::optional<std::string>& amount) {

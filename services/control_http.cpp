@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "services/digest.h"
 #include "services/settings.h"
 
 namespace services {
@@ -134,7 +135,11 @@ nlohmann::json faultList(Control& control) {
 
 }  // namespace
 
-Reply handleControlRequest(Control& control, ServiceContext& ctx, const httplib::Request& request) {
+Reply handleControlRequest(Control& control, ServiceContext& ctx, const httplib::Request& request,
+                           const std::string& token) {
+    if (token.empty() || !digest::constantTimeEqual(request.get_header_value(kControlTokenHeader), token)) {
+        return controlError(401, "the control side wants its token in " + std::string(kControlTokenHeader));
+    }
     const std::string& path = request.path;
     const nlohmann::json args = arguments(request);
     const bool post = request.method == "POST";

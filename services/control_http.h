@@ -1,7 +1,8 @@
 #pragma once
 // The control side over HTTP, under "/control/" on the account port, for the
-// device shell and scripts. Arguments come as a JSON object body or as query
-// parameters; replies are JSON.
+// device shell and scripts. Every request carries the services' control token
+// in the header "X-Control-Token" (else 401). Arguments come as a JSON object
+// body or as query parameters; replies are JSON.
 //
 //   GET  /control/settings                 the application's settings object
 //   POST /control/reset          [seed=0]  empty everything (and seed the demo again)
@@ -30,6 +31,9 @@ struct Request;
 
 namespace services {
 
-Reply handleControlRequest(Control& control, ServiceContext& ctx, const httplib::Request& request);
+inline constexpr const char* kControlTokenHeader = "X-Control-Token";
+
+Reply handleControlRequest(Control& control, ServiceContext& ctx, const httplib::Request& request,
+                           const std::string& token);
 
 }  // namespace services

@@ -1,8 +1,25 @@
 #include "services/database.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace services {
+namespace {
+
+bool makePrivateFile(const std::string& path, std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const bool ok = fd >= 0 && ::fchmod(fd, 0600) == 0;
+    if (!ok && error) *error = path + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return ok;
+}
+
+}  // namespace
 
 Statement::Statement(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {
     ok_ = statement != nullptr;
@@ -59,6 +76,9 @@ std::string Statement::text(int column) const {
 bool Statement::isNull(int column) const { return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL; }
 
 std::optional<Database> Database::open(const std::optional<std::string>& path, std::string* error) {
+    // The file holds password hashes and sessions: readable by its owner only,
+    // also when it already existed (SQLite gives its journal files the same mode).
+    if (path && !makePrivateFile(*path, error)) return std::nullopt;
     sqlite3* raw = nullptr;
     const std::string name = path.value_or(":memory:");
     const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

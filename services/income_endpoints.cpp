@@ -20,8 +20,8 @@ constexpr std::int64_t kLargestRankingLimit = 100;
 
 // The account of a request logged in on its device, or the refusal.
 std::variant<UserRecord, Reply> loggedInUser(const ApiRequest& request, ServiceContext& ctx) {
-    auto uid = parseId(request.param("uid"));
-    if (!uid || !hasLiveSession(ctx.db, *uid, request.param("uuid"))) return failure(code::kNotLoggedIn, "请先登录");
+    auto uid = signedInAccount(request, ctx);
+    if (!uid) return failure(code::kNotLoggedIn, "请先登录");
     auto user = findUserById(ctx.db, *uid);
     if (!user) return failure(code::kNotLoggedIn, "请先登录");
     return *user;

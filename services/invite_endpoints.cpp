@@ -22,19 +22,12 @@ std::string qrCodeAddress(const ServiceContext& ctx, std::int64_t seed) {
     return ctx.contentBase + "/images/qrcode/" + std::to_string(seed) + ".png";
 }
 
-// The account of a request from a device where it is logged in.
-std::optional<std::int64_t> loggedInAccount(const ApiRequest& request, ServiceContext& ctx) {
-    auto uid = parseId(request.param("uid"));
-    if (!uid || !hasLiveSession(ctx.db, *uid, request.param("uuid"))) return std::nullopt;
-    return uid;
-}
-
 nlohmann::json envelope(nlohmann::json data, const std::string& message = "") {
     return {{"code", code::kSuccess}, {"err_code", 0}, {"status", "1"}, {"msg", message}, {"data", std::move(data)}};
 }
 
 Reply inviteInfo(const ApiRequest& request, ServiceContext& ctx) {
-    auto uid = loggedInAccount(request, ctx);
+    auto uid = signedInAccount(request, ctx);
     if (!uid) return failure(code::kNotLoggedIn, "请先登录");
     auto user = findUserById(ctx.db, *uid);
     if (!user) return failure(code::kNotFound, "用户不存在");
@@ -47,7 +40,7 @@ Reply inviteInfo(const ApiRequest& request, ServiceContext& ctx) {
 }
 
 Reply myInvite(const ApiRequest& request, ServiceContext& ctx) {
-    auto uid = loggedInAccount(request, ctx);
+    auto uid = signedInAccount(request, ctx);
     if (!uid) return failure(code::kNotLoggedIn, "请先登录");
     const std::string& type = request.param("type");
     if (type != "reg" && type != "dividend") return failure(code::kRefused, "参数错误");
@@ -103,7 +96,7 @@ Reply commonShare(const ApiRequest& request, ServiceContext& ctx) {
 }
 
 Reply wake(const ApiRequest& request, ServiceContext& ctx) {
-    auto uid = loggedInAccount(request, ctx);
+    auto uid = signedInAccount(request, ctx);
     if (!uid) return failure(code::kNotLoggedIn, "请先登录");
     const std::string& text = request.param("msg");
     if (text.empty() || characterCount(text) > kWakeMessageLimit) return failure(code::kRefused, "参数错误");

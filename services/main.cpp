@@ -2,11 +2,15 @@
 //
 //   pelvar-services [--account-port N] [--content-port N] [--data-dir DIR | --in-memory]
 //                   [--no-seed] [--settings FILE] [--write-settings FILE]
-//                   [--random-sms-codes] [--quiet]
+//                   [--fixed-sms-code CODE] [--quiet]
 //
-// Prints the settings object (with the chosen ports) on one line when ready
-// and serves the control side under "/control/" on the account port, until
-// interrupted.
+// Prints the application's settings object (with the chosen ports) on one
+// line when ready and serves until interrupted. SMS codes are random unless
+// --fixed-sms-code gives one (for tests). The settings file (--write-settings,
+// else settings.json in the data directory) is written readable by its owner
+// only and also holds "control_token": the control side under "/control/" on
+// the account port answers only requests that carry it in "X-Control-Token".
+// Without a settings file the control side is off.
 
 #include <csignal>
 #include <cstdio>
@@ -16,6 +20,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/foundation/file_io.h"
 #include "services/services.h"
 
 namespace {
@@ -28,7 +33,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: pelvar-services [--account-port N] [--content-port N] [--data-dir DIR | --in-memory]\n"
                  "                       [--no-seed] [--settings FILE] [--write-settings FILE]\n"
-                 "                       [--random-sms-codes] [--quiet]\n");
+                 "                       [--fixed-sms-code CODE] [--quiet]\n");
 }
 
 std::optional<int> parsePort(const char* text) {
@@ -42,9 +47,9 @@ std::optional<int> parsePort(const char* text) {
 
 int main(int argc, char** argv) {
     services::ServicesOptions options;
-    options.controlOverHttp = true;
     options.logRequests = true;
     std::optional<std::string> writeSettings;
+    std::optional<std::filesystem::path> dataDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> const char* {
@@ -70,8 +75,10 @@ int main(int argc, char** argv) {
                 return 1;
             }
             options.databasePath = (dir / "services.db").string();
+            dataDir = dir;
         } else if (arg == "--in-memory") {
             options.databasePath.reset();
+            dataDir.reset();
         } else if (arg == "--no-seed") {
             options.seedDemo = false;
         } else if (arg == "--settings") {
@@ -87,8 +94,8 @@ int main(int argc, char** argv) {
             options.keys = *keys;
         } else if (arg == "--write-settings") {
             writeSettings = next();
-        } else if (arg == "--random-sms-codes") {
-            options.fixedSmsCode.clear();
+        } else if (arg == "--fixed-sms-code") {
+            options.fixedSmsCode = next();
         } else if (arg == "--quiet") {
             options.logRequests = false;
         } else if (arg == "--help" || arg == "-h") {
@@ -100,6 +107,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!writeSettings && dataDir) writeSettings = (*dataDir / "settings.json").string();
+    options.controlOverHttp = writeSettings.has_value();
+
     std::string error;
     auto running = services::Services::start(options, &error);
     if (!running) {
@@ -108,12 +118,14 @@ int main(int argc, char** argv) {
     }
     const auto settings = running->settings();
     if (writeSettings) {
-        std::ofstream out(*writeSettings, std::ios::trunc);
-        out << settings.dump(2) << "\n";
-        if (!out) {
+        auto file = settings;
+        file["control_token"] = running->controlToken();
+        if (!platform::writeFileAtomically(*writeSettings, file.dump(2) + "\n", 0600)) {
             std::fprintf(stderr, "pelvar-services: cannot write %s\n", writeSettings->c_str());
             return 1;
         }
+    } else {
+        std::fprintf(stderr, "pelvar-services: no settings file, so the control side is off\n");
     }
     std::cout << settings.dump() << std::endl;
 

@@ -12,7 +12,9 @@ Reply newMessages(const ApiRequest& request, ServiceContext& ctx) {
     auto uid = parseId(request.param("uid"));
     if (!uid) return failure(code::kRefused, "参数错误");
     // Messages go only to a device where the account is logged in.
-    if (!hasLiveSession(ctx.db, *uid, request.param("uuid"))) return failure(code::kNotLoggedIn, "请重新登录");
+    if (!hasLiveSession(ctx.db, *uid, request.param("uuid"), ctx.clock.nowSeconds())) {
+        return failure(code::kNotLoggedIn, "请重新登录");
+    }
     nlohmann::json body = {
         {"code", code::kSuccess},
         {"err_code", 0},

@@ -8,7 +8,7 @@ PageViewer pageViewer(const ApiRequest& request, ServiceContext& ctx) {
     const std::string* cookie = request.cookie(kLoginCookie);
     const std::string token = cookie ? percentDecode(*cookie) : "";
     if (token.empty()) return {};
-    auto userId = userForSession(ctx.db, token);
+    auto userId = userForSession(ctx.db, token, ctx.clock.nowSeconds());
     auto user = userId ? findUserById(ctx.db, *userId) : std::nullopt;
     if (!user) return {PageLogin::Unknown, std::nullopt};
     return {PageLogin::Known, user};

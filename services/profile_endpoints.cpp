@@ -22,12 +22,6 @@ constexpr const char* kFacePrefix = "/images/face/";
 
 Reply notLoggedIn() { return failure(code::kNotLoggedIn, "请先登录"); }
 
-std::optional<std::int64_t> signedInAccount(const ApiRequest& request, ServiceContext& ctx) {
-    auto uid = parseId(request.param("uid"));
-    if (!uid || !hasLiveSession(ctx.db, *uid, request.param("uuid"))) return std::nullopt;
-    return uid;
-}
-
 // The picture's content type by its signature, for a JPEG or a PNG.
 std::optional<std::string> pictureType(const std::string& bytes) {
     if (bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
@@ -125,14 +119,28 @@ Reply updateUserinfo(const ApiRequest& request, ServiceContext& ctx) {
     return success({{"nickname", user->nickname}, {"sex", std::to_string(user->sex)}}, "修改成功");
 }
 
+// The password change takes the services' lock only around its database
+// work; both hashes are made outside it.
 Reply updatePwd(const ApiRequest& request, ServiceContext& ctx) {
-    auto uid = signedInAccount(request, ctx);
-    if (!uid) return notLoggedIn();
     const auto& oldPassword = request.param("oldpasswd");
     const auto& password = request.param("passwd");
-    if (characterCount(password) < kMinPasswordLength) return failure(code::kRefused, "密码长度不能小于6位");
-    if (!passwordMatches(ctx.db, *uid, oldPassword)) return failure(code::kRefused, "原密码错误");
-    if (!setPassword(ctx.db, *uid, password)) return failure(code::kUnavailable, "修改失败，请稍后再试");
+    std::optional<std::int64_t> uid;
+    std::optional<PasswordCredential> stored;
+    {
+        std::lock_guard lock(ctx.mutex);
+        uid = signedInAccount(request, ctx);
+        if (!uid) return notLoggedIn();
+        if (characterCount(password) < kMinPasswordLength) return failure(code::kRefused, "密码长度不能小于6位");
+        stored = storedCredential(ctx.db, *uid);
+    }
+    if (!stored || !credentialMatches(*stored, oldPassword)) return failure(code::kRefused, "原密码错误");
+    const PasswordCredential credential = makeCredential(password);
+    std::lock_guard lock(ctx.mutex);
+    if (!signedInAccount(request, ctx)) return notLoggedIn();
+    if (storedCredential(ctx.db, *uid) != stored) return failure(code::kRefused, "原密码错误");
+    if (!setCredential(ctx.db, *uid, credential)) return failure(code::kUnavailable, "修改失败，请稍后再试");
+    // Whoever logged in elsewhere with the old password is logged out; this device stays.
+    endOtherSessions(ctx.db, *uid, request.param("uuid"), ctx.clock.nowSeconds());
     return success("changed", "修改成功");
 }
 
@@ -145,8 +153,7 @@ Reply rebind(const ApiRequest& request, ServiceContext& ctx) {
     if (smsCode.empty()) return failure(code::kRefused, "验证码不能为空");
     if (findUserByPhone(ctx.db, phone)) return failure(code::kRefused, "该手机号已注册");
     const auto check = useSmsCode(ctx.db, phone, "rebind", smsCode, ctx.clock.nowSeconds());
-    if (check == SmsCheck::Expired) return failure(code::kRefused, "验证码已过期，请重新获取");
-    if (check != SmsCheck::Accepted) return failure(code::kRefused, "验证码错误");
+    if (check != SmsCheck::Accepted) return smsCheckRefusal(check);
     if (!ctx.db.run("UPDATE users SET phone = ? WHERE id = ?", {phone, *uid})) {
         return failure(code::kUnavailable, "绑定失败，请稍后再试");
     }
@@ -185,7 +192,7 @@ void addProfileEndpoints(Router& router) {
     router.api(account, "/api/user/ext_info", extInfo);
     router.api(account, "/api/user/upload_face", uploadFace);
     router.api(account, "/api/user/update_userinfo", updateUserinfo);
-    router.api(account, "/api/user/update_pwd", updatePwd);
+    router.apiLockingItself(account, "/api/user/update_pwd", updatePwd);
     router.api(account, "/api/user/rebind", rebind);
     router.api(account, "/api/user/bind_alipay", bindAlipay);
     router.api(account, "/api/user/unbind_wechat", unbindWechat);

@@ -121,6 +121,8 @@ void dispatchRequest(const DispatchParts& parts, const httplib::Request& request
         reply.status = 404;
     } else if (verdict && *verdict != SignatureVerdict::Valid) {
         reply = failure(code::kRefused, kSignatureMessage);
+    } else if (route->locksItself) {
+        reply = route->handler(api, parts.ctx);
     } else {
         std::lock_guard lock(parts.ctx.mutex);
         reply = route->handler(api, parts.ctx);

@@ -6,6 +6,10 @@ void Router::api(ServiceKind service, std::string path, Handler handler) {
     routes_.push_back({service, std::move(path), true, false, std::move(handler)});
 }
 
+void Router::apiLockingItself(ServiceKind service, std::string path, Handler handler) {
+    routes_.push_back({service, std::move(path), true, false, std::move(handler), true});
+}
+
 void Router::page(ServiceKind service, std::string path, Handler handler) {
     routes_.push_back({service, std::move(path), false, false, std::move(handler)});
 }

@@ -19,12 +19,17 @@ struct Route {
     bool signedRequest = true;
     bool prefix = false;  // matches every path that begins with `path`
     Handler handler;
+    // The handler takes the services' lock itself, for the database only, so
+    // that its slow work (password hashing) does not hold up other requests.
+    bool locksItself = false;
 };
 
 class Router {
 public:
     // A signed API endpoint (exact path).
     void api(ServiceKind service, std::string path, Handler handler);
+    // A signed API endpoint whose handler takes `ServiceContext::mutex` itself.
+    void apiLockingItself(ServiceKind service, std::string path, Handler handler);
     // An unsigned page or file (exact path).
     void page(ServiceKind service, std::string path, Handler handler);
     // An unsigned page or file under a path prefix (ending in "/").

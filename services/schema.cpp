@@ -34,6 +34,12 @@ CREATE TABLE IF NOT EXISTS sms_codes (
     used INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS sms_codes_by_phone ON sms_codes(phone, purpose);
+CREATE TABLE IF NOT EXISTS sms_failures (
+    id INTEGER PRIMARY KEY,
+    phone TEXT NOT NULL,
+    failed_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS sms_failures_by_phone ON sms_failures(phone, failed_at);
 CREATE TABLE IF NOT EXISTS messages (
     seq INTEGER PRIMARY KEY,
     id TEXT NOT NULL,
@@ -144,6 +150,7 @@ DROP TABLE IF EXISTS shares;
 DROP TABLE IF EXISTS articles;
 DROP TABLE IF EXISTS columns;
 DROP TABLE IF EXISTS messages;
+DROP TABLE IF EXISTS sms_failures;
 DROP TABLE IF EXISTS sms_codes;
 DROP TABLE IF EXISTS sessions;
 DROP TABLE IF EXISTS users;

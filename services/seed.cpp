@@ -35,7 +35,7 @@ bool seedUsers(ServiceContext& ctx, std::int64_t now) {
     NewUser first;
     first.id = demo::kFirstUserId;
     first.phone = demo::kFirstPhone;
-    first.password = demo::kFirstPassword;
+    first.credential = makeCredential(demo::kFirstPassword);
     first.nickname = "小明";
     first.sex = 1;
     first.headimgurl = ctx.contentBase + "/images/avatar/10001.png";
@@ -43,7 +43,7 @@ bool seedUsers(ServiceContext& ctx, std::int64_t now) {
     NewUser second;
     second.id = demo::kSecondUserId;
     second.phone = demo::kSecondPhone;
-    second.password = demo::kSecondPassword;
+    second.credential = makeCredential(demo::kSecondPassword);
     second.nickname = "小红";
     second.sex = 2;
     second.headimgurl = ctx.contentBase + "/images/avatar/10002.png";

@@ -16,6 +16,9 @@ inline constexpr const char* kFirstPassword = "123456";
 inline constexpr std::int64_t kSecondUserId = 10002;
 inline constexpr const char* kSecondPhone = "13800000002";
 inline constexpr const char* kSecondPassword = "654321";
+// The SMS code of the built-in demo services and of tests that type a code;
+// services started on their own send random codes.
+inline constexpr const char* kSmsCode = "666666";
 }  // namespace demo
 
 // Fills empty tables with the demo data; times are relative to the clock.

@@ -1,6 +1,7 @@
 #pragma once
 // The state every endpoint works on. The dispatcher holds `mutex` while an
-// endpoint runs, so endpoints use the database without locking themselves.
+// endpoint runs, so endpoints use the database without locking themselves;
+// the few that hash passwords take it themselves around their database work.
 
 #include <mutex>
 #include <optional>
@@ -22,7 +23,7 @@ struct ServiceContext {
     std::string accountBase;  // "http://127.0.0.1:port", no trailing slash
     std::string contentBase;
     // The SMS code every request gets; a random six-digit code when empty.
-    std::string fixedSmsCode = "666666";
+    std::string fixedSmsCode;
     // A reward the share call-back answers instead of the ledger's, in cents.
     std::optional<std::int64_t> forcedShareRewardCents;
 };

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "services/control_http.h"
+#include "services/digest.h"
 #include "services/request_dispatch.h"
 #include "services/schema.h"
 #include "services/seed.h"
@@ -32,7 +33,7 @@ struct Services::Impl {
 
     void serve(ServiceKind kind, const httplib::Request& request, httplib::Response& response) {
         if (kind == ServiceKind::Account && options.controlOverHttp && request.path.rfind("/control/", 0) == 0) {
-            writeReply(response, handleControlRequest(control, ctx, request));
+            writeReply(response, handleControlRequest(control, ctx, request, options.controlToken));
             return;
         }
         dispatchRequest(DispatchParts{kind, router, ctx, log, faults, options.logRequests}, request, response);
@@ -45,7 +46,11 @@ struct Services::Impl {
         server.Get(".*", handler);
         server.Post(".*", handler);
         server.set_keep_alive_timeout(2);
-        server.set_payload_max_length(32 * 1024 * 1024);
+        server.set_read_timeout(kClientTimeoutSeconds, 0);
+        server.set_write_timeout(kClientTimeoutSeconds, 0);
+        server.set_payload_max_length(kMaxRequestBodyBytes);
+        // httplib owns the queue it is handed.
+        server.new_task_queue = [] { return new httplib::ThreadPool(kWorkersPerService); };
     }
 };
 
@@ -61,6 +66,7 @@ std::unique_ptr<Services> Services::start(const ServicesOptions& options, std::s
     auto db = Database::open(options.databasePath, error);
     if (!db) return nullptr;
     auto impl = std::make_unique<Impl>(options, std::move(*db));
+    if (impl->options.controlToken.empty()) impl->options.controlToken = digest::randomHex(16);
     impl->ctx.keys = options.keys;
     impl->ctx.fixedSmsCode = options.fixedSmsCode;
     addAllRoutes(impl->router);
@@ -116,6 +122,8 @@ std::string Services::contentBase() const { return impl_->ctx.contentBase; }
 nlohmann::json Services::settings() const {
     return settingsJson(impl_->ctx.keys, impl_->ctx.accountBase, impl_->ctx.contentBase);
 }
+
+const std::string& Services::controlToken() const { return impl_->options.controlToken; }
 
 Control& Services::control() { return impl_->control; }
 

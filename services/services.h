@@ -17,18 +17,31 @@
 
 namespace services {
 
+// Largest request body either service reads (a chat picture of up to 8 MB
+// with its form fields fits).
+inline constexpr std::size_t kMaxRequestBodyBytes = 10 * 1024 * 1024;
+// How long a client may leave a request or a reply unfinished before the
+// connection is closed.
+inline constexpr int kClientTimeoutSeconds = 5;
+// Requests each service serves at once; a slow client holds one of them.
+inline constexpr std::size_t kWorkersPerService = 64;
+
 struct ServicesOptions {
     std::string host = "127.0.0.1";
     int accountPort = 0;  // 0: a free port is chosen
     int contentPort = 0;
     std::optional<std::string> databasePath;  // none: a private in-memory database
     bool seedDemo = true;
-    // Serves the control side over HTTP under "/control/" on the account port.
+    // Serves the control side over HTTP under "/control/" on the account port,
+    // to requests that carry the control token in the "X-Control-Token" header.
     bool controlOverHttp = false;
+    std::string controlToken;  // "": a random one, see Services::controlToken()
     // One console line per request (method, path, signature verdict, status).
     bool logRequests = false;
     ServiceKeys keys;
-    std::string fixedSmsCode = "666666";  // "" for random codes
+    // The code every SMS carries, for tests and the demo (demo::kSmsCode);
+    // "" sends random codes.
+    std::string fixedSmsCode;
 };
 
 class Services {
@@ -46,6 +59,8 @@ public:
 
     // The settings object the application should use to talk to these services.
     nlohmann::json settings() const;
+    // What the control side over HTTP asks for in "X-Control-Token".
+    const std::string& controlToken() const;
 
     Control& control();
 

@@ -19,9 +19,9 @@ struct ShareRequest {
 
 // The logged-in account and the article of a share request, or the refusal.
 std::variant<ShareRequest, Reply> shareRequest(const ApiRequest& request, ServiceContext& ctx) {
-    auto uid = parseId(request.param("uid"));
     // Shares count only for an account logged in on this device.
-    if (!uid || !hasLiveSession(ctx.db, *uid, request.param("uuid"))) return failure(code::kNotLoggedIn, "请先登录");
+    auto uid = signedInAccount(request, ctx);
+    if (!uid) return failure(code::kNotLoggedIn, "请先登录");
     auto articleId = parseId(request.param("id"));
     auto article = articleId ? findArticle(ctx.db, *articleId) : std::nullopt;
     if (!article) return failure(code::kNotFound, "文章不存在");

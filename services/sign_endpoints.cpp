@@ -12,12 +12,6 @@ namespace {
 
 constexpr const char* kAlreadySignedText = "今天已经签到过了，明天再来吧";
 
-std::optional<std::int64_t> signedInAccount(const ApiRequest& request, ServiceContext& ctx) {
-    auto uid = parseId(request.param("uid"));
-    if (!uid || !hasLiveSession(ctx.db, *uid, request.param("uuid"))) return std::nullopt;
-    return uid;
-}
-
 nlohmann::json dayList(const std::vector<int>& days) {
     nlohmann::json list = nlohmann::json::array();
     for (int day : days) list.push_back(day);

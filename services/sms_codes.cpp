@@ -1,10 +1,25 @@
 #include "services/sms_codes.h"
 
-#include <random>
-
 #include "services/digest.h"
 
 namespace services {
+namespace {
+
+std::int64_t recentWrongTries(Database& db, const std::string& phone, std::int64_t now) {
+    return db.queryInteger("SELECT COUNT(*) FROM sms_failures WHERE phone = ? AND failed_at > ?",
+                           {phone, now - kSmsWrongTryWindow})
+        .value_or(0);
+}
+
+// Counts a wrong try; the one that reaches the limit kills the code.
+SmsCheck wrongTry(Database& db, const std::string& phone, std::optional<std::int64_t> codeId, std::int64_t now) {
+    db.run("INSERT INTO sms_failures (phone, failed_at) VALUES (?, ?)", {phone, now});
+    if (recentWrongTries(db, phone, now) < kSmsWrongTries) return SmsCheck::Wrong;
+    if (codeId) db.run("UPDATE sms_codes SET used = 1 WHERE id = ?", {*codeId});
+    return SmsCheck::TooManyTries;
+}
+
+}  // namespace
 
 SmsCode issueSmsCode(Database& db, const std::string& phone, const std::string& purpose, const std::string& fixedCode,
                      std::int64_t now) {
@@ -22,17 +37,35 @@ SmsCode issueSmsCode(Database& db, const std::string& phone, const std::string& 
 
 SmsCheck useSmsCode(Database& db, const std::string& phone, const std::string& purpose, const std::string& code,
                     std::int64_t now) {
-    auto statement =
-        db.prepare("SELECT id, code, sent_at FROM sms_codes WHERE phone = ? AND purpose = ? AND used = 0 "
-                   "ORDER BY id DESC LIMIT 1");
-    if (!statement.bind({phone, purpose}).step()) return SmsCheck::Wrong;
+    if (smsPhoneWaiting(db, phone, now)) return SmsCheck::TooManyTries;
+    // The newest code only: once it is used or dead, an older one does not come back.
+    auto statement = db.prepare(
+        "SELECT id, code, sent_at, used FROM sms_codes WHERE phone = ? AND purpose = ? ORDER BY id DESC LIMIT 1");
+    if (!statement.bind({phone, purpose}).step()) return wrongTry(db, phone, std::nullopt, now);
     const std::int64_t id = statement.integer(0);
     const std::string stored = statement.text(1);
     const std::int64_t sentAt = statement.integer(2);
-    if (!digest::constantTimeEqual(stored, code)) return SmsCheck::Wrong;
+    const bool used = statement.integer(3) != 0;
+    if (used || !digest::constantTimeEqual(stored, code)) return wrongTry(db, phone, id, now);
     if (now - sentAt > kSmsCodeLifetime) return SmsCheck::Expired;
     db.run("UPDATE sms_codes SET used = 1 WHERE id = ?", {id});
+    db.run("DELETE FROM sms_failures WHERE phone = ?", {phone});
     return SmsCheck::Accepted;
+}
+
+Reply smsCheckRefusal(SmsCheck check) {
+    switch (check) {
+        case SmsCheck::Expired:
+            return failure(code::kRefused, "验证码已过期，请重新获取");
+        case SmsCheck::TooManyTries:
+            return failure(code::kRefused, kSmsTooManyTriesText);
+        default:
+            return failure(code::kRefused, "验证码错误");
+    }
+}
+
+bool smsPhoneWaiting(Database& db, const std::string& phone, std::int64_t now) {
+    return recentWrongTries(db, phone, now) >= kSmsWrongTries;
 }
 
 std::optional<SmsCode> lastSmsCode(Database& db, const std::string& phone) {

@@ -50,31 +50,37 @@ std::optional<std::int64_t> createUser(Database& db, const NewUser& user, std::i
     } else {
         id = db.queryInteger("SELECT MAX(id) FROM users").value_or(10000) + 1;
     }
-    const std::string salt = digest::randomHex(16);
     const std::string inviteCode = user.inviteCode.value_or("V" + std::to_string(id));
     SqlValue invitedBy = nullptr;
     if (user.invitedBy) invitedBy = *user.invitedBy;
     const bool ok = db.run(
         "INSERT INTO users (id, phone, password_salt, password_hash, nickname, sex, headimgurl, unionid, "
         "invite_code, invited_by, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {id, user.phone, salt, digest::passwordHash(user.password, salt), user.nickname, user.sex, user.headimgurl,
+        {id, user.phone, user.credential.salt, user.credential.hash, user.nickname, user.sex, user.headimgurl,
          user.unionid, inviteCode, invitedBy, now});
     if (!ok) return std::nullopt;
     return id;
 }
 
-bool passwordMatches(Database& db, std::int64_t userId, const std::string& password) {
-    auto statement = db.prepare("SELECT password_salt, password_hash FROM users WHERE id = ?");
-    if (!statement.bind({userId}).step()) return false;
-    const std::string salt = statement.text(0);
-    const std::string stored = statement.text(1);
-    return digest::constantTimeEqual(digest::passwordHash(password, salt), stored);
+PasswordCredential makeCredential(const std::string& password) {
+    std::string salt = digest::randomHex(16);
+    std::string hash = digest::passwordHash(password, salt);
+    return {std::move(salt), std::move(hash)};
 }
 
-bool setPassword(Database& db, std::int64_t userId, const std::string& password) {
-    const std::string salt = digest::randomHex(16);
+bool credentialMatches(const PasswordCredential& stored, const std::string& password) {
+    return digest::constantTimeEqual(digest::passwordHash(password, stored.salt), stored.hash);
+}
+
+std::optional<PasswordCredential> storedCredential(Database& db, std::int64_t userId) {
+    auto statement = db.prepare("SELECT password_salt, password_hash FROM users WHERE id = ?");
+    if (!statement.bind({userId}).step()) return std::nullopt;
+    return PasswordCredential{statement.text(0), statement.text(1)};
+}
+
+bool setCredential(Database& db, std::int64_t userId, const PasswordCredential& credential) {
     return db.run("UPDATE users SET password_salt = ?, password_hash = ? WHERE id = ?",
-                  {salt, digest::passwordHash(password, salt), userId}) &&
+                  {credential.salt, credential.hash, userId}) &&
            db.changes() == 1;
 }
 

@@ -21,10 +21,22 @@ struct UserRecord {
     std::optional<std::int64_t> invitedBy;
 };
 
+// A password as stored: a random salt and the slow hash of the password
+// with it. Making and checking one takes a noticeable time by design, so
+// endpoints do it outside the services' lock.
+struct PasswordCredential {
+    std::string salt;
+    std::string hash;
+    bool operator==(const PasswordCredential&) const = default;
+};
+
+PasswordCredential makeCredential(const std::string& password);
+bool credentialMatches(const PasswordCredential& stored, const std::string& password);
+
 struct NewUser {
     std::optional<std::int64_t> id;  // chosen by the store when absent
     std::string phone;
-    std::string password;
+    PasswordCredential credential;
     std::string nickname;
     std::int64_t sex = 0;
     std::string headimgurl;
@@ -40,8 +52,8 @@ std::optional<UserRecord> findUserByInviteCode(Database& db, const std::string& 
 // The new account's id, or nothing when the phone number is taken or the insert failed.
 std::optional<std::int64_t> createUser(Database& db, const NewUser& user, std::int64_t now);
 
-bool passwordMatches(Database& db, std::int64_t userId, const std::string& password);
-bool setPassword(Database& db, std::int64_t userId, const std::string& password);
+std::optional<PasswordCredential> storedCredential(Database& db, std::int64_t userId);
+bool setCredential(Database& db, std::int64_t userId, const PasswordCredential& credential);
 
 // A phone number as the services accept it: 11 ASCII digits.
 bool isValidPhone(const std::string& phone);

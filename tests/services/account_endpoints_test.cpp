@@ -124,8 +124,7 @@ TEST_F(AccountEndpoints, SmsCodesExpireAfterTenMinutes) {
     EXPECT_NE(reply.json["msg"].get<std::string>().find("过期"), std::string::npos);
 }
 
-TEST_F(AccountEndpoints, RandomSmsCodesWhenNoFixedCode) {
-    control().setFixedSmsCode("");
+TEST_F(AccountEndpoints, RandomSmsCodesUnlessAFixedOneIsAsked) {
     post(kAccount, "/api/user/get_code", {{"phone", "13700000012"}, {"type", "reg"}});
     const auto code = control().lastSmsCode()->code;
     EXPECT_EQ(code.size(), 6u);

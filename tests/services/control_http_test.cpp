@@ -1,3 +1,4 @@
+#include "services/control_http.h"
 #include "services/seed.h"
 #include "services_fixture.h"
 
@@ -11,19 +12,40 @@ protected:
     void SetUp() override {
         ServicesOptions options;
         options.controlOverHttp = true;
+        options.fixedSmsCode = demo::kSmsCode;
         std::string error;
         services_ = Services::start(options, &error);
         ASSERT_TRUE(services_) << error;
         salt_ = services_->settings()["signature_salt"].get<std::string>();
     }
     HttpResult call(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr) {
+        return callWithToken(method, path, body, services().controlToken());
+    }
+    HttpResult callWithToken(const std::string& method, const std::string& path, const nlohmann::json& body,
+                             const std::string& token) {
         auto cli = client(ServiceKind::Account);
-        if (method == "GET") return toResult(cli.Get(path));
-        return toResult(cli.Post(path, body.is_null() ? "" : body.dump(), "application/json"));
+        const httplib::Headers headers = {{kControlTokenHeader, token}};
+        if (method == "GET") return toResult(cli.Get(path.c_str(), headers));
+        return toResult(cli.Post(path.c_str(), headers, body.is_null() ? "" : body.dump(), "application/json"));
     }
 };
 
 }  // namespace
+
+TEST_F(ControlOverHttp, AnswersOnlyTheServicesToken) {
+    const std::string token = services().controlToken();
+    EXPECT_EQ(token.size(), 32u);
+    for (const std::string& wrong : {std::string(), std::string("x"), token.substr(1) + "0"}) {
+        for (const char* path : {"/control/settings", "/control/sms", "/control/reset"}) {
+            auto reply = callWithToken(path == std::string("/control/reset") ? "POST" : "GET", path, nullptr, wrong);
+            EXPECT_EQ(reply.status, 401) << path << " with token '" << wrong << "'";
+            EXPECT_EQ(reply.json.value("signature_salt", ""), "") << path;
+        }
+    }
+    // A refused reset changed nothing.
+    EXPECT_TRUE(control().userByPhone(demo::kFirstPhone));
+    EXPECT_EQ(call("GET", "/control/settings").status, 200);
+}
 
 TEST_F(ControlOverHttp, SettingsAreTheServicesOwn) {
     auto reply = call("GET", "/control/settings");

@@ -108,6 +108,8 @@ TEST_F(SignIns, MilestonesOfSevenFifteenAndThirtyDaysPayABonus) {
     EXPECT_EQ(state("10002")["sign_num"], 0);
     std::vector<std::string> rewards;
     for (int day = 1; day <= 31; ++day) {
+        // A session lasts thirty days: the last sign-in comes after a new login.
+        if (day == 31) login(demo::kSecondPhone, demo::kSecondPassword);
         auto reply = sign("10002");
         ASSERT_EQ(reply.json["code"], 200) << "day " << day << ": " << reply.body;
         rewards.push_back(reply.json["data"]["money"].get<std::string>());
