@@ -2,6 +2,7 @@
 
 #include "app/finger_commands.h"
 #include "app/settle.h"
+#include "app/screen_items.h"
 #include "app/screen_printer.h"
 #include "app/state_listing.h"
 #include "app/system_commands.h"
@@ -89,6 +90,16 @@ Outcome ApplicationDevice::perform(const Command& command) {
     settleApplication();
     lastCommand_ = std::chrono::steady_clock::now();
     return outcome;
+}
+
+std::vector<std::string> ApplicationDevice::namesOnScreen() {
+    auto window = keyWindow();
+    if (!window) return {};
+    std::vector<std::string> names;
+    for (const auto& item : screenItems(*window)) {
+        if (item.touchable) names.insert(names.end(), item.names.begin(), item.names.end());
+    }
+    return names;
 }
 
 std::string ApplicationDevice::screen() {

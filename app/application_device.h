@@ -21,6 +21,7 @@ public:
 
     Outcome perform(const Command& command) override;
     std::string screen() override;
+    std::vector<std::string> namesOnScreen() override;
 
 private:
     void catchUpWithRealTime();

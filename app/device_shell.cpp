@@ -8,7 +8,11 @@
 #include <iostream>
 #include <memory>
 
+#include <unistd.h>
+
 #include "app/application_device.h"
+#include "app/completion.h"
+#include "app/line_editor.h"
 #include "app/data_directory.h"
 #include "app/program_arguments.h"
 #include "app/settings_file.h"
@@ -104,7 +108,14 @@ int runDeviceShell(const std::vector<std::string>& arguments, std::istream& in, 
         return shell::runScript(script, options.scriptFile->string(), device, out, err);
     }
     shell::ApplicationDevice device(shell::ApplicationDevice::Time::FollowsRealTime);
-    return shell::runTerminal(in, device, out);
+    const bool standardStreams = &in == &std::cin && &out == &std::cout;
+    shell::TerminalStyle style = shell::terminalStyle(standardStreams && isatty(STDOUT_FILENO), processEnvironment());
+    if (standardStreams && isatty(STDIN_FILENO)) {
+        shell::LineEditor editor(options.dataDirectory / "shell_history", shell::completerFor(device));
+        return shell::runTerminal(editor, device, out, style);
+    }
+    shell::StreamLineSource lines(in, out);
+    return shell::runTerminal(lines, device, out, style);
 }
 
 }  // namespace pelvar

@@ -3,6 +3,7 @@
 // hands it one command at a time and prints what it shows.
 
 #include <string>
+#include <vector>
 
 #include "app/shell_command.h"
 
@@ -26,6 +27,8 @@ public:
     virtual Outcome perform(const Command& command) = 0;
     // The screen as text.
     virtual std::string screen() = 0;
+    // The names a finger could use on screen now (for completion).
+    virtual std::vector<std::string> namesOnScreen() { return {}; }
 };
 
 }  // namespace pelvar::shell

@@ -8,8 +8,10 @@ namespace {
 
 enum class Step { Continue, Quit, Failed };
 
-// Runs one parsed command: the session's own ones here, the rest on the device.
-Step runCommand(const Command& command, ShellDevice& device, std::ostream& out, std::string& reason) {
+// Runs one parsed command: the session's own ones here, the rest on the
+// device. The screen after it goes to `screen`.
+Step runCommand(const Command& command, ShellDevice& device, std::ostream& out, std::string& reason,
+                std::string& screen) {
     if (auto* help = std::get_if<HelpCommand>(&command)) {
         out << (help->topic ? commandHelp(*help->topic) : commandSummary());
         return Step::Continue;
@@ -24,7 +26,7 @@ Step runCommand(const Command& command, ShellDevice& device, std::ostream& out, 
         return Step::Failed;
     }
     if (std::holds_alternative<QuitCommand>(command)) return Step::Quit;
-    out << device.screen();
+    screen = device.screen();
     return Step::Continue;
 }
 
@@ -47,8 +49,9 @@ int runScript(std::istream& script, const std::string& scriptName, ShellDevice& 
         if (!parsed.command) continue;
         out << "> " << line << '\n';
         std::string reason;
-        switch (runCommand(*parsed.command, device, out, reason)) {
-            case Step::Continue: break;
+        std::string screen;
+        switch (runCommand(*parsed.command, device, out, reason, screen)) {
+            case Step::Continue: out << screen; break;
             case Step::Quit: return 0;
             case Step::Failed: return fail(reason);
         }
@@ -56,28 +59,35 @@ int runScript(std::istream& script, const std::string& scriptName, ShellDevice& 
     return 0;
 }
 
-int runTerminal(std::istream& in, ShellDevice& device, std::ostream& out) {
-    out << device.screen();
-    std::string line;
+int runTerminal(LineSource& lines, ShellDevice& device, std::ostream& out, const TerminalStyle& style) {
+    std::string shown = device.screen();
+    out << shown;
     for (;;) {
-        out << "pelvar> " << std::flush;
-        if (!std::getline(in, line)) {
-            out << '\n';
-            return 0;
-        }
-        ParsedLine parsed = parseShellLine(line);
+        auto line = lines.read(promptText(style));
+        if (!line) return 0;
+        ParsedLine parsed = parseShellLine(*line);
         if (!parsed.ok()) {
-            out << "error: " << parsed.error << '\n';
+            out << errorText(style, parsed.error);
             continue;
         }
         if (!parsed.command) continue;
         std::string reason;
-        switch (runCommand(*parsed.command, device, out, reason)) {
-            case Step::Continue: break;
+        std::string screen;
+        switch (runCommand(*parsed.command, device, out, reason, screen)) {
+            case Step::Continue:
+                out << markedScreen(style, shown, screen);
+                shown = screen;
+                break;
             case Step::Quit: return 0;
-            case Step::Failed: out << "error: " << reason << '\n'; break;
+            case Step::Failed: out << errorText(style, reason); break;
         }
+        out << std::flush;
     }
+}
+
+int runTerminal(std::istream& in, ShellDevice& device, std::ostream& out) {
+    StreamLineSource lines(in, out);
+    return runTerminal(lines, device, out, TerminalStyle{});
 }
 
 }  // namespace pelvar::shell

@@ -5,7 +5,9 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/line_source.h"
 #include "app/shell_device.h"
+#include "app/terminal_style.h"
 
 namespace pelvar::shell {
 
@@ -18,8 +20,10 @@ int runScript(std::istream& script, const std::string& scriptName, ShellDevice& 
               std::ostream& err);
 
 // Reads commands after a prompt until `quit` or the end of input, printing
-// the screen after each; a failing command prints its reason and the
-// session goes on. Returns 0.
+// the screen after each (what changed marked, as `style` says); a failing
+// command prints its reason and the session goes on. Returns 0.
+int runTerminal(LineSource& lines, ShellDevice& device, std::ostream& out, const TerminalStyle& style);
+// The same over a plain stream, without colour or marks.
 int runTerminal(std::istream& in, ShellDevice& device, std::ostream& out);
 
 }  // namespace pelvar::shell
