@@ -18,8 +18,8 @@ namespace {
 const platform::Color kNavigationBarTint = platform::Color::rgb(223, 31, 68);
 
 // Incoming call-back addresses confirm shares, which are paid for: an address
-// that names its source application is heard only from the sharing apps
-// themselves. This is the one place where incoming addresses are checked.
+// is heard only when it names its source application and that is one of the
+// sharing apps. This is the one place where incoming addresses are checked.
 bool mayAnswerShares(const std::string& sourceApplication) { return ShareCallbackGate::accepts(sourceApplication); }
 
 }  // namespace
@@ -80,7 +80,10 @@ std::optional<bool> AppDelegate::openURL(platform::Application& app, const std::
 
 std::optional<bool> AppDelegate::handleOpenURL(platform::Application& app, const std::string& url) {
     (void)app;
-    return platform::SocialShareService::shared().handleOpenURL(url);
+    (void)url;
+    // An address without its source could come from any app, and the sharing
+    // service would take it as the answer to the pending share: refused.
+    return false;
 }
 
 platform::Value AppDelegate::routedPushPayload(const platform::Value& payload, platform::ApplicationState state) {

@@ -38,7 +38,7 @@ const std::vector<std::string>& EarnMoneyWebView::shareBtnArray() const {
 
 bool EarnMoneyWebView::shouldStartLoadWithRequest(platform::WebView& page, const platform::HttpRequest& request,
                                                   platform::WebViewNavigationType /*navigationType*/) {
-    const bool fromOperatorPage = isOperatorPage(page.currentUrl(), operatorHosts());
+    const bool fromOperatorPage = isOperatorPage(page.currentUrl(), operatorOrigins());
     switch (classifyPageLink(request.url, fromOperatorPage)) {
         case PageLinkCommand::Load:
             return true;

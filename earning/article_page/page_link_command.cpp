@@ -18,8 +18,8 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-void addHostOf(std::set<std::string>& hosts, const std::string& address) {
-    if (auto url = platform::Url::parse(address); url && !url->host.empty()) hosts.insert(url->host);
+void addOriginOf(std::set<std::string>& origins, const std::string& address) {
+    if (auto origin = originOf(address)) origins.insert(*origin);
 }
 
 }  // namespace
@@ -44,21 +44,32 @@ PageLinkCommand classifyPageLink(const std::string& rawUrl, bool fromOperatorPag
     return PageLinkCommand::Load;
 }
 
-std::set<std::string> operatorHosts() {
-    std::set<std::string> hosts;
-    const auto& settings = Settings::current();
-    addHostOf(hosts, settings.accountService);
-    addHostOf(hosts, settings.contentService);
-    for (const auto& host : settings.texts("operator_hosts")) {
-        if (!host.empty()) hosts.insert(lowerCase(host));
-    }
-    return hosts;
+std::optional<std::string> originOf(const std::string& address) {
+    auto url = platform::Url::parse(address);
+    if (!url || url->host.empty() || (url->scheme != "http" && url->scheme != "https")) return std::nullopt;
+    return url->scheme + "://" + url->host + ":" + std::to_string(url->port);
 }
 
-bool isOperatorPage(const std::string& pageUrl, const std::set<std::string>& hosts) {
-    auto url = platform::Url::parse(pageUrl);
-    if (!url || (url->scheme != "http" && url->scheme != "https")) return false;
-    return hosts.contains(url->host);
+std::set<std::string> operatorOrigins() {
+    std::set<std::string> origins;
+    const auto& settings = Settings::current();
+    addOriginOf(origins, settings.accountService);
+    addOriginOf(origins, settings.contentService);
+    for (const auto& entry : settings.texts("operator_hosts")) {
+        if (entry.empty()) continue;
+        if (entry.find("://") != std::string::npos) {
+            addOriginOf(origins, entry);
+        } else {
+            addOriginOf(origins, "http://" + entry + "/");
+            addOriginOf(origins, "https://" + entry + "/");
+        }
+    }
+    return origins;
+}
+
+bool isOperatorPage(const std::string& pageUrl, const std::set<std::string>& origins) {
+    auto origin = originOf(pageUrl);
+    return origin && origins.contains(*origin);
 }
 
 std::vector<std::string> platformsFromShareFlags(const std::string& flags) {

@@ -4,9 +4,10 @@
 // the customer-service chat. The page's links are tested before each load;
 // a command link never loads.
 //
-// Commands are acted on only while the page on screen comes from the
-// operator's hosts (operatorHosts()); on any other page a "wemprotocol://"
-// link is dropped and any other link loads as an ordinary link.
+// Commands are acted on only while the page on screen comes from one of the
+// operator's origins (operatorOrigins()): the same scheme, host and port; on
+// any other page a "wemprotocol://" link is dropped and any other link loads
+// as an ordinary link.
 
 #include <optional>
 #include <set>
@@ -35,17 +36,22 @@ enum class PageLinkCommand {
 // What a link of the page asks, from its address as it stands (`rawUrl`),
 // tested after its percent escapes are decoded, in this order: a share
 // command, a login, an enlarged image, the customer service.
-// `fromOperatorPage`: the page on screen comes from the operator's hosts.
+// `fromOperatorPage`: the page on screen comes from the operator's origins.
 PageLinkCommand classifyPageLink(const std::string& rawUrl, bool fromOperatorPage);
 
 // The decoded text of a link; nothing when its escapes do not decode to UTF-8.
 std::optional<std::string> decodedLinkText(const std::string& rawUrl);
 
-// The hosts whose pages may command: the hosts of the two services and the
-// hosts listed in the setting "operator_hosts", in lower case.
-std::set<std::string> operatorHosts();
-// True when `pageUrl` is an absolute http or https address on one of them.
-bool isOperatorPage(const std::string& pageUrl, const std::set<std::string>& hosts);
+// The origins whose pages may command, each as "scheme://host:port" in lower
+// case with the port written out: those of the two services' base addresses
+// and of the entries of the setting "operator_hosts". An entry is an address
+// ("https://pages.example:8443") or a bare host name, which stands for that
+// host at the default ports of http and https.
+std::set<std::string> operatorOrigins();
+// The origin of an absolute http or https address; nothing for any other text.
+std::optional<std::string> originOf(const std::string& address);
+// True when `pageUrl` is an absolute http or https address of one of `origins`.
+bool isOperatorPage(const std::string& pageUrl, const std::set<std::string>& origins);
 
 // A share command: what the sheet shares and the platforms it offers.
 struct ShareCommand {

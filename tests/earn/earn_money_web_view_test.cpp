@@ -139,6 +139,23 @@ TEST_F(ArticlePageTest, CommandsOfAForeignPageAreNotActedOn) {
     EXPECT_EQ(page->webView->currentUrl(), foreign + "/api/user/login");
 }
 
+TEST_F(ArticlePageTest, CommandsOfAPageOnTheOperatorsHostAtAnotherPortAreNotActedOn) {
+    FakeContentService neighbour;
+    ASSERT_NE(neighbour.address(), service.address());
+    neighbour.page("/article/5", articleHtml("wemprotocol://share?" + platform::percentEncode(kCommand)));
+    logIn("7");
+    open(neighbour.address() + "/article/5");
+    ASSERT_EQ(page->webView->pageTitle(), "Article");
+    ASSERT_TRUE(tapLink("分享赚钱"));
+    EXPECT_FALSE(page->shareFlow()->sheet());
+    EXPECT_FALSE(page->currentShareInfoModel());
+    ASSERT_TRUE(tapLink("客服"));
+    EXPECT_EQ(page->navigationController()->topViewController(), page);
+    page->shareSuccessMethod();
+    settle();
+    EXPECT_TRUE(service.received(kShareCallbackPath).empty());
+}
+
 TEST_F(ArticlePageTest, LoginCommandAndTheReloadOfTheStartAddressAfterTheLogin) {
     open(service.address() + "/article/5");
     ASSERT_TRUE(tapLink("分享技巧"));

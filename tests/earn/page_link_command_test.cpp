@@ -45,21 +45,42 @@ TEST(PageLinkCommandTest, LinksAreTestedInOrderOnTheDecodedAddress) {
     }
 }
 
-TEST(PageLinkCommandTest, OperatorHostsAreTheServicesAndTheSetting) {
+TEST(PageLinkCommandTest, OperatorOriginsAreTheServicesAndTheSetting) {
     platform::InstanceRegistry::resetAll();
     Settings settings;
     settings.accountService = "http://account.test:8080";
     settings.contentService = "https://Content.Test";
-    settings.values["operator_hosts"] = platform::Value(platform::List{"Pages.Test", "cdn.test"});
+    settings.values["operator_hosts"] =
+        platform::Value(platform::List{"Pages.Test", "https://cdn.test:8443/any/path", "ftp://files.test", ""});
     Settings::setCurrent(settings);
-    const auto hosts = operatorHosts();
-    EXPECT_EQ(hosts, (std::set<std::string>{"account.test", "content.test", "pages.test", "cdn.test"}));
-    EXPECT_TRUE(isOperatorPage("http://content.test/read/1", hosts));
-    EXPECT_TRUE(isOperatorPage("https://PAGES.test:444/x", hosts));
-    EXPECT_FALSE(isOperatorPage("http://content.test.evil.example/read/1", hosts));
-    EXPECT_FALSE(isOperatorPage("http://evil.example/?u=http://content.test/", hosts));
-    EXPECT_FALSE(isOperatorPage("", hosts));
-    EXPECT_FALSE(isOperatorPage("file:///content.test", hosts));
+    const auto origins = operatorOrigins();
+    EXPECT_EQ(origins, (std::set<std::string>{"http://account.test:8080", "https://content.test:443",
+                                              "http://pages.test:80", "https://pages.test:443",
+                                              "https://cdn.test:8443"}));
+    struct Case {
+        const char* page;
+        bool operatorPage;
+    };
+    for (const Case& c : {Case{"http://account.test:8080/statement/about", true},
+                          Case{"https://content.test/read/1", true},
+                          Case{"https://CONTENT.test:443/read/1", true},
+                          Case{"http://pages.test/x", true},
+                          Case{"https://pages.test/x", true},
+                          Case{"https://cdn.test:8443/img", true},
+                          // The operator's hosts under another port or scheme are other origins.
+                          Case{"http://account.test:8081/statement/about", false},
+                          Case{"http://account.test/statement/about", false},
+                          Case{"http://content.test/read/1", false},
+                          Case{"https://content.test:8443/read/1", false},
+                          Case{"https://pages.test:444/x", false},
+                          Case{"http://cdn.test:8443/img", false},
+                          Case{"http://content.test.evil.example/read/1", false},
+                          Case{"http://evil.example/?u=https://content.test/", false},
+                          Case{"", false},
+                          Case{"file:///content.test", false},
+                          Case{"ftp://files.test/", false}}) {
+        EXPECT_EQ(isOperatorPage(c.page, origins), c.operatorPage) << c.page;
+    }
 }
 
 TEST(PageLinkCommandTest, ShareCommandBuildsContentAndPlatforms) {

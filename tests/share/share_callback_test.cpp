@@ -41,21 +41,30 @@ TEST_F(ShareCallbackTest, TheAppsAnswerThroughTheApplicationReachesTheScreen) {
     }
 }
 
-TEST_F(ShareCallbackTest, TheOlderEntryWithoutSourceStillAnswers) {
-    auto screen = std::make_shared<RecordingShareDelegate>();
-    ShareManager::getInstance().shareForThis("QQ好友", parameters(), nullptr, screen);
-    EXPECT_TRUE(Application::shared().receiveURL(SocialShareService::shared().callbackURLForLastPost(true)));
-    EXPECT_EQ(screen->successes, 1);
+TEST_F(ShareCallbackTest, AnAddressWithoutItsSourceConfirmsNothing) {
+    for (const char* platform : {"QQ好友", "微信朋友"}) {
+        SCOPED_TRACE(platform);
+        auto screen = std::make_shared<RecordingShareDelegate>();
+        ShareManager::getInstance().shareForThis(platform, parameters(), nullptr, screen);
+        const std::string url = SocialShareService::shared().callbackURLForLastPost(true);
+        EXPECT_FALSE(Application::shared().receiveURL(url));
+        EXPECT_EQ(screen->successes, 0);
+        EXPECT_TRUE(SocialShareService::shared().hasPendingPost());
+        // The sharing app's own answer still confirms it.
+        const std::string source = std::string(platform) == "QQ好友" ? "com.tencent.mqq" : "com.tencent.xin";
+        EXPECT_TRUE(Application::shared().receiveURL(url, source));
+        EXPECT_EQ(screen->successes, 1);
+    }
 }
 
 TEST_F(ShareCallbackTest, AnAddressOfNoSharingAppIsRefusedAndAnswersNothing) {
     auto screen = std::make_shared<RecordingShareDelegate>();
     ShareManager::getInstance().shareForThis("微信朋友", parameters(), nullptr, screen);
     EXPECT_FALSE(Application::shared().receiveURL("otherapp://share?ret=0", std::string("com.tencent.xin")));
-    EXPECT_FALSE(Application::shared().receiveURL("tencent1104563342://share?ret=0"))
+    EXPECT_FALSE(Application::shared().receiveURL("tencent1104563342://share?ret=0", std::string("com.tencent.mqq")))
         << "QQ's answer does not answer a WeChat share";
     EXPECT_EQ(screen->successes, 0);
     EXPECT_TRUE(SocialShareService::shared().hasPendingPost());
-    EXPECT_TRUE(Application::shared().receiveURL("wx5566778899://share?ret=0"));
+    EXPECT_TRUE(Application::shared().receiveURL("wx5566778899://share?ret=0", std::string("com.tencent.xin")));
     EXPECT_EQ(screen->successes, 1);
 }
