@@ -56,6 +56,7 @@ Outcome ApplicationDevice::perform(const Command& command) {
             [](const AlertCommand& c) { return tapAlertButton(c.button); },
             [&](const PullCommand&) { return needWindow([](auto& w) { return pullToRefresh(w); }); },
             [&](const MoreCommand&) { return needWindow([](auto& w) { return scrollToEnd(w); }); },
+            [&](const ScrollCommand& c) { return needWindow([&](auto& w) { return scrollBy(w, c.direction, c.steps); }); },
             [&](const SwipeCommand& c) { return needWindow([&](auto& w) { return swipe(w, c.direction); }); },
             [](const WaitCommand& c) { return letTimePass(c.seconds); },
             [](const PushCommand& c) { return receivePush(c.payload, c.tapped); },

@@ -191,6 +191,27 @@ Outcome scrollToEnd(platform::Window& window) {
     return Outcome::done();
 }
 
+Outcome scrollBy(platform::Window& window, ScrollDirection direction, int steps) {
+    if (auto blocked = blockedByAlert()) return *blocked;
+    auto scroller = verticalScroller(window);
+    if (!scroller) return Outcome::failed("no list on screen to scroll");
+    const double step = scroller->visibleRectInWindow().height() * 0.8;
+    const bool down = direction == ScrollDirection::Down;
+    for (int i = 0; i < steps; ++i) {
+        const double before = scroller->contentOffset().y;
+        const double room = down ? scroller->maximumOffset().y - before : before - scroller->minimumOffset().y;
+        if (room <= 0.5) {
+            if (i == 0) return Outcome::failed(down ? "the list is at its end" : "the list is at its top");
+            break;
+        }
+        // The finger moves the content the other way; a slow drag does not fling.
+        const double reach = std::min(step, room);
+        platform::Finger::drag(*scroller, {0, down ? -reach : reach}, 16);
+        settleApplication();
+    }
+    return Outcome::done();
+}
+
 Outcome swipe(platform::Window& window, SwipeDirection direction) {
     if (auto blocked = blockedByAlert()) return *blocked;
     std::shared_ptr<platform::ScrollView> pager;

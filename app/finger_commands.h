@@ -20,6 +20,7 @@ Outcome tapBack(platform::Window& window);
 Outcome tapAlertButton(const std::string& title);
 Outcome pullToRefresh(platform::Window& window);
 Outcome scrollToEnd(platform::Window& window);
+Outcome scrollBy(platform::Window& window, ScrollDirection direction, int steps);
 Outcome swipe(platform::Window& window, SwipeDirection direction);
 
 // How long a long press holds the finger, in seconds of device time.

@@ -1,13 +1,18 @@
 #include "app/screen_items.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <string_view>
 
+#include "app/calendar_grid.h"
 #include "personal/me/personal_view_controller.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/collection_view.h"
 #include "platform/ui/control.h"
 #include "platform/ui/finger.h"
 #include "platform/ui/image_view.h"
@@ -34,6 +39,22 @@ std::string oneLine(const std::string& text) {
         else out += c;
     }
     return out;
+}
+
+// A long address keeps its start and its end, with "…" between: the host
+// and the page's own part stay readable. What is matched keeps it whole.
+std::string shortAddress(const std::string& address) {
+    constexpr size_t kLongest = 64;
+    constexpr size_t kHead = 40;
+    constexpr size_t kTail = 20;
+    if (address.size() <= kLongest) return address;
+    auto boundary = [&](size_t at) {  // not inside a UTF-8 character
+        while (at > 0 && at < address.size() && (static_cast<unsigned char>(address[at]) & 0xC0) == 0x80) --at;
+        return at;
+    };
+    size_t head = boundary(kHead);
+    size_t tail = boundary(address.size() - kTail);
+    return address.substr(0, head) + "…" + address.substr(tail);
 }
 
 void addName(std::vector<std::string>& names, const std::string& name) {
@@ -147,6 +168,17 @@ std::optional<Piece> imagePiece(platform::ImageView& image) {
     return piece;
 }
 
+// The calendar's weeks under a heading, each on a line of its own.
+Piece calendarPiece(const CalendarGrid& grid, View& view) {
+    Piece piece;
+    piece.shortForm = "calendar ([N]: signed)";
+    for (const auto& line : grid.lines) piece.shortForm += "\n      " + line;
+    piece.item.line = piece.shortForm;
+    piece.item.texts = grid.texts;
+    piece.item.view = view.shared_from_this();
+    return piece;
+}
+
 class Walk {
 public:
     struct Entry {
@@ -156,6 +188,7 @@ public:
         size_t order = 0;
         // Parts of a composite line follow it, in their own order.
         size_t part = 0;
+        platform::Rect area;
     };
 
     void visit(View& view) {
@@ -186,6 +219,12 @@ public:
             if (button->isVisible()) add(buttonPiece(*button), view);
             return;
         }
+        if (auto* days = dynamic_cast<platform::CollectionView*>(&view)) {
+            if (auto grid = calendarGrid(*days); grid && days->isVisible()) {
+                add(calendarPiece(*grid, *days), view);
+                return;
+            }
+        }
         if (auto* label = dynamic_cast<platform::Label*>(&view)) {
             if (auto piece = labelPiece(*label); piece && label->isVisible()) add(std::move(*piece), view);
         } else if (auto* image = dynamic_cast<platform::ImageView*>(&view)) {
@@ -196,6 +235,7 @@ public:
 
     std::vector<ScreenItem> items() {
         sortEntries(entries_);
+        pairCaptionsWithFigures(entries_);
         std::vector<ScreenItem> out;
         out.reserve(entries_.size());
         for (auto& entry : entries_) out.push_back(std::move(entry.piece.item));
@@ -212,11 +252,54 @@ private:
         });
     }
 
+    // A figure ("0.70", "￥15.50") right under its caption ("今日收入(元)")
+    // prints on the caption's line, as the screen pairs them.
+    static void pairCaptionsWithFigures(std::vector<Entry>& entries) {
+        const std::string kLabel = "label: ";
+        auto labelText = [&](const Entry& e) -> std::optional<std::string> {
+            if (e.part != 0 || !e.piece.item.line.starts_with(kLabel)) return std::nullopt;
+            return e.piece.item.line.substr(kLabel.size());
+        };
+        std::vector<bool> captionTaken(entries.size(), false);
+        for (size_t v = 0; v < entries.size(); ++v) {
+            auto value = labelText(entries[v]);
+            if (!value || !isFigure(*value)) continue;
+            const platform::Rect& figure = entries[v].area;
+            std::optional<size_t> best;
+            double bestGap = 40;
+            for (size_t c = 0; c < entries.size(); ++c) {
+                auto caption = labelText(entries[c]);
+                if (c == v || captionTaken[c] || !caption || isFigure(*caption)) continue;
+                const platform::Rect& above = entries[c].area;
+                double gap = figure.minY() - above.maxY();
+                bool sameColumn = (above.minX() <= figure.center().x && figure.center().x <= above.maxX()) ||
+                                  (figure.minX() <= above.center().x && above.center().x <= figure.maxX());
+                if (!sameColumn || gap < -1 || gap >= bestGap) continue;
+                best = c;
+                bestGap = gap;
+            }
+            if (!best) continue;
+            captionTaken[*best] = true;
+            entries[*best].piece.item.line += "  " + *value;
+            entries[v].piece.item.line.clear();
+        }
+    }
+
+    static bool isFigure(const std::string& text) {
+        std::string_view rest = text;
+        for (std::string_view prefix : {"+", "-", "￥", "¥"}) {
+            if (rest.starts_with(prefix)) rest.remove_prefix(prefix.size());
+        }
+        if (rest.empty() || !std::isdigit(static_cast<unsigned char>(rest.front()))) return false;
+        return rest.find_first_not_of("0123456789.,") == std::string_view::npos;
+    }
+
     Entry& add(Piece piece, const View& view) {
         Entry entry;
         platform::Rect area = view.visibleRectInWindow();
         entry.y = std::round(area.minY());
         entry.x = std::round(area.minX());
+        entry.area = area;
         entry.order = entries_.size();
         entry.piece = std::move(piece);
         entries_.push_back(std::move(entry));
@@ -295,7 +378,7 @@ private:
         ScreenItem header;
         std::string title = oneLine(web.pageTitle());
         header.line = "web: " + (title.empty() ? std::string("(no title)") : title);
-        if (!web.currentUrl().empty()) header.line += " <" + web.currentUrl() + ">";
+        if (!web.currentUrl().empty()) header.line += " <" + shortAddress(web.currentUrl()) + ">";
         if (web.isLoading()) header.line += " (loading)";
         if (!title.empty()) header.texts.push_back(title);
         for (const auto& block : web.textBlocks()) {
@@ -307,7 +390,7 @@ private:
         std::weak_ptr<View> weak = web.shared_from_this();
         for (const auto& link : web.links()) {
             std::string text = oneLine(link.text);
-            header.line += "\n    link: [" + text + "] " + link.address;
+            header.line += "\n    link: [" + text + "] " + shortAddress(link.address);
             Piece piece;
             addName(piece.item.names, text);
             addName(piece.item.names, link.address);

@@ -234,6 +234,22 @@ const std::vector<CommandSpec>& commandTable() {
          }},
         {"pull", "pull", "pull the visible list down to refresh it", "pull", bare<PullCommand>()},
         {"more", "more", "scroll the visible list to its end (and load more there)", "more", bare<MoreCommand>()},
+        {"scroll", "scroll down|up [N]", "scroll the visible list by N screens (default 1), a step at a time",
+         "scroll down 2",
+         [](std::string_view args) -> std::variant<Command, Failure> {
+             std::string_view rest;
+             std::string_view way = firstWord(args, rest);
+             ScrollCommand command;
+             if (way == "down") command.direction = ScrollDirection::Down;
+             else if (way == "up") command.direction = ScrollDirection::Up;
+             else return Failure{"needs down or up"};
+             if (!rest.empty()) {
+                 auto n = wholeNumber(rest);
+                 if (!n || *n < 1 || *n > 100) return Failure{"the number of screens is a whole number from 1 to 100"};
+                 command.steps = static_cast<int>(*n);
+             }
+             return command;
+         }},
         {"swipe", "swipe left|right", "page the visible pager or column bar", "swipe left",
          [](std::string_view args) -> std::variant<Command, Failure> {
              if (args == "left") return SwipeCommand{SwipeDirection::Left};

@@ -33,6 +33,12 @@ struct BackCommand {};
 struct AlertCommand { std::string button; };
 struct PullCommand {};
 struct MoreCommand {};
+enum class ScrollDirection { Down, Up };
+// Scrolls the visible list by `steps` screenfuls (a little less, so a line stays in view).
+struct ScrollCommand {
+    ScrollDirection direction = ScrollDirection::Down;
+    int steps = 1;
+};
 enum class SwipeDirection { Left, Right };
 struct SwipeCommand { SwipeDirection direction = SwipeDirection::Left; };
 struct LongPressCommand { Target target; };
@@ -59,7 +65,7 @@ struct QuitCommand {};
 struct HelpCommand { std::optional<std::string> topic; };
 
 using Command =
-    std::variant<ShowCommand, TreeCommand, TapCommand, TypeCommand, TabCommand, BackCommand, AlertCommand, PullCommand, MoreCommand,
+    std::variant<ShowCommand, TreeCommand, TapCommand, TypeCommand, TabCommand, BackCommand, AlertCommand, PullCommand, MoreCommand, ScrollCommand,
                  SwipeCommand, LongPressCommand, WaitCommand, PushCommand, TokenCommand, OpenUrlCommand, ResignCommand,
                  ActivateCommand, ShareCommand, ExpectCommand, ExpectStateCommand, StateCommand, QuitCommand,
                  HelpCommand>;

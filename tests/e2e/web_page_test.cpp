@@ -23,7 +23,9 @@ public:
         web->loadHTMLString(
             "<html><head><title>赚钱攻略</title></head><body><h1>怎样分享收益最高</h1>"
             "<p>每天分享三篇文章。</p><a href=\"/statement/make_money\">查看规则</a>"
-            "<a href=\"/a\">更多</a><a href=\"/b\">更多</a></body></html>",
+            "<a href=\"/a\">更多</a><a href=\"/b\">更多</a>"
+            "<a href=\"/page/invite?code=8f14e45fceea167a5a36dedd4bea2543&amp;from=wechat_timeline&amp;x=1\">邀请</a>"
+            "</body></html>",
             "http://127.0.0.1:9/statement/about");
     }
     bool shouldStartLoadWithRequest(platform::WebView&, const platform::HttpRequest& request,
@@ -61,6 +63,11 @@ TEST_F(WebPageTest, ThePagesTextAndLinksArePrinted) {
         << screen;
     EXPECT_TRUE(run("expect 每天分享").ok);
     EXPECT_TRUE(run("expect 查看规则").ok);
+    // A long address keeps its start and end; a finger still names it whole.
+    EXPECT_NE(screen.find("    link: [邀请] http://127.0.0.1:9/page/invite?code=8f14…=wechat_timeline&x=1\n"),
+              std::string::npos)
+        << screen;
+    EXPECT_TRUE(run("tap http://127.0.0.1:9/page/invite?code=8f14e45fceea167a5a36dedd4bea2543&from=wechat_timeline&x=1").ok);
 }
 
 TEST_F(WebPageTest, ALinkIsTappedByItsTextOrAddress) {
