@@ -28,12 +28,13 @@ namespace pelvar {
 class ArticleTableView;
 class ShareToEarnFlow;
 
-// The column bar: a drag that starts on one of its buttons scrolls it.
+// The column bar: a drag that starts on one of its buttons scrolls it, also
+// after the finger has rested on the button.
 class TouchPropagatedScrollView : public platform::ScrollView {
 public:
     using platform::ScrollView::ScrollView;
     std::string typeName() const override { return "TouchPropagatedScrollView"; }
-    bool touchesShouldCancelInContentView(const platform::View&) const { return true; }
+    bool touchesShouldCancelInContentView(const platform::View&) const override { return true; }
 };
 
 class EarnMoneyViewController : public platform::ViewController,

@@ -47,7 +47,7 @@ bool Finger::longPress(View& view, double seconds) {
     return ok;
 }
 
-bool Finger::drag(View& view, Point delta, int steps) {
+bool Finger::drag(View& view, Point delta, int steps, double rest) {
     Window* window = view.window();
     if (!window) return false;
     Rect r = view.visibleRectInWindow();
@@ -56,6 +56,7 @@ bool Finger::drag(View& view, Point delta, int steps) {
     Point p = r.center();
     if (!window->touchDown(p)) return false;
     bool ok = reached(view, window->touchedView());
+    if (rest > 0) RunLoop::main().advance(rest);
     steps = std::max(steps, 1);
     for (int i = 1; i <= steps; ++i)
         window->touchMove({p.x + delta.x * i / steps, p.y + delta.y * i / steps});

@@ -25,8 +25,9 @@ public:
     static bool tapAt(Window& window, Point p);
     // Holds for `seconds` (moving the run loop's virtual clock), then lifts.
     static bool longPress(View& view, double seconds);
-    // Presses on `view`, moves by `delta` in `steps` moves, and lifts.
-    static bool drag(View& view, Point delta, int steps = 4);
+    // Presses on `view`, rests there for `rest` seconds (moving the run
+    // loop's virtual clock), moves by `delta` in `steps` moves, and lifts.
+    static bool drag(View& view, Point delta, int steps = 4, double rest = 0);
     // A quick swipe across a scroll view (a page when paging).
     static bool swipe(ScrollView& view, SwipeDirection direction);
     // Focuses the field (by a tap when it can take one) and types `text`

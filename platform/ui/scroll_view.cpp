@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/animation.h"
+#include "platform/ui/control.h"
 
 namespace platform {
 
@@ -172,6 +173,13 @@ void ScrollView::endDrag(Point fingerVelocity) {
             if (auto d = v->delegate()) d->scrollViewDidEndDecelerating(*v);
             v->notify(ScrollEvent::DidEndDecelerating);
         });
+}
+
+bool ScrollView::touchesShouldCancelInContentView(const View& view) const {
+    for (const View* v = &view; v && v != this; v = v->superview().get()) {
+        if (dynamic_cast<const Control*>(v)) return false;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -99,6 +99,14 @@ public:
 
     // Seconds a scroll takes to come to rest after the finger lifts.
     static constexpr double kDecelerationDuration = 0.3;
+    // A finger that moves within this many seconds of touching down drags
+    // the scroll view whatever it touched; one that rests longer first has
+    // its touch in the content, which the scroll view then takes over only
+    // where touchesShouldCancelInContentView agrees.
+    static constexpr double kContentTouchDelay = 0.15;
+    // Whether a drag may take a touch away from `view`, a view of the
+    // content: yes, except from a control (a button keeps its touch).
+    virtual bool touchesShouldCancelInContentView(const View& view) const;
 
 protected:
     void boundsOriginDidChange() override;

@@ -141,7 +141,7 @@ bool Window::touchDown(Point p) {
     session_.active = true;
     session_.hit = hit->weak_from_this();
     session_.start = session_.last = session_.previous = p;
-    session_.lastTime = session_.previousTime = RunLoop::main().now();
+    session_.startTime = session_.lastTime = session_.previousTime = RunLoop::main().now();
     for (View* v = hit; v;) {
         for (auto& g : v->gestureRecognizers()) {
             if (!g->isEnabled()) continue;
@@ -211,9 +211,14 @@ void Window::touchMove(Point p) {
         return;
     }
     bool horizontal = std::abs(p.x - session_.start.x) >= std::abs(p.y - session_.start.y);
-    for (View* v = session_.hit.lock().get(); v;) {
+    // A touch that rested in the content before moving belongs to it, unless
+    // the scroll view may take it away.
+    const bool rested = session_.lastTime - session_.startTime >= ScrollView::kContentTouchDelay;
+    auto hit = session_.hit.lock();
+    for (View* v = hit.get(); v;) {
         if (auto* s = dynamic_cast<ScrollView*>(v)) {
             bool can = horizontal ? s->canScrollHorizontally() : s->canScrollVertically();
+            if (can && rested && hit && !s->touchesShouldCancelInContentView(*hit)) can = false;
             if (can) {
                 auto scroller = std::static_pointer_cast<ScrollView>(s->shared_from_this());
                 session_.scroller = scroller;
@@ -226,7 +231,7 @@ void Window::touchMove(Point p) {
         auto sup = v->superview();
         v = sup.get();
     }
-    if (auto hit = session_.hit.lock(); hit && !session_.viewCancelled) hit->touchesMoved(makeTouch(TouchPhase::Moved));
+    if (hit && !session_.viewCancelled) hit->touchesMoved(makeTouch(TouchPhase::Moved));
 }
 
 void Window::touchUp(Point p) {

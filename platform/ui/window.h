@@ -54,6 +54,7 @@ private:
         Point start;
         Point last;
         Point previous;
+        double startTime = 0;
         double lastTime = 0;
         double previousTime = 0;
         std::vector<std::weak_ptr<class GestureRecognizer>> recognizers;

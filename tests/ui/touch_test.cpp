@@ -93,6 +93,36 @@ TEST_F(TouchTest, LongPressBeginsAfterItsMinimumDuration) {
     EXPECT_EQ(states, (std::vector<GestureState>{GestureState::Began, GestureState::Ended}));
 }
 
+struct CancellingBar : ScrollView {
+    using ScrollView::ScrollView;
+    bool touchesShouldCancelInContentView(const View&) const override { return true; }
+};
+
+// Drags a button of a bar wider than its scroll view after resting on it for
+// `rest` seconds; returns how far the bar scrolled.
+template <class Bar>
+double dragBarButton(Window& window, double rest) {
+    auto bar = std::make_shared<Bar>(Rect{0, 100, 200, 40});
+    bar->setContentSize({600, 40});
+    auto button = Button::make(ButtonType::Custom, {0, 0, 100, 40});
+    bar->addSubview(button);
+    window.addSubview(bar);
+    EXPECT_TRUE(Finger::drag(*button, {-60, 0}, 4, rest));
+    RunLoop::main().advance(1);
+    const double offset = bar->contentOffset().x;
+    bar->removeFromSuperview();
+    return offset;
+}
+
+TEST_F(TouchTest, ADragThatRestedOnAButtonScrollsOnlyWhereTheScrollViewAllows) {
+    // A quick drag scrolls whatever it started on.
+    EXPECT_GT(dragBarButton<ScrollView>(*window, 0), 0);
+    // A finger that rested on the button leaves the touch with it...
+    EXPECT_EQ(dragBarButton<ScrollView>(*window, 0.3), 0);
+    // ...unless the scroll view may take touches from its content.
+    EXPECT_GT(dragBarButton<CancellingBar>(*window, 0.3), 0);
+}
+
 TEST_F(TouchTest, PanReportsItsTranslation) {
     auto v = std::make_shared<View>(Rect{0, 0, 320, 568});
     window->addSubview(v);
