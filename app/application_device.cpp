@@ -1,6 +1,7 @@
 #include "app/application_device.h"
 
 #include "app/finger_commands.h"
+#include "app/picker_commands.h"
 #include "app/settle.h"
 #include "app/screen_items.h"
 #include "app/screen_printer.h"
@@ -65,6 +66,7 @@ Outcome ApplicationDevice::perform(const Command& command) {
             [](const ResignCommand&) { return resignActive(); },
             [](const ActivateCommand&) { return becomeActive(); },
             [](const ShareCommand& c) { return answerShare(c.answer); },
+            [&](const PickCommand& c) { return needWindow([&](auto& w) { return pickPicture(w, c); }); },
             [](const ExpectCommand& c) {
                 settleApplication();
                 PrintedScreen screen = printScreen(keyWindow().get());

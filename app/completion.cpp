@@ -30,7 +30,8 @@ Completer completerFor(ShellDevice& device) {
         std::string command = firstWordOf(before);
         if (command.empty()) return startingWith(commandNames(), word);
         static const std::map<std::string, std::vector<std::string>> fixed = {
-            {"swipe", {"left", "right"}}, {"share", {"ok", "cancel"}}, {"scroll", {"down", "up"}}};
+            {"swipe", {"left", "right"}}, {"share", {"ok", "cancel"}}, {"scroll", {"down", "up"}},
+            {"pick", {"camera"}}};
         if (auto words = fixed.find(command); words != fixed.end()) return startingWith(words->second, word);
         if (command == "help") return startingWith(commandNames(), word);
         if (command == "state") return startingWith(stateRecordNames(), word);

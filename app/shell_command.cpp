@@ -312,6 +312,14 @@ const std::vector<CommandSpec>& commandTable() {
              if (args == "cancel") return ShareCommand{ShareAnswer::Cancel};
              return Failure{"needs ok or cancel"};
          }},
+        {"pick", "pick N|camera", "hand picture N of the photo album (from 1), or a camera picture, to the picker",
+         "pick 1",
+         [](std::string_view args) -> std::variant<Command, Failure> {
+             if (args == "camera") return PickCommand{0, true};
+             auto n = wholeNumber(args);
+             if (!n || *n < 1 || *n > 9999) return Failure{"needs the picture's number in the album (from 1) or camera"};
+             return PickCommand{static_cast<int>(*n), false};
+         }},
         {"expect", "expect TEXT", "fail unless TEXT is on the screen", "expect 账号不能为空",
          textCommand<ExpectCommand, true>()},
         {"expect-not", "expect-not TEXT", "fail if TEXT is on the screen", "expect-not 请输入手机号",

@@ -52,6 +52,8 @@ struct ResignCommand {};
 struct ActivateCommand {};
 enum class ShareAnswer { Ok, Cancel };
 struct ShareCommand { ShareAnswer answer = ShareAnswer::Ok; };
+// The user picks picture N (from 1) of the photo album, or takes one with the camera.
+struct PickCommand { int index = 0; bool camera = false; };
 struct ExpectCommand { std::string text; bool present = true; };
 // Scripts only: TEXT is in the listing `state` prints.
 struct ExpectStateCommand {
@@ -67,7 +69,7 @@ struct HelpCommand { std::optional<std::string> topic; };
 using Command =
     std::variant<ShowCommand, TreeCommand, TapCommand, TypeCommand, TabCommand, BackCommand, AlertCommand, PullCommand, MoreCommand, ScrollCommand,
                  SwipeCommand, LongPressCommand, WaitCommand, PushCommand, TokenCommand, OpenUrlCommand, ResignCommand,
-                 ActivateCommand, ShareCommand, ExpectCommand, ExpectStateCommand, StateCommand, QuitCommand,
+                 ActivateCommand, ShareCommand, PickCommand, ExpectCommand, ExpectStateCommand, StateCommand, QuitCommand,
                  HelpCommand>;
 
 // A parsed line: a command, nothing (blank line or `#` comment), or why the

@@ -336,10 +336,10 @@ void ChatViewController::OpenLocationPhoto() {
 void ChatViewController::imagePickerDidFinishPicking(platform::ImagePickerController& picker,
                                                      const platform::PickedMedia& media) {
     if (media.mediaType != platform::kMediaTypeImage) return;
-    const std::shared_ptr<const platform::Image> edited = media.editedImage ? media.editedImage : media.originalImage;
+    const std::shared_ptr<const platform::OrientedImage> edited = media.editedImage ? media.editedImage : media.originalImage;
     std::optional<std::filesystem::path> path;
     if (edited) {
-        image = scaledToSizeWithImage(*edited, screenWidth());
+        image = scaledToSizeWithImage(edited->image, screenWidth());
         if (image) {
             if (auto data = chatPictureData(*image)) path = writeChatPicture(*data, chatPictureToken(edited.get()));
         }

@@ -12,6 +12,7 @@
 #include "platform/kit/brief_text.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/kit/image_codec.h"
+#include "platform/kit/camera_access.h"
 #include "platform/kit/image_loader.h"
 #include "platform/runloop/run_loop.h"
 
@@ -33,12 +34,12 @@ void PersonalInformationViewController::actionSheetClickedButton(platform::Actio
 
 void PersonalInformationViewController::chooseImage(bool camera) {
     using platform::CameraAuthorization;
-    using platform::ProfilePhotoSource;
+    using platform::ImagePickerSourceType;
     if (!camera) {
-        presentPicker(ProfilePhotoSource::PhotoLibrary);
+        presentPicker(ImagePickerSourceType::PhotoLibrary);
         return;
     }
-    if (!platform::ProfilePhotoPicker::isSourceTypeAvailable(ProfilePhotoSource::Camera)) {
+    if (!platform::ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::Camera)) {
         auto alert = std::make_shared<platform::AlertView>("", kNoCameraText, std::weak_ptr<platform::AlertViewDelegate>(),
                                                            std::string("确定"), std::vector<std::string>{});
         alert->show();
@@ -53,14 +54,14 @@ void PersonalInformationViewController::chooseImage(bool camera) {
                 platform::RunLoop::main().post([weak, granted] {
                     auto page = weak.lock();
                     if (!page) return;
-                    if (granted) page->presentPicker(ProfilePhotoSource::Camera);
+                    if (granted) page->presentPicker(ImagePickerSourceType::Camera);
                     else platform::BusyIndicator::shared().showError(kNoCameraPermissionText);
                 });
             });
             break;
         }
         case CameraAuthorization::Authorized:
-            presentPicker(ProfilePhotoSource::Camera);
+            presentPicker(ImagePickerSourceType::Camera);
             break;
         case CameraAuthorization::Restricted:
         case CameraAuthorization::Denied:
@@ -69,21 +70,23 @@ void PersonalInformationViewController::chooseImage(bool camera) {
     }
 }
 
-void PersonalInformationViewController::presentPicker(platform::ProfilePhotoSource source) {
-    auto picker = std::make_shared<platform::ProfilePhotoPicker>();
+void PersonalInformationViewController::presentPicker(platform::ImagePickerSourceType source) {
+    auto picker = std::make_shared<platform::ImagePickerController>();
     picker->setAllowsEditing(true);
     picker->setSourceType(source);
-    picker->setDelegate(std::static_pointer_cast<platform::ProfilePhotoPickerDelegate>(self()));
+    picker->setDelegate(std::static_pointer_cast<platform::ImagePickerControllerDelegate>(self()));
     presentViewController(picker, true);
 }
 
-void PersonalInformationViewController::imagePickerDidFinishPicking(platform::ProfilePhotoPicker& picker,
-                                                                    const platform::ProfilePickedMedia& info) {
+void PersonalInformationViewController::imagePickerDidFinishPicking(platform::ImagePickerController& picker,
+                                                                    const platform::PickedMedia& info) {
+    auto keep = picker.shared_from_this();
     picker.dismissViewController(true);
-    uploadFace(info.editedImage);
+    const auto& picture = info.editedImage ? info.editedImage : info.originalImage;
+    if (info.mediaType == platform::kMediaTypeImage && picture) uploadFace(*picture);
 }
 
-void PersonalInformationViewController::imagePickerDidCancel(platform::ProfilePhotoPicker& picker) {
+void PersonalInformationViewController::imagePickerDidCancel(platform::ImagePickerController& picker) {
     picker.dismissViewController(true);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/foundation/notification_center.h"
-#include "platform/kit/profile_photo_picker.h"
+#include "platform/kit/image_picker_controller.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/view_controller.h"
@@ -30,7 +30,7 @@ class PersonalInformationViewController : public platform::ViewController,
                                           public platform::TableViewDataSource,
                                           public platform::TableViewDelegate,
                                           public platform::ActionSheetDelegate,
-                                          public platform::ProfilePhotoPickerDelegate {
+                                          public platform::ImagePickerControllerDelegate {
 public:
     PersonalInformationViewController();
     ~PersonalInformationViewController() override;
@@ -62,14 +62,14 @@ public:
 
     // The avatar source, by the button's title.
     void actionSheetClickedButton(platform::ActionSheet& sheet, long buttonIndex) override;
-    void imagePickerDidFinishPicking(platform::ProfilePhotoPicker& picker, const platform::ProfilePickedMedia& info) override;
-    void imagePickerDidCancel(platform::ProfilePhotoPicker& picker) override;
+    void imagePickerDidFinishPicking(platform::ImagePickerController& picker, const platform::PickedMedia& info) override;
+    void imagePickerDidCancel(platform::ImagePickerController& picker) override;
 
     std::weak_ptr<platform::TableView> tableView;
 
 private:
     std::shared_ptr<PersonalInformationViewController> self();
-    void presentPicker(platform::ProfilePhotoSource source);
+    void presentPicker(platform::ImagePickerSourceType source);
 
     platform::Observation reloadObservation_;
 };

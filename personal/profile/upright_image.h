@@ -2,7 +2,7 @@
 // The upright copy of a camera picture: its pixels turned (and flipped back
 // for the mirrored orientations) so that they read as shown.
 
-#include "platform/kit/profile_photo_picker.h"
+#include "platform/kit/image_picker_controller.h"
 #include "platform/ui/image.h"
 
 namespace pelvar {

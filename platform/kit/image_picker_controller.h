@@ -1,9 +1,11 @@
 #pragma once
-// The system's image picker, presented over a screen. Nobody sits at the
-// device, so the one who drives it (a test, the device shell) hands it a
-// picture with pick(), or another kind of item with pickMedia(), or backs
-// out with cancel(); the delegate hears of it as on a device and dismisses
-// the picker itself.
+// The system's image picker, presented over a screen: pictures from the
+// photo library or the camera, optionally cropped (allowsEditing). Nobody
+// sits at the device, so the one who drives it (a test, the device shell)
+// hands it a picture with pick(), or another kind of item with pickMedia(),
+// or backs out with cancel(); the delegate hears of it as on a device and
+// dismisses the picker itself. A camera picture comes with the turn its
+// pixels need to stand upright.
 
 #include <memory>
 #include <optional>
@@ -19,26 +21,42 @@ inline constexpr const char* kMediaTypeMovie = "public.movie";
 
 enum class ImagePickerSourceType { PhotoLibrary, Camera, SavedPhotosAlbum };
 
-class ImagePickerController;
+// How the stored pixels are turned relative to the upright picture.
+enum class ImageOrientation { Up, Down, Left, Right, UpMirrored, DownMirrored, LeftMirrored, RightMirrored };
+
+// A picture with the turn its pixels need.
+struct OrientedImage {
+    Image image;
+    ImageOrientation orientation = ImageOrientation::Up;
+    // The picture's size in points as shown (width and height swapped for
+    // the four left and right orientations).
+    Size size() const;
+};
 
 // What the user chose: the media type, and for a picture the original and
 // (when editing is allowed) the edited picture, each a separate object.
 struct PickedMedia {
     std::string mediaType;
-    std::shared_ptr<const Image> originalImage;
-    std::shared_ptr<const Image> editedImage;
+    std::shared_ptr<const OrientedImage> originalImage;
+    std::shared_ptr<const OrientedImage> editedImage;
 };
+
+class ImagePickerController;
 
 class ImagePickerControllerDelegate {
 public:
     virtual ~ImagePickerControllerDelegate() = default;
     virtual void imagePickerDidFinishPicking(ImagePickerController& picker, const PickedMedia& media) = 0;
+    // Without an answer of the delegate's own the picker closes itself.
     virtual void imagePickerDidCancel(ImagePickerController& picker);
 };
 
 class ImagePickerController : public ViewController {
 public:
     std::string typeName() const override { return "ImagePickerController"; }
+
+    // The photo library always; the camera when the device has one.
+    static bool isSourceTypeAvailable(ImagePickerSourceType type);
 
     ImagePickerSourceType sourceType() const { return sourceType_; }
     void setSourceType(ImagePickerSourceType type) { sourceType_ = type; }
@@ -47,14 +65,18 @@ public:
     std::shared_ptr<ImagePickerControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ImagePickerControllerDelegate> d) { delegate_ = std::move(d); }
 
-    // The user chooses a picture (edited as is when editing is allowed).
-    bool pick(const Image& image);
+    // The user chooses a picture; when editing is allowed, the edited one is
+    // `cropped`, or the picture as it is. False when no delegate listens.
+    bool pick(const OrientedImage& picture, std::optional<OrientedImage> cropped = std::nullopt);
+    bool pick(const Image& image) { return pick(OrientedImage{image}); }
     // The user chooses an item of another media type.
     bool pickMedia(const std::string& mediaType, std::optional<Image> image = std::nullopt);
     // The user backs out.
     bool cancel();
 
 private:
+    bool finish(PickedMedia media);
+
     ImagePickerSourceType sourceType_ = ImagePickerSourceType::PhotoLibrary;
     bool allowsEditing_ = false;
     std::weak_ptr<ImagePickerControllerDelegate> delegate_;

@@ -109,6 +109,9 @@ TEST(ShellCommand, SystemAndOutsideAppCommands) {
     EXPECT_EQ(parsedAs<SwipeCommand>("swipe right").direction, SwipeDirection::Right);
     EXPECT_EQ(parsedAs<ShareCommand>("share ok").answer, ShareAnswer::Ok);
     EXPECT_EQ(parsedAs<ShareCommand>("share cancel").answer, ShareAnswer::Cancel);
+    EXPECT_EQ(parsedAs<PickCommand>("pick 2").index, 2);
+    EXPECT_FALSE(parsedAs<PickCommand>("pick 2").camera);
+    EXPECT_TRUE(parsedAs<PickCommand>("pick camera").camera);
     EXPECT_EQ(parsedAs<AlertCommand>("alert 确定").button, "确定");
 
     auto push = parsedAs<PushCommand>(R"(push {"type": 3, "msg": "新消息"})");
@@ -173,6 +176,9 @@ TEST(ShellCommand, RefusedLinesSayWhy) {
         {"token abc", "odd number"},
         {"token 12zz", "no hex digit"},
         {"share maybe", "needs ok or cancel"},
+        {"pick", "needs the picture's number"},
+        {"pick 0", "needs the picture's number"},
+        {"pick front", "needs the picture's number"},
         {"open", "needs the address"},
         {"open x://y from app", "expected --from BUNDLE"},
         {"open x://y --from", "expected --from BUNDLE"},

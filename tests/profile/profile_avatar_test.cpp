@@ -2,6 +2,7 @@
 // upload, and the upright copy of a turned picture.
 #include "core/models/login_information_model.h"
 #include "personal/profile/upright_image.h"
+#include "platform/kit/camera_access.h"
 #include "platform/kit/image_loader.h"
 #include "profile_fixture.h"
 #include "services/faults.h"
@@ -40,10 +41,10 @@ protected:
         tapProfileRow(profile, 0, 0);
         return std::dynamic_pointer_cast<platform::ActionSheet>(platform::AlertView::frontmost());
     }
-    std::shared_ptr<platform::ProfilePhotoPicker> picker() {
-        return std::dynamic_pointer_cast<platform::ProfilePhotoPicker>(tabs()->presentedViewController());
+    std::shared_ptr<platform::ImagePickerController> picker() {
+        return std::dynamic_pointer_cast<platform::ImagePickerController>(tabs()->presentedViewController());
     }
-    std::shared_ptr<platform::ProfilePhotoPicker> choose(PersonalInformationViewController& profile,
+    std::shared_ptr<platform::ImagePickerController> choose(PersonalInformationViewController& profile,
                                                          const std::string& button) {
         auto sheet = openSheet(profile);
         if (!sheet) return nullptr;
@@ -73,13 +74,13 @@ TEST_F(AvatarTest, TheLibraryPickerUploadsAndTheCacheAnswersTheOldAddress) {
     ASSERT_FALSE(address.empty());
     auto chosen = choose(*profile, "从手机相册选取");
     ASSERT_TRUE(chosen);
-    EXPECT_EQ(chosen->sourceType(), platform::ProfilePhotoSource::PhotoLibrary);
+    EXPECT_EQ(chosen->sourceType(), platform::ImagePickerSourceType::PhotoLibrary);
     EXPECT_TRUE(chosen->allowsEditing());
     int redraws = 0;
     auto observation = platform::NotificationCenter::defaultCenter().addObserver(
         kReLoadPersonalViewNotification, [&](const platform::Notification&) { ++redraws; });
     const platform::Image picture = gradient(8, 6);
-    ASSERT_TRUE(chosen->finishPicking({picture, ImageOrientation::Right}));
+    ASSERT_TRUE(chosen->pick({picture, ImageOrientation::Right}));
     pass();
     EXPECT_FALSE(picker());
     EXPECT_TRUE(briefTextShown(kUploadSucceededText));
@@ -127,7 +128,7 @@ TEST_F(AvatarTest, AFailedUploadChangesNothing) {
     stand->control().setFault("/api/user/upload_face", services::Fault::replyCode(400, "图片太大"));
     auto chosen = choose(*profile, "从手机相册选取");
     ASSERT_TRUE(chosen);
-    ASSERT_TRUE(chosen->finishPicking({gradient(4, 4), ImageOrientation::Up}));
+    ASSERT_TRUE(chosen->pick({gradient(4, 4), ImageOrientation::Up}));
     pass();
     EXPECT_FALSE(briefTextShown(kUploadSucceededText));
     EXPECT_EQ(platform::ImageLoader::shared().cachedImage(address), before);
@@ -139,7 +140,7 @@ TEST_F(AvatarTest, AnEmptyAvatarAddressStaysOnThePlaceholder) {
     ASSERT_TRUE(profile);
     auto chosen = choose(*profile, "从手机相册选取");
     ASSERT_TRUE(chosen);
-    ASSERT_TRUE(chosen->finishPicking({gradient(4, 4), ImageOrientation::Up}));
+    ASSERT_TRUE(chosen->pick({gradient(4, 4), ImageOrientation::Up}));
     pass();
     EXPECT_TRUE(briefTextShown(kUploadSucceededText));
     auto avatar = std::dynamic_pointer_cast<platform::ImageView>(
@@ -192,7 +193,7 @@ TEST_F(AvatarTest, TheCameraNeedsADeviceCameraAndThePermission) {
         chosen = picker();
         EXPECT_EQ(static_cast<bool>(chosen), c.pickerShown);
         if (chosen) {
-            EXPECT_EQ(chosen->sourceType(), platform::ProfilePhotoSource::Camera);
+            EXPECT_EQ(chosen->sourceType(), platform::ImagePickerSourceType::Camera);
             chosen->cancel();
             pass();
         }
