@@ -75,22 +75,33 @@ std::filesystem::path GlobalInfo::archivePath(const std::string& typeName) {
 }
 
 void GlobalInfo::initialPersistedModels() {
+    for (const Slot& slot : slotTable()) loadSlot(slot);
+}
+
+bool GlobalInfo::initialPersistedModel(const std::string& slotName) {
     for (const Slot& slot : slotTable()) {
-        std::string typeName = typeNameOfSlot(slot.name);
-        const platform::RecordType& type = slot.type();
-        auto path = archivePath(typeName);
-        std::string error;
-        platform::RecordPtr loaded = platform::KeyedUnarchiver::unarchiveFile(path, type, &error);
-        if (loaded && slot.set(*this, loaded)) {
-            if (auto user = std::dynamic_pointer_cast<UserModel>(loaded)) adoptLoadedUser(user);
-            continue;
-        }
-        std::error_code exists;
-        if (std::filesystem::exists(path, exists) && reportedUnreadable_.insert(path).second)
-            std::fprintf(stderr, "GlobalInfo: %s.dat cannot be read (%s); starting with an empty record\n",
-                         typeName.c_str(), error.c_str());
-        slot.set(*this, type.make());
+        if (slot.name != slotName) continue;
+        loadSlot(slot);
+        return true;
     }
+    return false;
+}
+
+void GlobalInfo::loadSlot(const Slot& slot) {
+    std::string typeName = typeNameOfSlot(slot.name);
+    const platform::RecordType& type = slot.type();
+    auto path = archivePath(typeName);
+    std::string error;
+    platform::RecordPtr loaded = platform::KeyedUnarchiver::unarchiveFile(path, type, &error);
+    if (loaded && slot.set(*this, loaded)) {
+        if (auto user = std::dynamic_pointer_cast<UserModel>(loaded)) adoptLoadedUser(user);
+        return;
+    }
+    std::error_code exists;
+    if (std::filesystem::exists(path, exists) && reportedUnreadable_.insert(path).second)
+        std::fprintf(stderr, "GlobalInfo: %s.dat cannot be read (%s); starting with an empty record\n",
+                     typeName.c_str(), error.c_str());
+    slot.set(*this, type.make());
 }
 
 void GlobalInfo::adoptLoadedUser(const std::shared_ptr<UserModel>& user) {

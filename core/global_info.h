@@ -37,6 +37,9 @@ public:
     // Loads every slot from its archive, in slot order; a missing or
     // unreadable archive gives a new empty record. Replaces the slots' objects.
     void initialPersistedModels();
+    // Loads the one slot named `slotName` (as "incomeModel") the same way;
+    // every other slot keeps its object. False for an unknown slot.
+    bool initialPersistedModel(const std::string& slotName);
     // Writes the record to "<its type name>.dat" (the result is not reported).
     void persistModel(const platform::RecordPtr& model);
     // Writes every slot, in slot order.
@@ -78,6 +81,7 @@ private:
     static const std::vector<Slot>& slotTable();
     template <class T, std::shared_ptr<T> (GlobalInfo::*Get)() const, void (GlobalInfo::*Set)(std::shared_ptr<T>)>
     static Slot makeSlot(const char* name);
+    void loadSlot(const Slot& slot);
     void write(const platform::Record& record);
     void keepPasswordInKeychain(const platform::Record& record);
     void adoptLoadedUser(const std::shared_ptr<UserModel>& user);

@@ -134,8 +134,9 @@ void IncomeIndexController::startHttpRequestOfUserCount() {
 void IncomeIndexController::incomeRequestFailed() {
     platform::BusyIndicator::shared().showError(kRequestFailedText);
     UIUtil::getInstance().refreshHeader(header_, false);
+    // The last report as saved; every other record in memory stays as it is.
     auto& global = GlobalInfo::getInstance();
-    global.initialPersistedModels();
+    global.initialPersistedModel("incomeModel");
     updatelViewContentWithModel(global.incomeModel());
 }
 

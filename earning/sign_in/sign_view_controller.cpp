@@ -286,6 +286,9 @@ void SignViewController::moveUnderline(double x) {
 void SignViewController::signButton(platform::Button&) { signIn(); }
 
 void SignViewController::signIn() {
+    // A second tap while the first request runs would count the day twice.
+    if (signRequestUnderWay_) return;
+    signRequestUnderWay_ = true;
     if (auto sign = signButtonView()) sign->setBackgroundColor(kGrey);
     RequestParameters parameters{{"uid", loggedInId()}};
     std::weak_ptr<SignViewController> weak = self();
@@ -294,22 +297,36 @@ void SignViewController::signIn() {
         /*withShowLoding=*/false, /*withSSL=*/false, /*screemLock=*/false,
         [weak](std::shared_ptr<DictionaryDataModel> reply) {
             auto screen = weak.lock();
-            if (screen && reply) screen->signArrived(reply->msg, reply->data);
+            if (!screen) return;
+            if (reply) {
+                screen->signArrived(reply->msg, reply->data);
+            } else {
+                screen->signRequestUnderWay_ = false;
+            }
         },
         [weak](const NetworkFailure&) {
-            auto screen = weak.lock();
-            if (!screen) return;
-            if (auto sign = screen->signButtonView()) sign->setBackgroundColor(kRed);
+            if (auto screen = weak.lock()) screen->signFailed();
         });
 }
 
+void SignViewController::signFailed() {
+    signRequestUnderWay_ = false;
+    // Today stays signed once it is: a late refusal does not undo it.
+    if (globalRecord()->is_sign == 1) return;
+    if (auto sign = signButtonView()) sign->setBackgroundColor(kRed);
+}
+
 void SignViewController::signArrived(const platform::Value& message, const platform::Value& data) {
-    if (message.textOr() != kSignSuccessText) return;
+    if (message.textOr() != kSignSuccessText) {
+        signRequestUnderWay_ = false;
+        return;
+    }
     const platform::Value money = data["money"];
     std::weak_ptr<SignViewController> weak = self();
     platform::RunLoop::main().post([weak, money] {
         auto screen = weak.lock();
         if (!screen) return;
+        screen->signRequestUnderWay_ = false;
         auto record = globalRecord();
         const int count = integerOf(record->sign_num) + 1;
         char text[32];

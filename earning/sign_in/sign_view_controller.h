@@ -71,8 +71,9 @@ public:
     void isTodaySign(std::int32_t is_sign);
     void updateSignNum(int count);
 
-    // The sign request.
+    // The sign request; none while one is under way.
     void signIn();
+    bool isSignRequestUnderWay() const { return signRequestUnderWay_; }
 
     // Table data source and delegate.
     long numberOfSections(platform::TableView& table) override;
@@ -107,11 +108,14 @@ private:
     std::shared_ptr<SignViewController> self();
     void fetchArrived(const platform::Value& data);
     void signArrived(const platform::Value& message, const platform::Value& data);
+    void signFailed();
     void moveUnderline(double x);
 
     std::weak_ptr<platform::TableView> tableView_;
     std::weak_ptr<platform::Button> signButton_;
     bool isThisMonth_ = false;
+    // From the tap until the reply's steps have run.
+    bool signRequestUnderWay_ = false;
     std::shared_ptr<SignModel> signmodel_;
     std::weak_ptr<platform::Button> lastMonthBtn_;
     std::weak_ptr<platform::Button> thisMonthBtn_;

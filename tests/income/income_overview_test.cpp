@@ -106,26 +106,55 @@ TEST_F(IncomeOverviewTest, AFailedRequestShowsTheLastReportFromItsArchive) {
     logIn();
     auto page = openOverview();
     ASSERT_EQ(figures(*page), kDemoFigures);
-    // A changed pre-check record not saved yet comes back as saved.
+    auto& global = GlobalInfo::getInstance();
+    // Notifications read a moment ago: the flags were saved raised and are
+    // cleared in memory only, as the lists leave them.
+    auto flags = global.notificationViewModel();
+    flags->setMessageBadge(true);
+    flags->setChatBadge(true);
+    global.persistModel(flags);
+    flags->setMessageBadge(false);
+    flags->setChatBadge(false);
+    // A changed pre-check record not saved yet.
     auto apply = std::make_shared<ApplyModel>();
     apply->balance = "15.50";
-    GlobalInfo::getInstance().setApplyModel(apply);
-    GlobalInfo::getInstance().persistModel(apply);
+    global.setApplyModel(apply);
+    global.persistModel(apply);
     apply->balance = "5.50";
-    control().setFault("/api/income/index", services::Fault::httpStatus(500));
-    page->startHttpRequestOfUserCount();
-    settle();
-    EXPECT_EQ(hud().text(), kRequestFailedText);
-    EXPECT_EQ(page->refreshHeader()->title(platform::RefreshState::Idle), "刷新失败");
-    EXPECT_EQ(figures(*page), kDemoFigures);
-    EXPECT_EQ(GlobalInfo::getInstance().applyModel()->balance.textOr(), "15.50");
-    // It survives a restart, and a service that is not there.
+    const auto user = global.userModel();
+    const auto columns = global.earnMoneyArticleTypeListModel();
+
+    for (auto fault : {services::Fault::httpStatus(500), services::Fault::drop(), services::Fault::nonJson(),
+                       services::Fault::replyCode(503, "维护中")}) {
+        control().setFault("/api/income/index", fault);
+        page->startHttpRequestOfUserCount();
+        settle();
+        EXPECT_EQ(hud().text(), kRequestFailedText);
+        EXPECT_EQ(page->refreshHeader()->title(platform::RefreshState::Idle), "刷新失败");
+        EXPECT_EQ(figures(*page), kDemoFigures);
+    }
+    // Only the report came back from its archive; the rest is as it was.
+    EXPECT_EQ(global.incomeModel()->balance.textOr(), "15.50");
+    EXPECT_EQ(global.notificationViewModel(), flags);
+    EXPECT_FALSE(flags->messageBadge);
+    EXPECT_FALSE(flags->chatBadge);
+    EXPECT_EQ(global.applyModel(), apply);
+    EXPECT_EQ(apply->balance.textOr(), "5.50");
+    EXPECT_EQ(global.userModel(), user);
+    EXPECT_EQ(global.earnMoneyArticleTypeListModel(), columns);
+
+    // The records saved when the application resigns keep the flags down
+    // across a restart, and the report shows without a service.
+    global.persistModels();
     control().clearFaults();
     auto settings = Settings::current();
     settings.contentService = "http://127.0.0.1:1";
     Settings::setCurrent(settings);
     page = restartAndOpen();
     EXPECT_EQ(figures(*page), kDemoFigures);
+    EXPECT_FALSE(GlobalInfo::getInstance().notificationViewModel()->messageBadge);
+    EXPECT_FALSE(GlobalInfo::getInstance().notificationViewModel()->chatBadge);
+    EXPECT_EQ(GlobalInfo::getInstance().applyModel()->balance.textOr(), "5.50");
 }
 
 TEST_F(IncomeOverviewTest, AFailedRequestOnAFreshInstallationShowsEmptyFigures) {

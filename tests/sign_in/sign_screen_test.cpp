@@ -117,18 +117,58 @@ TEST_F(SignScreenTest, SigningInShowsTheSignInRedPacketAtOnceAndRecordsToday) {
     EXPECT_FALSE(platform::PopupPresenter::shared().isShowing());
 }
 
-TEST_F(SignScreenTest, TwoQuickTapsSendTwoRequestsAndOnlyTheFirstCounts) {
+TEST_F(SignScreenTest, TapsWhileTheSignRequestRunsSendNothingMore) {
     open();
+    stand->control().setFault("/api/sign", services::Fault::hold(1));
+    tapSign();
+    ASSERT_TRUE(stand->control().waitUntilHeld("/api/sign"));
+    EXPECT_TRUE(screen->isSignRequestUnderWay());
     tapSign();
     tapSign();
+    stand->control().releaseHeld("/api/sign");
     settle();
-    EXPECT_EQ(requestsTo("/api/sign"), 2u);
+    EXPECT_EQ(requestsTo("/api/sign"), 1u);
+    EXPECT_FALSE(screen->isSignRequestUnderWay());
     EXPECT_EQ(countText(), "6天");
     EXPECT_EQ(record()->sign_num.textOr(), "6");
     EXPECT_TRUE(shownRedPacket());
-    // The refusal's message is the service's, shown by the API client.
-    EXPECT_TRUE(platform::BusyIndicator::shared().isError());
+    EXPECT_FALSE(platform::BusyIndicator::shared().isShown());
+    EXPECT_EQ(screen->signButtonView()->currentTitle(), "已签到");
+    EXPECT_EQ(screen->signButtonView()->backgroundColor(), kGrey);
+}
+
+TEST_F(SignScreenTest, EveryOutcomeEndsTheRequestSoTheNextTapSendsAgain) {
+    open();
+    for (auto fault : {services::Fault::drop(1), services::Fault::replyCode(503, "维护中", 1),
+                       services::Fault::envelope(R"({"code":200,"msg":"ok"})", 1),
+                       services::Fault::envelope(R"({"code":200})", 1), services::Fault::nonJson("x", 1)}) {
+        stand->control().setFault("/api/sign", fault);
+        tapSign();
+        settle();
+        EXPECT_FALSE(screen->isSignRequestUnderWay());
+    }
+    tapSign();
+    settle();
+    EXPECT_EQ(requestsTo("/api/sign"), 6u);
+    EXPECT_EQ(countText(), "6天");
+}
+
+TEST_F(SignScreenTest, ALateRefusalDoesNotUndoTheSignedState) {
+    open();
+    tapSign();
+    settle();
+    ASSERT_EQ(screen->signButtonView()->currentTitle(), "已签到");
+    // Another request for the same day (as from a screen opened before the
+    // sign-in): the service refuses it after the success.
+    screen->signIn();
+    settle();
+    EXPECT_EQ(requestsTo("/api/sign"), 2u);
     EXPECT_EQ(platform::BusyIndicator::shared().text(), "今天已经签到过了，明天再来吧");
+    EXPECT_EQ(screen->signButtonView()->currentTitle(), "已签到");
+    EXPECT_EQ(screen->signButtonView()->backgroundColor(), kGrey);
+    EXPECT_FALSE(screen->signButtonView()->isEnabled());
+    EXPECT_EQ(record()->is_sign, 1);
+    EXPECT_EQ(record()->sign_num.textOr(), "6");
 }
 
 TEST_F(SignScreenTest, ASecondSignInOnTheSameDayIsRefusedAndTheButtonTurnsRedAgain) {
@@ -137,6 +177,7 @@ TEST_F(SignScreenTest, ASecondSignInOnTheSameDayIsRefusedAndTheButtonTurnsRedAga
     settle();
     advance(6);
     // As if the state had come from before the sign-in (another device signed first).
+    record()->is_sign = 0;
     screen->changeSignBtn(0);
     tapSign();
     settle();
