@@ -75,7 +75,13 @@ void EarnMoneyViewController::getArticleTypeList() {
         /*withShowLoding=*/false, /*withSSL=*/true, /*screemLock=*/false,
         [weak](std::shared_ptr<ArticleTypeListModel> reply) {
             auto screen = weak.lock();
-            if (!screen || !reply || !isSuccessCode(reply->code)) return;
+            if (!screen) return;
+            // A reply without a column that can be asked for is no column
+            // list: the cached columns and their date stay.
+            if (!reply || !isSuccessCode(reply->code) || ArticleFeedCache::usableColumns(reply->data).empty()) {
+                screen->showErrorLabelAndReloadBtn();
+                return;
+            }
             screen->hideErrorLabelAndReloadBtn();
             ArticleFeedCache::storeColumns(reply->data);
             screen->refreshTopScrollView();

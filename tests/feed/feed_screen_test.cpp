@@ -134,6 +134,45 @@ TEST_F(FeedScreenTest, FirstStartOfflineShowsTheErrorLabelUntilTheReloadSucceeds
     EXPECT_TRUE(feed->reloadBtn()->isHidden());
 }
 
+TEST_F(FeedScreenTest, AColumnReplyWithoutAUsableColumnIsAFailure) {
+    const std::vector<services::Fault> faults = {
+        services::Fault::envelope(R"({"code":200,"data":[]})"),
+        services::Fault::envelope(R"({"code":200})"),
+        services::Fault::envelope(R"({"code":200,"data":"x"})"),
+        services::Fault::envelope(R"({"code":200,"data":[{"name":"无编号"},{"id":"","name":"空编号"},7]})"),
+        services::Fault::envelope(R"({"code":500,"data":[{"id":"1","name":"推荐"}]})"),
+        services::Fault::nonJson(),
+        services::Fault::drop(),
+    };
+    auto& columns = *GlobalInfo::getInstance().earnMoneyArticleTypeListModel();
+    // First start: nothing is stored, the error label and the reload button show.
+    for (const auto& fault : faults) {
+        services_->control().setFault("/api/article/column", fault);
+        auto feed = openFeed();
+        EXPECT_TRUE(feed->tags().empty());
+        EXPECT_EQ(columns.lastUpDateTimeString.textOr(), "");
+        EXPECT_FALSE(feed->errorLabel()->isHidden());
+        EXPECT_FALSE(feed->reloadBtn()->isHidden());
+    }
+    EXPECT_EQ(services_->control().requests("/api/article/column").size(), faults.size());
+    services_->control().clearFaults();
+    openFeed();
+    ASSERT_EQ(columns.articleTypeList.size(), 4u);
+    const platform::Value loaded = columns.lastUpDateTimeString;
+
+    // A day later: the cached columns and their date stay, without the label.
+    platform::RunLoop::main().advance(86400 * 2);
+    for (const auto& fault : faults) {
+        services_->control().setFault("/api/article/column", fault);
+        auto feed = openFeed();
+        EXPECT_EQ(feed->tags().size(), 4u);
+        EXPECT_EQ(columns.articleTypeList.size(), 4u);
+        EXPECT_EQ(columns.lastUpDateTimeString, loaded);
+        EXPECT_TRUE(feed->errorLabel()->isHidden());
+    }
+    EXPECT_EQ(services_->control().requests("/api/article/column").size(), 2 * faults.size() + 1);
+}
+
 TEST_F(FeedScreenTest, TheBarFollowsTheSwipeHalfwayBetweenTwoColumns) {
     auto feed = openFeed();
     const double W = platform::Screen::main().size().width;
