@@ -62,7 +62,9 @@ void UnReadMessageManager::loadData() {
         [](std::shared_ptr<NotificationViewModel> reply) {
             platform::RunLoop::main().post([reply] { storeReply(reply); });
         },
-        [](const NetworkFailure&) {});
+        [](const NetworkFailure&) {
+            if (auto delegate = UnReadMessageManager::shareManager().delegate()) delegate->newMessageFetchFailed();
+        });
 }
 
 }  // namespace pelvar

@@ -2,7 +2,8 @@
 // The new-message fetch: asks the content service for the messages the
 // logged-in account has not received yet, hands each to the message store,
 // then tells the one screen waiting for them. Nothing happens while nobody
-// is logged in, and a failed request tells nobody.
+// is logged in; a failed request stores nothing and tells the waiting screen
+// that it failed.
 
 #include <memory>
 
@@ -14,6 +15,8 @@ public:
     virtual ~UnReadMessageDelegate() = default;
     // After a successful fetch, once its messages are stored.
     virtual void getNewMessage() = 0;
+    // After a fetch that failed; the store is as it was.
+    virtual void newMessageFetchFailed() {}
 };
 
 class UnReadMessageManager {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <memory>
 
 #include "platform/foundation/sandbox.h"
@@ -75,21 +74,15 @@ std::optional<platform::Bytes> chatPictureData(const platform::Image& image) {
     return platform::codec::encodeJpeg(*pixels, 1.0);
 }
 
-std::string chatPictureToken(const void* object) {
-    std::ostringstream digits;
-    digits << std::hex << reinterpret_cast<std::uintptr_t>(object);
-    return digits.str();
-}
+std::string newChatPictureToken() { return platform::makeUuidText(); }
 
 std::optional<std::filesystem::path> writeChatPicture(const platform::Bytes& data, const std::string& token) {
     const std::filesystem::path folder = platform::Sandbox::documents();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) return std::nullopt;
-    std::filesystem::path path = folder.string() + "/image" + token + ".png";
-    for (int n = 1; std::filesystem::exists(path, error); ++n) {
-        path = folder.string() + "/image" + token + "_" + std::to_string(n) + ".png";
-    }
+    const std::filesystem::path path = folder.string() + "/image" + token + ".png";
+    // "x": the file is made here or not at all, so no earlier picture is overwritten.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wbx"), &std::fclose);
     if (!file) return std::nullopt;
     const bool written = std::fwrite(data.data(), 1, data.size(), file.get()) == data.size();

@@ -2,9 +2,8 @@
 // A picked chat picture on its way to the service: scaled to the screen's
 // width, encoded (PNG, or JPEG of the best quality where PNG fails) and
 // written to "Documents/image<token>.png", where the own bubble reads it
-// back. The token is ours: the hexadecimal address of the picture object,
-// with a counter added when that file exists already, so no earlier
-// picture of the history is overwritten. Files are never deleted.
+// back. The token is an identifier of our own, new for every picture; a file
+// that exists already is never overwritten. Files are never deleted.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,11 +21,12 @@ std::optional<platform::Image> scaledToSizeWithImage(const platform::Image& imag
 // PNG of the pixels, or the JPEG of quality 1.0 where that fails.
 std::optional<platform::Bytes> chatPictureData(const platform::Image& image);
 
-// Hexadecimal digits only.
-std::string chatPictureToken(const void* object);
+// A new random identifier (a UUID's text) for the next picture's file name.
+std::string newChatPictureToken();
 
 // Writes the data under the Documents folder (made when missing) as
-// "/image<token>.png"; the full path, or nothing when it cannot be written.
+// "/image<token>.png"; the full path, or nothing when it cannot be written
+// (a file of that name exists already included).
 std::optional<std::filesystem::path> writeChatPicture(const platform::Bytes& data, const std::string& token);
 
 }  // namespace pelvar

@@ -167,6 +167,7 @@ void ChatViewController::keyboardWillHide(const platform::Value&) {
 void ChatViewController::viewDidAppear(bool animated) {
     platform::ViewController::viewDidAppear(animated);
     auto& avoidance = platform::KeyboardAvoidance::sharedManager();
+    if (!avoidanceBeforeChat_) avoidanceBeforeChat_ = {avoidance.isEnabled(), avoidance.isAutoToolbarEnabled()};
     avoidance.setEnable(false);
     avoidance.setEnableAutoToolbar(false);
 }
@@ -178,7 +179,11 @@ void ChatViewController::viewWillDisappear(bool animated) {
 
 void ChatViewController::viewDidDisappear(bool animated) {
     platform::ViewController::viewDidDisappear(animated);
-    platform::KeyboardAvoidance::sharedManager().setEnable(true);
+    if (!avoidanceBeforeChat_) return;
+    auto& avoidance = platform::KeyboardAvoidance::sharedManager();
+    avoidance.setEnable(avoidanceBeforeChat_->enabled);
+    avoidance.setEnableAutoToolbar(avoidanceBeforeChat_->autoToolbar);
+    avoidanceBeforeChat_.reset();
 }
 
 std::shared_ptr<NotificationModel> ChatViewController::greeting() const {
@@ -196,6 +201,8 @@ void ChatViewController::getMessage() {
         getNoUidFeedbackMessage();
         return;
     }
+    // The greeting and the stored history show at once, also without a network.
+    getNewMessage();
     UnReadMessageManager::shareManager().loadData();
 }
 
@@ -341,7 +348,7 @@ void ChatViewController::imagePickerDidFinishPicking(platform::ImagePickerContro
     if (edited) {
         image = scaledToSizeWithImage(edited->image, screenWidth());
         if (image) {
-            if (auto data = chatPictureData(*image)) path = writeChatPicture(*data, chatPictureToken(edited.get()));
+            if (auto data = chatPictureData(*image)) path = writeChatPicture(*data, newChatPictureToken());
         }
     }
     auto keep = picker.shared_from_this();

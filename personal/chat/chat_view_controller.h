@@ -7,10 +7,12 @@
 // New messages arrive through the new-message fetch, which rebuilds the list.
 //
 // While the chat is on screen the application's keyboard avoidance and its
-// input toolbar are off (the chat raises its input bar itself); avoidance
-// comes back when it leaves, the toolbar does not.
+// input toolbar are off (the chat raises its input bar itself); both are as
+// they were again once it leaves. The list shows the greeting and what the
+// store holds as soon as the chat opens, and again after every fetch.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,12 @@ private:
     std::string messageKind() const;
 
     std::vector<platform::Observation> keyboardObservations_;
+    // Keyboard avoidance and its toolbar as they were before the chat appeared.
+    struct KeyboardAvoidanceState {
+        bool enabled;
+        bool autoToolbar;
+    };
+    std::optional<KeyboardAvoidanceState> avoidanceBeforeChat_;
 };
 
 }  // namespace pelvar

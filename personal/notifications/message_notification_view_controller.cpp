@@ -1,6 +1,7 @@
 #include "personal/notifications/message_notification_view_controller.h"
 
 #include "core/global_info.h"
+#include "core/login/login_manager.h"
 #include "core/messages/message_data_base_manager.h"
 #include "core/messages/unread_flags.h"
 #include "core/models/notification_view_model.h"
@@ -66,6 +67,9 @@ void MessageNotificationViewController::viewDidLoad() {
     initView();
     auto& fetch = UnReadMessageManager::shareManager();
     fetch.setDelegate(self());
+    // What is stored shows at once, also without a network.
+    showStoredMessages();
+    if (!LoginManager::shareManager().isLogin()) return;
     fetch.loadData();
     platform::BusyIndicator::shared().show();
 }
@@ -87,6 +91,17 @@ void MessageNotificationViewController::viewWillDisappear(bool animated) {
 
 void MessageNotificationViewController::getNewMessage() {
     platform::BusyIndicator::shared().dismiss();
+    showStoredMessages();
+}
+
+void MessageNotificationViewController::newMessageFetchFailed() {
+    // The service's own message, when it sent one, stays its time.
+    auto& indicator = platform::BusyIndicator::shared();
+    if (!indicator.isError()) indicator.dismiss();
+    showStoredMessages();
+}
+
+void MessageNotificationViewController::showStoredMessages() {
     allMessage = MessageDataBaseManager::shareManager().getMessageModels().value_or(MessageDataBaseManager::MessageList{});
     updateNoMessageLabel();
     if (allMessage.empty()) return;

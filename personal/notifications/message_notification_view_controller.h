@@ -1,8 +1,8 @@
 #pragma once
 // The notification list: every stored message of type "message" of the
 // logged-in account, oldest first, one card per section under its time,
-// scrolled to the newest. Opening it starts a new-message fetch and the list
-// fills when the fetch reports back. A card with a web link opens it in the
+// scrolled to the newest. Opening it shows what is stored and starts a
+// new-message fetch; the list is built again when the fetch reports back. A card with a web link opens it in the
 // web page template. Leaving the list clears the notification unread flag.
 
 #include <memory>
@@ -35,6 +35,10 @@ public:
 
     // After a successful fetch: the list again from the store.
     void getNewMessage() override;
+    // After a failed one: the busy indicator goes, the list is the store's.
+    void newMessageFetchFailed() override;
+    // The list from the message store, scrolled to the newest card.
+    void showStoredMessages();
     void updateNoMessageLabel();
     void initView();
 

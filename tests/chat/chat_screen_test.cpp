@@ -134,6 +134,41 @@ TEST_F(ChatScreenTest, ServiceChatShowsTheStoredHistoryAndWhatTheFetchBrings) {
     EXPECT_EQ(UnReadMessageManager::shareManager().delegate(), std::static_pointer_cast<UnReadMessageDelegate>(screen));
 }
 
+TEST_F(ChatScreenTest, OpenedWithoutANetworkTheChatShowsWhatIsStored) {
+    logInFromTopCell();
+    NotificationModel feedback;
+    feedback.messageType = platform::Value("feedback");
+    feedback.msgtype = platform::Value("txt");
+    feedback.content = platform::Value("上次的反馈");
+    feedback.isMe = 1;
+    ASSERT_TRUE(MessageDataBaseManager::shareManager().addNotificationModel(feedback));
+    auto historyOf = [](const Bubble& greeting, const std::optional<MessageDataBaseManager::MessageList>& stored) {
+        std::vector<Bubble> out{greeting};
+        for (const auto& m : stored.value_or(MessageDataBaseManager::MessageList{}))
+            out.push_back({messageText(m->content), m->isMe, messageText(m->msgtype)});
+        return out;
+    };
+    auto& store = MessageDataBaseManager::shareManager();
+    const auto history = historyOf(kServiceGreetingBubble, store.getChatModels());
+    const auto feedbackHistory = historyOf(kFeedbackGreetingBubble, store.getFeedbackModels());
+    ASSERT_GT(history.size(), 1u);
+    ASSERT_EQ(feedbackHistory.back(), (Bubble{"上次的反馈", 1, "txt"}));
+
+    for (auto fault : {services::Fault::drop(), services::Fault::httpStatus(502), services::Fault::nonJson(),
+                       services::Fault::replyCode(404, "无")}) {
+        control().setFault("/api/msg/newmsg", fault);
+        auto service = openService();
+        ASSERT_TRUE(service);
+        EXPECT_EQ(bubbles(*service), history);
+        EXPECT_EQ(service->tableview->numberOfRows(0), static_cast<long>(history.size()));
+        leave();
+        auto screen = openFeedback();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(bubbles(*screen), feedbackHistory);
+        leave();
+    }
+}
+
 TEST_F(ChatScreenTest, ServiceTextIsSentStoredShownAndAnswered) {
     logInFromTopCell();
     auto screen = openService();
@@ -254,7 +289,9 @@ TEST_F(ChatScreenTest, APickedPictureIsSavedUploadedAndShown) {
         const std::string name = file.filename().string();
         EXPECT_EQ(name.rfind("image", 0), 0u);
         EXPECT_TRUE(name.ends_with(".png"));
-        EXPECT_EQ(name.find_first_not_of("0123456789abcdef_", 5), name.size() - 4);
+        // "image", an identifier of our own (a UUID's text), ".png".
+        EXPECT_EQ(name.size(), 5u + 36u + 4u);
+        EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF-", 5), name.size() - 4);
         ASSERT_TRUE(std::filesystem::exists(file));
         auto saved = platform::Image::fromFile(file.string());
         ASSERT_TRUE(saved);
@@ -327,7 +364,7 @@ TEST_F(ChatScreenTest, OtherMediaKeepThePickerOpenAndCancelClosesIt) {
     EXPECT_EQ(screen->allMessagesFrame.size(), 1u);
 }
 
-TEST_F(ChatScreenTest, KeyboardAvoidanceIsOffWhileTheChatShowsAndItsToolbarStaysOff) {
+TEST_F(ChatScreenTest, KeyboardAvoidanceAndItsToolbarAreOffOnlyWhileTheChatShows) {
     auto& avoidance = platform::KeyboardAvoidance::sharedManager();
     EXPECT_TRUE(avoidance.isEnabled());
     EXPECT_TRUE(avoidance.isAutoToolbarEnabled());
@@ -354,6 +391,14 @@ TEST_F(ChatScreenTest, KeyboardAvoidanceIsOffWhileTheChatShowsAndItsToolbarStays
     EXPECT_EQ(screen->tableview->frame(), platform::Rect(0, 0, W, H - b - 64));
     EXPECT_DOUBLE_EQ(screen->bottomConstraints, 0);
 
+    leave();
+    EXPECT_TRUE(avoidance.isEnabled());
+    EXPECT_TRUE(avoidance.isAutoToolbarEnabled());
+
+    // Leaving gives back what was there before, not "on".
+    avoidance.setEnableAutoToolbar(false);
+    ASSERT_TRUE(openFeedback());
+    EXPECT_FALSE(avoidance.isEnabled());
     leave();
     EXPECT_TRUE(avoidance.isEnabled());
     EXPECT_FALSE(avoidance.isAutoToolbarEnabled());

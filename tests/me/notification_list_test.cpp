@@ -1,6 +1,7 @@
 // The notification list against the demo account's messages: its cards in
 // order with their times, the three card kinds, links opening in the web
-// page template, the empty list, a failed fetch and leaving the list.
+// page template, the empty list, the stored list before and without a
+// fetch, and leaving the list.
 #include <limits>
 
 #include "core/messages/message_data_base_manager.h"
@@ -172,19 +173,62 @@ TEST_F(NotificationListTest, AnEmptyStoreShowsTheEmptyLabelAndLeavesTheTableAlon
     EXPECT_EQ(listTable(*list).numberOfSections(), 3);
 }
 
-TEST_F(NotificationListTest, AFailedFetchLeavesTheListWaiting) {
+TEST_F(NotificationListTest, TheStoredNotificationsShowBeforeTheFetchReplies) {
     logInFromTopCell();
-    stand->control().setFault("/api/msg/newmsg", services::Fault::httpStatus(500));
+    stand->control().setFault("/api/msg/newmsg", services::Fault::hold(1));
+    tapRow(1, 0);
+    ASSERT_TRUE(stand->control().waitUntilHeld("/api/msg/newmsg"));
+    auto list = std::dynamic_pointer_cast<MessageNotificationViewController>(topOfMe());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->allMessage.size(), 3u);
+    EXPECT_EQ(listTable(*list).numberOfSections(), 3);
+    EXPECT_TRUE(list->noMessageLabel.lock()->isHidden());
+    EXPECT_TRUE(platform::BusyIndicator::shared().isShown());
+    stand->control().releaseHeld("/api/msg/newmsg");
+    pass();
+    EXPECT_EQ(list->allMessage.size(), 3u);
+    EXPECT_FALSE(platform::BusyIndicator::shared().isShown());
+}
+
+TEST_F(NotificationListTest, AFailedFetchShowsWhatIsStored) {
+    logInFromTopCell();
+    ASSERT_EQ(MessageDataBaseManager::shareManager().getMessageModels()->size(), 3u);
+    struct Case {
+        services::Fault fault;
+        const char* shownText;  // what the busy indicator shows after it ("" gone)
+    };
+    const Case cases[] = {
+        {services::Fault::httpStatus(500), ""},
+        {services::Fault::drop(), ""},
+        {services::Fault::nonJson(), ""},
+        {services::Fault::replyCode(503, "维护中"), "维护中"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shownText);
+        stand->control().setFault("/api/msg/newmsg", c.fault);
+        tapRow(1, 0);
+        pass(0);
+        auto list = std::dynamic_pointer_cast<MessageNotificationViewController>(topOfMe());
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->allMessage.size(), 3u);
+        EXPECT_EQ(listTable(*list).numberOfSections(), 3);
+        EXPECT_TRUE(list->noMessageLabel.lock()->isHidden());
+        auto& indicator = platform::BusyIndicator::shared();
+        EXPECT_EQ(indicator.isShown() ? indicator.text() : "", c.shownText);
+        meNavigation()->popViewController(false);
+        pass(6);
+    }
+    // An account without stored notifications: the empty-list label.
+    stand->control().clearFaults();
+    GlobalInfo::getInstance().loginInformationModel()->id = "77777";
     tapRow(1, 0);
     pass();
     auto list = std::dynamic_pointer_cast<MessageNotificationViewController>(topOfMe());
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->allMessage.empty());
     EXPECT_EQ(listTable(*list).numberOfSections(), 0);
-    // The stored notifications are not shown, and the empty label keeps its first state.
-    ASSERT_TRUE(MessageDataBaseManager::shareManager().getMessageModels());
-    EXPECT_EQ(MessageDataBaseManager::shareManager().getMessageModels()->size(), 3u);
-    EXPECT_TRUE(list->noMessageLabel.lock()->isHidden());
+    EXPECT_FALSE(list->noMessageLabel.lock()->isHidden());
+    EXPECT_FALSE(platform::BusyIndicator::shared().isShown());
 }
 
 TEST_F(NotificationListTest, ANewNotificationWhileOpenRebuildsTheList) {

@@ -16,7 +16,9 @@ public:
         ++told;
         if (onTold) onTold();
     }
+    void newMessageFetchFailed() override { ++failed; }
     int told = 0;
+    int failed = 0;
     std::function<void()> onTold;
 };
 
@@ -95,7 +97,7 @@ TEST_F(NewMessageFetchTest, ARepeatedSystemMessageTellsTheScreenWithoutASecondAl
     EXPECT_EQ(rowsSeenOutside("Message_42"), 1);
 }
 
-TEST_F(NewMessageFetchTest, AFailedRequestTellsNobodyAndStoresNothing) {
+TEST_F(NewMessageFetchTest, AFailedRequestStoresNothingAndSaysItFailed) {
     struct Case {
         const char* body;
         int status;
@@ -106,16 +108,19 @@ TEST_F(NewMessageFetchTest, AFailedRequestTellsNobodyAndStoresNothing) {
         {R"({"code": 200, "data": [{"id": "1", "type": "message"}]})", 502},
         {"not json", 200},
     };
+    int failures = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         server->answer(c.body, c.status);
         fetch();
         EXPECT_EQ(waiter->told, 0);
+        EXPECT_EQ(waiter->failed, ++failures);
         EXPECT_FALSE(flags().messageBadge);
     }
     server->stop();
     fetch();
     EXPECT_EQ(waiter->told, 0);
+    EXPECT_EQ(waiter->failed, failures + 1);
 }
 
 TEST_F(NewMessageFetchTest, OddElementsAreDroppedAndMissingFieldsStoredEmpty) {
