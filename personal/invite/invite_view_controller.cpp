@@ -14,6 +14,7 @@
 #include "core/ui_util.h"
 #include "personal/invite/invite_friends_regulation_web_view_view_controller.h"
 #include "personal/invite/invite_texts.h"
+#include "platform/kit/brief_text.h"
 #include "platform/kit/image_loader.h"
 #include "platform/kit/pasteboard.h"
 #include "platform/kit/photo_album.h"
@@ -139,9 +140,8 @@ void InviteViewController::viewDidLoad() {
     header_ = UIUtil::getInstance().getRotateAnimationHeaderWithRefreshingBlock([weak] {
         auto screen = weak.lock();
         if (!screen) return;
+        // The header ends when the reply comes (endPull).
         screen->getData();
-        // The header reports success at once, whatever the reply brings.
-        UIUtil::getInstance().refreshHeader(screen->header_, true);
     });
     platform::RefreshHeader::install(*mainScrollView, header_);
 }
@@ -216,13 +216,29 @@ void InviteViewController::getData() {
         "POST", Settings::current().accountAddress(kInfoPath), &parameters,
         /*withShowLoding=*/false, /*withSSL=*/false, /*screemLock=*/false,
         [weak](std::shared_ptr<InviteViewModel> reply) {
-            if (!reply) return;
+            if (!reply) {
+                if (auto screen = weak.lock()) screen->endPull(false);
+                return;
+            }
             auto model = reply->data;
             platform::RunLoop::main().post([weak, model] {
-                if (auto screen = weak.lock()) screen->fillPage(model);
+                auto screen = weak.lock();
+                if (!screen) return;
+                screen->fillPage(model);
+                screen->endPull(true);
             });
         },
-        [](const NetworkFailure&) {});
+        [weak](const NetworkFailure&) {
+            if (auto screen = weak.lock()) screen->endPull(false);
+        });
+}
+
+void InviteViewController::endPull(bool succeeded) {
+    if (header_ && header_->isRefreshing()) UIUtil::getInstance().refreshHeader(header_, succeeded);
+}
+
+std::string InviteViewController::knownCode() const {
+    return inviteModel ? inviteText(inviteModel->code) : std::string();
 }
 
 void InviteViewController::fillPage(const std::shared_ptr<InviteModel>& model) {
@@ -236,7 +252,7 @@ void InviteViewController::fillPage(const std::shared_ptr<InviteModel>& model) {
 }
 
 void InviteViewController::btnMyNum(platform::Button&) {
-    const std::string code = inviteModel ? inviteText(inviteModel->code) : std::string();
+    const std::string code = knownCode();
     if (code.empty()) return;
     platform::Pasteboard::general().setString(code);
     auto alert = std::make_shared<platform::AlertView>("", kCodeCopiedText, std::weak_ptr<platform::AlertViewDelegate>(),
@@ -282,6 +298,13 @@ void InviteViewController::saveImageForTwoCode() {
 void InviteViewController::shareBtn(platform::Button&) { getCommonShare(); }
 
 void InviteViewController::getCommonShare() {
+    // A link without the code would invite nobody for this account: ask for
+    // the invitation information again instead.
+    if (knownCode().empty()) {
+        platform::BriefText::show(kCodeNotKnownText, nullptr, kCodeNotKnownSeconds);
+        getData();
+        return;
+    }
     RequestParameters parameters{{"app", kShareApp}};
     std::weak_ptr<InviteViewController> weak = self();
     NetworkUtil::httpRequest<CommonShareModel>(
@@ -298,13 +321,17 @@ void InviteViewController::getCommonShare() {
 }
 
 void InviteViewController::openShareSheet(const std::shared_ptr<CommonShareDataSubModel>& content) {
+    const std::string code = knownCode();
+    if (code.empty()) {
+        platform::BriefText::show(kCodeNotKnownText, nullptr, kCodeNotKnownSeconds);
+        return;
+    }
     // A reply without content offers no platform and shares empty texts.
     commonShareDataModel = content ? content : std::make_shared<CommonShareDataSubModel>();
     auto me = self();
     auto sheet = CustomAlertView::initWithFrame({0, 0, screenWidth(), screenHeight()}, me, me, 1);
     sheet_ = sheet;
     btnArr = offeredSharePlatforms(*commonShareDataModel);
-    const std::string code = inviteModel ? inviteText(inviteModel->code) : std::string();
     const platform::Dictionary parameters = inviteShareParameters(*commonShareDataModel, code);
     sheet->showAlterViewForSharTypes(btnArr, me, parameters, applicationWindow());
     showTabBar(false);

@@ -31,6 +31,9 @@ class RotateRefreshHeader;
 
 inline constexpr const char* kLoginRequiredText = "该功能需登录才能使用";
 inline constexpr const char* kCodeCopiedText = "已复制邀请码";
+// Said instead of opening the share sheet while the invitation code is unknown.
+inline constexpr const char* kCodeNotKnownText = "邀请码尚未获取，请稍后再试";
+inline constexpr double kCodeNotKnownSeconds = 1.5;
 inline constexpr const char* kSaveQrCodeQuestion = "保存二维码图片至本地相册";
 inline constexpr const char* kQrCodeSavedText = "二维码保存成功";
 inline constexpr const char* kQrCodeSaveFailedLine = "保存图片失败";
@@ -53,7 +56,7 @@ public:
     void reLoadMainScrollView();
     // The invitation figures of the logged-in account.
     void getData();
-    // The share content, then the share sheet.
+    // The share content, then the share sheet; neither while the code is unknown.
     void getCommonShare();
 
     // Storyboard actions.
@@ -100,6 +103,10 @@ public:
 private:
     std::shared_ptr<InviteViewController> self();
     void fillPage(const std::shared_ptr<InviteModel>& model);
+    // A pull's header ends with the reply's outcome.
+    void endPull(bool succeeded);
+    // The invitation code, "" while none is known.
+    std::string knownCode() const;
     void openShareSheet(const std::shared_ptr<CommonShareDataSubModel>& content);
     void showTabBar(bool shown);
 

@@ -158,7 +158,7 @@ void InviteFriendsViewController::installRefresh(platform::TableView& table, boo
     auto footer = platform::LoadMoreFooter::footerWithRefreshingBlock([weak, byRegistration] {
         auto screen = weak.lock();
         if (!screen) return;
-        // The number moves on before the request and stays when it fails.
+        // The number moves on before the request and goes back when it fails.
         ++(byRegistration ? screen->pageTime : screen->pageMoney);
         screen->getData();
     });
@@ -216,8 +216,13 @@ void InviteFriendsViewController::getData() {
         [weak, listType](std::shared_ptr<InviteFriendsViewModel> reply) {
             if (auto screen = weak.lock()) screen->replyArrived(listType, reply);
         },
-        [weak](const NetworkFailure& failure) {
-            if (auto screen = weak.lock()) screen->requestFailed(failure);
+        [weak, listType, page](const NetworkFailure& failure) {
+            auto screen = weak.lock();
+            if (!screen) return;
+            // The page that did not come is asked for again by the next load.
+            long& current = listType == kFriendsByDividend ? screen->pageMoney : screen->pageTime;
+            if (page > 1 && current == page) --current;
+            screen->requestFailed(failure);
         });
 }
 

@@ -181,26 +181,40 @@ TEST_F(InviteFriendsScreenTest, AnAccountWithoutFriendsSeesTheEmptyLabel) {
     EXPECT_TRUE(InviteFriendsViewController::footerOf(*screen->numTableView));
 }
 
-TEST_F(InviteFriendsScreenTest, AFailedLoadMoreKeepsTheRowsAndTheAdvancedPage) {
+TEST_F(InviteFriendsScreenTest, AFailedLoadMoreKeepsTheRowsAndAsksForTheSamePageNext) {
     auto screen = open();
     advance(1);  // the first page's "刷新成功" is gone
-    for (auto fault : {services::Fault::httpStatus(500, 1), services::Fault::replyCode(400, "请稍后再试", 1)}) {
+    for (auto fault : {services::Fault::httpStatus(500, 1), services::Fault::replyCode(400, "请稍后再试", 1),
+                       services::Fault::drop(1), services::Fault::nonJson("x", 1)}) {
         control().setFault("/api/invite/my_invite", fault);
         loadMore(*screen->timeTableView);
         EXPECT_EQ(screen->arrTime.size(), 10u);
         auto footer = InviteFriendsViewController::footerOf(*screen->timeTableView);
         ASSERT_TRUE(footer);
         EXPECT_FALSE(footer->isRefreshing());
-        EXPECT_TRUE(platform::BusyIndicator::shared().isError());
-        EXPECT_FALSE(platform::BusyIndicator::shared().text().empty());
+        EXPECT_EQ(pages().back().params.at("page"), "2");
+        EXPECT_EQ(screen->pageTime, 1);
+        if (fault.kind != services::FaultKind::NonJson) {
+            EXPECT_TRUE(platform::BusyIndicator::shared().isError());
+            EXPECT_FALSE(platform::BusyIndicator::shared().text().empty());
+        }
         // Without a result text.
         EXPECT_EQ(screen->headerOf(*screen->timeTableView)->title(platform::RefreshState::Idle), "下拉刷新");
         advance(6);
     }
-    EXPECT_EQ(screen->pageTime, 3);
-    // The next load asks for the page after the failed ones.
+    // The next load asks for the page that did not come, and its friends show.
     loadMore(*screen->timeTableView);
-    EXPECT_EQ(pages().back().params.at("page"), "4");
+    EXPECT_EQ(pages().back().params.at("page"), "2");
+    EXPECT_EQ(screen->pageTime, 2);
+    EXPECT_EQ(screen->arrTime.size(), 13u);
+    EXPECT_EQ(screen->timeTableView->numberOfRows(0), 13);
+    // A failed pull stays on the first page.
+    control().setFault("/api/invite/my_invite", services::Fault::drop(1));
+    screen->headerOf(*screen->timeTableView)->beginRefreshing();
+    settle();
+    EXPECT_EQ(pages().back().params.at("page"), "1");
+    EXPECT_EQ(screen->pageTime, 1);
+    EXPECT_EQ(screen->arrTime.size(), 13u);
 }
 
 TEST_F(InviteFriendsScreenTest, WrongTypedRepliesGiveEmptyListsOrEmptyTexts) {

@@ -10,6 +10,7 @@
 #include "personal/invite/invite_view_controller.h"
 #include "personal/invited_friends/invite_friends_view_controller.h"
 #include "platform/foundation/notification_center.h"
+#include "platform/kit/brief_text.h"
 #include "platform/kit/image_loader.h"
 #include "platform/kit/network_image_fetcher.h"
 #include "platform/kit/pasteboard.h"
@@ -211,19 +212,71 @@ TEST_F(InviteScreenTest, WrongTypedFiguresShowEmptyTextsAndCopyNothing) {
     EXPECT_EQ(screen->twoCodeImageView->image()->name(), "default_ImageBG");
 }
 
-TEST_F(InviteScreenTest, APullReportsSuccessAtOnceAndAFailureKeepsTheLastTexts) {
+TEST_F(InviteScreenTest, APullEndsWithTheRepliesOutcomeAndAFailureKeepsTheLastTexts) {
     auto screen = open();
-    control().setFault("/api/invite/get_info", services::Fault::httpStatus(500, 1));
     auto header = screen->refreshHeader();
     ASSERT_TRUE(header);
+    // Until the reply the header keeps refreshing.
+    control().setFault("/api/invite/get_info", services::Fault::hold(1));
     header->beginRefreshing();
     platform::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(control().waitUntilHeld("/api/invite/get_info"));
+    EXPECT_TRUE(header->isRefreshing());
+    control().releaseHeld("/api/invite/get_info");
+    settle();
     EXPECT_FALSE(header->isRefreshing());
     EXPECT_EQ(header->title(platform::RefreshState::Idle), "刷新成功");
-    settle();
-    EXPECT_EQ(requestsTo("/api/invite/get_info"), 2u);
-    EXPECT_EQ(screen->invite_numLabel->text(), "13人");
-    EXPECT_EQ(screen->btnNum->attributedText()->text, "我的邀请码: V10001  点击复制");
+    advance(1);
+
+    for (auto fault : {services::Fault::httpStatus(500, 1), services::Fault::drop(1), services::Fault::nonJson("x", 1),
+                       services::Fault::replyCode(404, "无", 1)}) {
+        control().setFault("/api/invite/get_info", fault);
+        header->beginRefreshing();
+        settle();
+        EXPECT_FALSE(header->isRefreshing());
+        EXPECT_EQ(header->title(platform::RefreshState::Idle), "刷新失败");
+        EXPECT_EQ(screen->invite_numLabel->text(), "13人");
+        EXPECT_EQ(screen->btnNum->attributedText()->text, "我的邀请码: V10001  点击复制");
+        advance(6);
+    }
+    EXPECT_EQ(requestsTo("/api/invite/get_info"), 6u);
+}
+
+TEST_F(InviteScreenTest, WithoutACodeShareOpensNoSheetAndSaysWhy) {
+    const std::string noCode[] = {
+        R"({"code":200,"data":{"invite_num":5}})",
+        R"({"code":200,"data":{"code":{"a":1}}})",
+        R"({"code":200})",
+        R"({"code":500,"msg":"x"})",
+    };
+    for (const auto& reply : noCode) {
+        SCOPED_TRACE(reply);
+        control().setFault("/api/invite/get_info", services::Fault::envelope(reply, 1));
+        auto screen = open();
+        const auto asked = requestsTo("/api/invite/get_info");
+        platform::BriefText::reset();
+        // The information is still missing when the share is tapped.
+        control().setFault("/api/invite/get_info", services::Fault::drop(1));
+        platform::Finger::tap(*screen->shareButton());
+        settle();
+        EXPECT_FALSE(screen->shareSheet());
+        EXPECT_EQ(requestsTo("/api/common/share"), 0u);
+        ASSERT_EQ(platform::BriefText::history().size(), 1u);
+        EXPECT_EQ(platform::BriefText::history()[0].text, kCodeNotKnownText);
+        EXPECT_FALSE(tabs->tabBar().isHidden());
+        // It asked for the information again; once the code is known, the sheet opens.
+        EXPECT_EQ(requestsTo("/api/invite/get_info"), asked + 1);
+        screen->getData();
+        settle();
+        platform::Finger::tap(*screen->shareButton());
+        settle();
+        auto sheet = screen->shareSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->dicParam().at("link").textOr(), services_->accountBase() + "/invite/register?code=V10001");
+        sheet->hideAlterViewForCustom();
+        settle();
+        control().clearRequests();
+    }
 }
 
 TEST_F(InviteScreenTest, TheReloadNotificationAsksAgain) {
