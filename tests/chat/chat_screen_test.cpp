@@ -69,6 +69,23 @@ protected:
         ASSERT_TRUE(platform::Finger::tap(*screen.sendButton));
         pass();
     }
+    // Stores a text message of `kind` ("service", "feedback") as the fetch or a send would.
+    static void storeText(const std::string& kind, const std::string& content, std::int64_t isMe) {
+        NotificationModel message;
+        message.messageType = platform::Value(kind);
+        message.msgtype = platform::Value("txt");
+        message.content = platform::Value(content);
+        message.isMe = isMe;
+        ASSERT_TRUE(MessageDataBaseManager::shareManager().addNotificationModel(message));
+    }
+    // The greeting, then the bubbles of what the store holds.
+    static std::vector<Bubble> history(const Bubble& greeting,
+                                       const std::optional<MessageDataBaseManager::MessageList>& stored) {
+        std::vector<Bubble> out{greeting};
+        for (const auto& m : stored.value_or(MessageDataBaseManager::MessageList{}))
+            out.push_back({messageText(m->content), m->isMe, messageText(m->msgtype)});
+        return out;
+    }
     services::Control& control() { return stand->control(); }
     void queueServiceAnswer(const std::string& text) {
         services::MessageSpec spec;
@@ -111,18 +128,12 @@ TEST_F(ChatScreenTest, FeedbackLoggedOutShowsTheGreetingAndKeepsSentTextsOnlyWhi
 
 TEST_F(ChatScreenTest, ServiceChatShowsTheStoredHistoryAndWhatTheFetchBrings) {
     logInFromTopCell();
-    NotificationModel earlier;
-    earlier.id = platform::Value("s-1");
-    earlier.messageType = platform::Value("service");
-    earlier.msgtype = platform::Value("txt");
-    earlier.content = platform::Value("上次的回复");
-    ASSERT_TRUE(MessageDataBaseManager::shareManager().addNotificationModel(earlier));
+    storeText("service", "上次的回复", 0);
     queueServiceAnswer("新的回复");
     // What the login's fetch stored already (the demo account's welcome).
     const auto stored = MessageDataBaseManager::shareManager().getChatModels();
     ASSERT_TRUE(stored);
-    std::vector<Bubble> expected{kServiceGreetingBubble};
-    for (const auto& m : *stored) expected.push_back({messageText(m->content), m->isMe, messageText(m->msgtype)});
+    std::vector<Bubble> expected = history(kServiceGreetingBubble, stored);
     ASSERT_EQ(expected.back(), (Bubble{"上次的回复", 0, "txt"}));
     expected.push_back({"新的回复", 0, "txt"});
 
@@ -136,22 +147,11 @@ TEST_F(ChatScreenTest, ServiceChatShowsTheStoredHistoryAndWhatTheFetchBrings) {
 
 TEST_F(ChatScreenTest, OpenedWithoutANetworkTheChatShowsWhatIsStored) {
     logInFromTopCell();
-    NotificationModel feedback;
-    feedback.messageType = platform::Value("feedback");
-    feedback.msgtype = platform::Value("txt");
-    feedback.content = platform::Value("上次的反馈");
-    feedback.isMe = 1;
-    ASSERT_TRUE(MessageDataBaseManager::shareManager().addNotificationModel(feedback));
-    auto historyOf = [](const Bubble& greeting, const std::optional<MessageDataBaseManager::MessageList>& stored) {
-        std::vector<Bubble> out{greeting};
-        for (const auto& m : stored.value_or(MessageDataBaseManager::MessageList{}))
-            out.push_back({messageText(m->content), m->isMe, messageText(m->msgtype)});
-        return out;
-    };
+    storeText("feedback", "上次的反馈", 1);
     auto& store = MessageDataBaseManager::shareManager();
-    const auto history = historyOf(kServiceGreetingBubble, store.getChatModels());
-    const auto feedbackHistory = historyOf(kFeedbackGreetingBubble, store.getFeedbackModels());
-    ASSERT_GT(history.size(), 1u);
+    const auto serviceHistory = history(kServiceGreetingBubble, store.getChatModels());
+    const auto feedbackHistory = history(kFeedbackGreetingBubble, store.getFeedbackModels());
+    ASSERT_GT(serviceHistory.size(), 1u);
     ASSERT_EQ(feedbackHistory.back(), (Bubble{"上次的反馈", 1, "txt"}));
 
     for (auto fault : {services::Fault::drop(), services::Fault::httpStatus(502), services::Fault::nonJson(),
@@ -159,8 +159,8 @@ TEST_F(ChatScreenTest, OpenedWithoutANetworkTheChatShowsWhatIsStored) {
         control().setFault("/api/msg/newmsg", fault);
         auto service = openService();
         ASSERT_TRUE(service);
-        EXPECT_EQ(bubbles(*service), history);
-        EXPECT_EQ(service->tableview->numberOfRows(0), static_cast<long>(history.size()));
+        EXPECT_EQ(bubbles(*service), serviceHistory);
+        EXPECT_EQ(service->tableview->numberOfRows(0), static_cast<long>(serviceHistory.size()));
         leave();
         auto screen = openFeedback();
         ASSERT_TRUE(screen);

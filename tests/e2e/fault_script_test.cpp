@@ -11,37 +11,19 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <variant>
 
 #include "platform/base/json.h"
 #include "services/faults.h"
 #include "services/services.h"
 #include "tests/e2e/process_run.h"
+#include "tests/e2e/script_files.h"
 #include "tests/e2e/shell_driver.h"
 
 namespace pelvar::e2e {
 namespace {
-
-std::vector<std::filesystem::path> scripts() {
-    std::vector<std::filesystem::path> found;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(PELVAR_SOURCE_DIR) / "tests/e2e/fault_scripts", error)) {
-        if (entry.path().extension() == ".pelvar") found.push_back(entry.path());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-std::string testName(const testing::TestParamInfo<std::filesystem::path>& info) {
-    std::string name = info.param.stem().string();
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
-}
 
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
@@ -168,7 +150,7 @@ TEST_P(FaultScript, RunsToItsEnd) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(E2E, FaultScript, testing::ValuesIn(scripts()), testName);
+INSTANTIATE_TEST_SUITE_P(E2E, FaultScript, testing::ValuesIn(scriptFiles("fault_scripts")), scriptTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FaultScript);
 
 }  // namespace

@@ -3,31 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "tests/e2e/process_run.h"
+#include "tests/e2e/script_files.h"
 
 namespace pelvar::e2e {
 namespace {
-
-std::vector<std::filesystem::path> scripts() {
-    std::vector<std::filesystem::path> found;
-    std::error_code error;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(PELVAR_SOURCE_DIR) / "tests/e2e/scripts", error)) {
-        if (entry.path().extension() == ".pelvar") found.push_back(entry.path());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-std::string testName(const testing::TestParamInfo<std::filesystem::path>& info) {
-    std::string name = info.param.stem().string();
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
-}
 
 class Script : public testing::TestWithParam<std::filesystem::path> {};
 
@@ -39,7 +19,7 @@ TEST_P(Script, RunsToItsEnd) {
     EXPECT_EQ(result.exitCode, 0) << result.err << "\n--- transcript ---\n" << result.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(E2E, Script, testing::ValuesIn(scripts()), testName);
+INSTANTIATE_TEST_SUITE_P(E2E, Script, testing::ValuesIn(scriptFiles("scripts")), scriptTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Script);
 
 }  // namespace
