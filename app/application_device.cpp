@@ -2,7 +2,9 @@
 
 #include "app/finger_commands.h"
 #include "app/picker_commands.h"
+#include "app/service_commands.h"
 #include "app/settle.h"
+#include "app/stand_in_services.h"
 #include "app/screen_items.h"
 #include "app/screen_printer.h"
 #include "app/state_listing.h"
@@ -26,7 +28,12 @@ std::shared_ptr<platform::Window> keyWindow() { return platform::Application::sh
 
 }  // namespace
 
-ApplicationDevice::ApplicationDevice(Time time) : time_(time), lastCommand_(std::chrono::steady_clock::now()) {}
+ApplicationDevice::ApplicationDevice(Time time, StandInServices* services)
+    : time_(time), services_(services), lastCommand_(std::chrono::steady_clock::now()) {}
+
+std::string ApplicationDevice::helpNote() {
+    return services_ ? "With the built-in services: " + StandInServices::demoLine() + "\n" : std::string();
+}
 
 void ApplicationDevice::catchUpWithRealTime() {
     auto now = std::chrono::steady_clock::now();
@@ -87,7 +94,10 @@ Outcome ApplicationDevice::perform(const Command& command) {
                                                  : "expected no \"" + c.text + "\" in the global state");
             },
             [](const QuitCommand&) { return resignActive(); },
-            [](const HelpCommand& c) { return Outcome::done(c.topic ? commandHelp(*c.topic) : commandSummary()); },
+            [&](const HelpCommand& c) {
+                return Outcome::done(c.topic ? commandHelp(*c.topic) : commandSummary() + helpNote());
+            },
+            [&](const SmsCommand&) { return listSmsCodes(services_); },
         },
         command);
     settleApplication();

@@ -12,21 +12,28 @@
 
 #include "app/shell_device.h"
 
+namespace pelvar {
+class StandInServices;
+}
+
 namespace pelvar::shell {
 
 class ApplicationDevice final : public ShellDevice {
 public:
     enum class Time { Virtual, FollowsRealTime };
-    explicit ApplicationDevice(Time time);
+    // `services`: the built-in services the shell may reach (none with a settings file).
+    explicit ApplicationDevice(Time time, StandInServices* services = nullptr);
 
     Outcome perform(const Command& command) override;
     std::string screen() override;
     std::vector<std::string> namesOnScreen() override;
+    std::string helpNote() override;
 
 private:
     void catchUpWithRealTime();
 
     Time time_;
+    StandInServices* services_;
     std::chrono::steady_clock::time_point lastCommand_;
 };
 

@@ -103,11 +103,12 @@ int runDeviceShell(const std::vector<std::string>& arguments, std::istream& in, 
     launchApplication();
     shell::settleApplication();
 
+    if (standIn) out << StandInServices::demoLine() << "\n";
     if (options.scriptFile) {
-        shell::ApplicationDevice device(shell::ApplicationDevice::Time::Virtual);
+        shell::ApplicationDevice device(shell::ApplicationDevice::Time::Virtual, standIn.get());
         return shell::runScript(script, options.scriptFile->string(), device, out, err);
     }
-    shell::ApplicationDevice device(shell::ApplicationDevice::Time::FollowsRealTime);
+    shell::ApplicationDevice device(shell::ApplicationDevice::Time::FollowsRealTime, standIn.get());
     const bool standardStreams = &in == &std::cin && &out == &std::cout;
     shell::TerminalStyle style = shell::terminalStyle(standardStreams && isatty(STDOUT_FILENO), processEnvironment());
     if (standardStreams && isatty(STDIN_FILENO)) {

@@ -345,6 +345,7 @@ const std::vector<CommandSpec>& commandTable() {
              }
              return command;
          }},
+        {"sms", "sms", "list the last SMS code the built-in services sent to each phone", "sms", bare<SmsCommand>()},
         {"quit", "quit", "resign active and end", "quit", bare<QuitCommand>()},
     };
     return table;

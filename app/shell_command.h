@@ -63,6 +63,8 @@ struct ExpectStateCommand {
 // The records of the global state, or one of them.
 struct StateCommand { std::optional<std::string> record; };
 struct QuitCommand {};
+// The built-in services' last SMS code to each phone.
+struct SmsCommand {};
 // The list of commands, or one explained.
 struct HelpCommand { std::optional<std::string> topic; };
 
@@ -70,7 +72,7 @@ using Command =
     std::variant<ShowCommand, TreeCommand, TapCommand, TypeCommand, TabCommand, BackCommand, AlertCommand, PullCommand, MoreCommand, ScrollCommand,
                  SwipeCommand, LongPressCommand, WaitCommand, PushCommand, TokenCommand, OpenUrlCommand, ResignCommand,
                  ActivateCommand, ShareCommand, PickCommand, ExpectCommand, ExpectStateCommand, StateCommand, QuitCommand,
-                 HelpCommand>;
+                 HelpCommand, SmsCommand>;
 
 // A parsed line: a command, nothing (blank line or `#` comment), or why the
 // line is no command.

@@ -27,6 +27,8 @@ public:
     virtual Outcome perform(const Command& command) = 0;
     // The screen as text.
     virtual std::string screen() = 0;
+    // What `help` adds after the commands (the demo accounts, say).
+    virtual std::string helpNote() { return {}; }
     // The names a finger could use on screen now (for completion).
     virtual std::vector<std::string> namesOnScreen() { return {}; }
 };

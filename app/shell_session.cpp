@@ -13,7 +13,7 @@ enum class Step { Continue, Quit, Failed };
 Step runCommand(const Command& command, ShellDevice& device, std::ostream& out, std::string& reason,
                 std::string& screen) {
     if (auto* help = std::get_if<HelpCommand>(&command)) {
-        out << (help->topic ? commandHelp(*help->topic) : commandSummary());
+        out << (help->topic ? commandHelp(*help->topic) : commandSummary() + device.helpNote());
         return Step::Continue;
     }
     Outcome outcome = device.perform(command);

@@ -34,4 +34,12 @@ StandInServices::StandInServices(std::unique_ptr<services::Services> services, S
 
 StandInServices::~StandInServices() = default;
 
+services::Control& StandInServices::control() { return services_->control(); }
+
+std::string StandInServices::demoLine() {
+    using namespace services::demo;
+    return std::string("Demo accounts: ") + kFirstPhone + " (password " + kFirstPassword + ") and " + kSecondPhone +
+           " (password " + kSecondPassword + "); every SMS code is " + kSmsCode + ", and `sms` lists the codes sent.";
+}
+
 }  // namespace pelvar

@@ -8,8 +8,9 @@
 #include "core/settings.h"
 
 namespace services {
+class Control;
 class Services;
-}
+}  // namespace services
 
 namespace pelvar {
 
@@ -23,6 +24,11 @@ public:
 
     // What the application needs to talk to them.
     const Settings& settings() const { return settings_; }
+    // The control side: SMS codes sent, faults, the request journal, the clock.
+    services::Control& control();
+
+    // One line naming the demo accounts and the SMS code, for the start and `help`.
+    static std::string demoLine();
 
 private:
     StandInServices(std::unique_ptr<services::Services> services, Settings settings);

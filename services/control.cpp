@@ -29,6 +29,11 @@ std::optional<SmsCode> Control::lastSmsCode(const std::string& phone) {
     return services::lastSmsCode(ctx_.db, phone);
 }
 
+std::vector<SmsCode> Control::lastSmsCodePerPhone() {
+    std::lock_guard lock(ctx_.mutex);
+    return services::lastSmsCodePerPhone(ctx_.db);
+}
+
 void Control::setFixedSmsCode(const std::string& code) {
     std::lock_guard lock(ctx_.mutex);
     ctx_.fixedSmsCode = code;

@@ -33,6 +33,7 @@ public:
     double now() const;
 
     std::optional<SmsCode> lastSmsCode(const std::string& phone = "");
+    std::vector<SmsCode> lastSmsCodePerPhone();
     // The SMS code every request gets; "" for random codes.
     void setFixedSmsCode(const std::string& code);
 

@@ -79,4 +79,13 @@ std::optional<SmsCode> lastSmsCode(Database& db, const std::string& phone) {
     return SmsCode{statement.text(0), statement.text(1), statement.text(2), statement.integer(3)};
 }
 
+std::vector<SmsCode> lastSmsCodePerPhone(Database& db) {
+    auto statement = db.prepare(
+        "SELECT phone, purpose, code, sent_at FROM sms_codes WHERE id IN "
+        "(SELECT MAX(id) FROM sms_codes GROUP BY phone) ORDER BY id");
+    std::vector<SmsCode> codes;
+    while (statement.step()) codes.push_back({statement.text(0), statement.text(1), statement.text(2), statement.integer(3)});
+    return codes;
+}
+
 }  // namespace services

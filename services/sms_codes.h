@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/database.h"
 #include "services/reply.h"
@@ -44,5 +45,7 @@ bool smsPhoneWaiting(Database& db, const std::string& phone, std::int64_t now);
 
 // The last code issued (to that phone when one is given).
 std::optional<SmsCode> lastSmsCode(Database& db, const std::string& phone = "");
+// The last code issued to each phone, the phone that got one last at the end.
+std::vector<SmsCode> lastSmsCodePerPhone(Database& db);
 
 }  // namespace services

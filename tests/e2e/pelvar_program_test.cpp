@@ -88,6 +88,19 @@ TEST_F(PelvarProgram, AFaultySettingsFileStopsTheStartNamingTheFault) {
 TEST_F(PelvarProgram, WithASettingsFileNoStandInIsStarted) {
     auto run = script("expect IntroductionView1\n", "data", {"--settings", settingsFile(unreachableServices())});
     EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_EQ(run.out.find("Demo accounts"), std::string::npos) << "no demo without the built-in services";
+    auto sms = script("sms\n", "data", {"--settings", settingsFile(unreachableServices())});
+    EXPECT_EQ(sms.exitCode, 1);
+    EXPECT_NE(sms.err.find("only the built-in services"), std::string::npos) << sms.err;
+}
+
+TEST_F(PelvarProgram, TheDemoAccountsAndTheSmsCodesAreInPlainSight) {
+    const std::string demo = "Demo accounts: 13800000001 (password 123456) and 13800000002 (password 654321)";
+    auto run = script("sms\nhelp\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_EQ(run.out.find(demo), 0u) << "the start's first line: " << run.out.substr(0, 200);
+    EXPECT_NE(run.out.find("no SMS code has been sent yet"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("With the built-in services: " + demo), std::string::npos) << "help names them";
 }
 
 TEST_F(PelvarProgram, AScriptStopsAtTheFirstFailureWithItsLine) {

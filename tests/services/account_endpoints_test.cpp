@@ -60,6 +60,17 @@ TEST_F(AccountEndpoints, PasswordsAreStoredHashedAndNeverLogged) {
     for (const auto& [name, value] : logged->headers) EXPECT_EQ(value.find(demo::kFirstPassword), std::string::npos);
 }
 
+TEST_F(AccountEndpoints, TheLastCodeOfEachPhoneIsListedNewestLast) {
+    EXPECT_TRUE(control().lastSmsCodePerPhone().empty());
+    for (const char* phone : {"13700000001", "13700000002", "13700000001"})
+        post(kAccount, "/api/user/get_code", {{"phone", phone}, {"type", "reg"}});
+    auto codes = control().lastSmsCodePerPhone();
+    ASSERT_EQ(codes.size(), 2u);
+    EXPECT_EQ(codes[0].phone, "13700000002");
+    EXPECT_EQ(codes[1].phone, "13700000001");
+    EXPECT_EQ(codes[1].code, control().lastSmsCode("13700000001")->code);
+}
+
 TEST_F(AccountEndpoints, RegistrationWithSmsCodeAndInvitation) {
     const std::string phone = "13700000009";
     auto code = post(kAccount, "/api/user/get_code", {{"phone", phone}, {"type", "reg"}});
