@@ -101,7 +101,7 @@ const Bubble kServiceGreetingBubble{kServiceGreeting, 0, "txt"};
 
 }  // namespace
 
-TEST_F(ChatScreenTest, FeedbackLoggedOutShowsTheGreetingAndKeepsSentTextsOnlyWhileOpen) {
+TEST_F(ChatScreenTest, FeedbackLoggedOutKeepsSentTextsOnlyWhileOpen) {
     auto screen = openFeedback();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->title(), kFeedbackChatTitle);
@@ -321,7 +321,7 @@ TEST_F(ChatScreenTest, APickedPictureIsSavedUploadedAndShown) {
     }
 }
 
-TEST_F(ChatScreenTest, PicturesNeverOverwriteEarlierOnesAndFailedUploadsAddNothing) {
+TEST_F(ChatScreenTest, PicturesKeepEarlierOnesFailedUploadsAddNone) {
     auto screen = openFeedback();
     ASSERT_TRUE(screen);
     std::vector<std::string> paths;

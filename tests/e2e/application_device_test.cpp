@@ -82,7 +82,7 @@ TEST_F(ApplicationDeviceTest, TapFindsControlsByTitleActionImageAndOccurrence) {
     EXPECT_NE(reason.find("nothing visible"), std::string::npos) << reason;
 }
 
-TEST_F(ApplicationDeviceTest, TapTakesTextThenAUniquePartThenANameAndPrefersWhatReacts) {
+TEST_F(ApplicationDeviceTest, TapTakesTextPartOrNamePreferringWhatReacts) {
     // A heading label with the same text as the button below it.
     auto heading = std::make_shared<platform::Label>(platform::Rect{20, 380, 280, 20});
     heading->setText("提交资料");

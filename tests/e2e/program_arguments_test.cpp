@@ -27,7 +27,7 @@ TEST(ProgramArguments, AllOptionsInBothSpellings) {
     EXPECT_FALSE(parsed.arguments->helpWanted);
 }
 
-TEST(ProgramArguments, NoOptionsMeansTerminalStandInsAndTheDefaultDataDirectory) {
+TEST(ProgramArguments, NoOptionsMeansStandInsAndDefaultDataDir) {
     auto parsed = parseProgramArguments({}, environmentOf({{"HOME", "/home/u"}}));
     ASSERT_TRUE(parsed.arguments) << parsed.error;
     EXPECT_EQ(parsed.arguments->dataDirectory, "/home/u/.local/share/pelvar");

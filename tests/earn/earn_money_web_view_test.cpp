@@ -139,7 +139,7 @@ TEST_F(ArticlePageTest, CommandsOfAForeignPageAreNotActedOn) {
     EXPECT_EQ(page->webView->currentUrl(), foreign + "/api/user/login");
 }
 
-TEST_F(ArticlePageTest, CommandsOfAPageOnTheOperatorsHostAtAnotherPortAreNotActedOn) {
+TEST_F(ArticlePageTest, CommandsFromAnotherPortOfTheHostIgnored) {
     FakeContentService neighbour;
     ASSERT_NE(neighbour.address(), service.address());
     neighbour.page("/article/5", articleHtml("wemprotocol://share?" + platform::percentEncode(kCommand)));
@@ -170,7 +170,7 @@ TEST_F(ArticlePageTest, LoginCommandAndTheReloadOfTheStartAddressAfterTheLogin) 
     EXPECT_EQ(page->webView->pageTitle(), "Article");
 }
 
-TEST_F(ArticlePageTest, LoginCommandWhileLoggedInAndCustomerServiceWhileLoggedOutDoNothing) {
+TEST_F(ArticlePageTest, NeedlessLoginAndLoggedOutChatDoNothing) {
     open(service.address() + "/article/5");
     ASSERT_TRUE(tapLink("客服"));
     EXPECT_EQ(page->navigationController()->topViewController(), page);

@@ -19,7 +19,7 @@ TEST_F(ShareFlowTest, LoggedOutShareAsksForTheLoginAndSendsNothing) {
     EXPECT_FALSE(screen->flow->sheet());
 }
 
-TEST_F(ShareFlowTest, ShareInformationOpensTheSheetWithFivePlatformsAndHidesTheTabBarUntilItCloses) {
+TEST_F(ShareFlowTest, SheetOfFivePlatformsHidesTheTabBar) {
     logIn("7");
     service.reply(kShareInfoPath, kShareInfoReply);
     screen->flow->start("12");
@@ -49,7 +49,7 @@ TEST_F(ShareFlowTest, ShareInformationOpensTheSheetWithFivePlatformsAndHidesTheT
     EXPECT_FALSE(tabBarHidden());
 }
 
-TEST_F(ShareFlowTest, ConfirmedShareIsReportedAndARewardShowsTheRedPacketAfterEightTenthsOfASecond) {
+TEST_F(ShareFlowTest, ConfirmedShareReportedRewardShowsRedPacket) {
     logIn("7");
     service.reply(kShareInfoPath, kShareInfoReply);
     service.reply(kShareCallbackPath, R"({"code":"200","msg":"ok","data":{"ret":"0.10"}})");

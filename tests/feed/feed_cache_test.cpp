@@ -23,7 +23,7 @@ ArticleList page(const std::string& column, int from, int count) {
 
 using FeedCacheTest = FeedStateTest;
 
-TEST_F(FeedCacheTest, ColumnsAreAskedForAgainOnlyWhenTheirDateIsUnreadableOldOrAhead) {
+TEST_F(FeedCacheTest, ColumnsAskedAgainOnlyForBadOldOrFutureDate) {
     struct Case {
         Value text;
         bool stale;
@@ -49,7 +49,7 @@ TEST_F(FeedCacheTest, ColumnsAreAskedForAgainOnlyWhenTheirDateIsUnreadableOldOrA
     }
 }
 
-TEST_F(FeedCacheTest, StoredColumnsReplaceTheOldOnesWithTheirDateAndSurviveARestart) {
+TEST_F(FeedCacheTest, StoredColumnsReplaceOldOnesAndSurviveRestart) {
     platform::RunLoop::resetMainVirtual(kNoon);
     ArticleFeedCache::storeColumns({makeColumn("1", "a"), makeColumn("2", "b")});
     platform::RunLoop::main().advance(60);

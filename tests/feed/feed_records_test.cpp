@@ -118,7 +118,7 @@ TEST_F(FeedRecordsTest, SixtyArticlesUnderOneColumnComeBackFieldByField) {
     EXPECT_EQ(out, "NSDictionary ['7'] 60 ['ArticleModel'] True 7-59\n");
 }
 
-TEST_F(FeedRecordsTest, ArticleListsArchivedByTheEarlierReleaseComeBackAsArticles) {
+TEST_F(FeedRecordsTest, ArticleListsOfTheEarlierReleaseComeBack) {
     ArticleList sixty = sixtyArticles();
     platform::List fields;
     for (const auto& article : sixty) fields.push_back(platform::recordToValue(*article));

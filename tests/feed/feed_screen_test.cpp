@@ -103,7 +103,7 @@ TEST_F(FeedScreenTest, ABarTapScrollsToTheColumnAndLoadsItOnce) {
     EXPECT_EQ(feed->listWithTag(3)->footerState(), std::nullopt);
 }
 
-TEST_F(FeedScreenTest, ARestartWithoutNetworkShowsTheCachedFeedWithoutTheErrorLabel) {
+TEST_F(FeedScreenTest, OfflineRestartShowsCachedFeedWithoutError) {
     openFeed();
     window->setRootViewController(nullptr);
     services_->stop();
@@ -204,7 +204,7 @@ TEST_F(FeedScreenTest, ALoadMoreReplyWithoutTheSuccessCodeEndsTheFootersLoading)
     EXPECT_EQ(ArticleFeedCache::articleCount(keyOf(*feed, 0)), 45u);
 }
 
-TEST_F(FeedScreenTest, AFirstPageReplyOfWrongTypesStoresAnEmptyListAndKeepsRunning) {
+TEST_F(FeedScreenTest, FirstPageOfWrongTypesStoresAnEmptyList) {
     auto feed = openFeed();
     services_->control().setFault("/api/article", services::Fault::envelope(R"({"code":"200","data":{"list":"x","count":[1]}})", 1));
     feed->getArticleListWithTag(1);

@@ -156,7 +156,7 @@ TEST_F(WithdrawalFormTest, TheChecksOnTheDeviceComeFirstInTheirOrder) {
     EXPECT_EQ(applications(), 0u);
 }
 
-TEST_F(WithdrawalFormTest, ATypedInAlipayWithdrawalSendsTheTypedAccountAndEmptiesTheForm) {
+TEST_F(WithdrawalFormTest, TypedAlipayWithdrawalSendsAndEmptiesForm) {
     auto form = choose<NotVerificateAlipayController>("支付宝提现（手续费1元）");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->title(), "支付宝提现");

@@ -34,7 +34,7 @@ TEST_F(ClientAgainstServices, ARefusedLoginShowsTheServicesMessage) {
     EXPECT_EQ(hud().text(), "账号或密码错误");
 }
 
-TEST_F(ClientAgainstServices, AGetWithChineseTextIsSignedOnceEncodedAndArrivesTwiceEncoded) {
+TEST_F(ClientAgainstServices, ChineseGetSignedOnceEncodedSentTwice) {
     loginFirstAccount();
     RequestParameters parameters{{"uid", "10001"}, {"text", "你好"}};
     auto outcome = send("GET", content("/api/msg/newmsg"), &parameters);

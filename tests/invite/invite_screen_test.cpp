@@ -136,7 +136,7 @@ TEST_F(InviteScreenTest, ARefusedOrFailedAlbumWriteShowsNothing) {
     }
 }
 
-TEST_F(InviteScreenTest, ShareOpensTheSheetWithTheServersPlatformsAndTheCodeInTheLink) {
+TEST_F(InviteScreenTest, ShareSheetHasServerPlatformsAndCodeLink) {
     auto screen = open();
     platform::Finger::tap(*screen->shareButton());
     settle();

@@ -58,7 +58,7 @@ TEST_F(WakeFriendsScreenTest, TheSixSentencesWithTheFirstChosen) {
     EXPECT_EQ(hint->text(), "每天（9：00—22：00）可以发送消息唤醒好友");
 }
 
-TEST_F(WakeFriendsScreenTest, SendingWithoutAChoiceSendsTheFirstSentenceAndShowsTheReply) {
+TEST_F(WakeFriendsScreenTest, NoChoiceSendsTheFirstSentence) {
     auto screen = open();
     // The send bar sits where the tab bar is while the screen is a tab root.
     screen->btnSendMessageButton->sendActions(platform::ControlEvent::TouchUpInside);

@@ -103,7 +103,7 @@ TEST_F(BusyIndicatorTest, ErrorStyleHidesItselfAfterATimeGrowingWithTheText) {
     }
 }
 
-TEST_F(BusyIndicatorTest, ErrorReplacesBusyAndAnEarlierErrorTimerDoesNotHideALaterShowing) {
+TEST_F(BusyIndicatorTest, ErrorReplacesBusyOldTimerKeepsNewError) {
     hud().show();
     hud().showError("短");
     EXPECT_TRUE(hud().isError());
@@ -144,7 +144,7 @@ TEST_F(BusyIndicatorTest, EachShowingAddsTheBusyViewAgain) {
     EXPECT_EQ(std::count(made[0]->calls.begin(), made[0]->calls.end(), "added"), 2);
 }
 
-TEST_F(BusyIndicatorTest, ABusyViewCreatedWhileAnErrorTextShowsGetsTheSmallerRadius) {
+TEST_F(BusyIndicatorTest, BusyViewMadeDuringErrorGetsSmallerRadius) {
     hud().showError("网络错误");
     hud().show();
     ASSERT_EQ(made.size(), 1u);

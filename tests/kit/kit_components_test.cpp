@@ -120,7 +120,7 @@ TEST_F(KitTest, ImageLoaderShowsThePlaceholderThenThePictureAndCachesIt) {
     EXPECT_EQ(ImageLoader::shared().diskSize(), 0u);
 }
 
-TEST_F(KitTest, AViewShowsOnlyThePictureItAskedForLastAndKeepsThePlaceholderOnFailure) {
+TEST_F(KitTest, ViewShowsLastAskedPictureOrPlaceholder) {
     std::map<std::string, ImageLoader::FetchDone> pending;
     ImageLoader::shared().setFetcher([&](const std::string& url, ImageLoader::FetchDone done) { pending[url] = done; });
     auto button = Button::make();

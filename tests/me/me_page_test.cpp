@@ -90,7 +90,7 @@ TEST_F(MeTabTest, TheDotsFollowTheFlagsAndAReloadNeverDoublesThem) {
     }
 }
 
-TEST_F(MeTabTest, NotificationsRowLoggedOutClearsItsFlagAndAsksForALoginThatOpensNothing) {
+TEST_F(MeTabTest, NotificationsRowLoggedOutAsksLogin) {
     flags().setMessageBadge(true);
     page()->reLoadTableView();
     ASSERT_EQ(dotsIn(1, 0), 1);

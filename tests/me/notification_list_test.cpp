@@ -54,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(NotificationListTest, TheDemoNotificationsShowOldestFirstScrolledToTheNewest) {
+TEST_F(NotificationListTest, DemoNotificationsOldestFirstAtNewest) {
     auto list = openList();
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->hidesBottomBarWhenPushed());
@@ -161,7 +161,7 @@ TEST_F(NotificationListTest, OnlyLinksBeginningWithHttpOpenInTheWebPageTemplate)
     }
 }
 
-TEST_F(NotificationListTest, AnEmptyStoreShowsTheEmptyLabelAndLeavesTheTableAlone) {
+TEST_F(NotificationListTest, EmptyStoreShowsTheEmptyLabel) {
     auto list = openList();
     ASSERT_TRUE(list);
     // An account without notifications.

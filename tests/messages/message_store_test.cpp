@@ -157,7 +157,7 @@ TEST_F(MessageStoreTest, WritesAndTheFlagArchiveReachTheDiskOnceWhenTheTurnEnds)
     EXPECT_TRUE(archived->chatBadge);
 }
 
-TEST_F(MessageStoreTest, AFlagClearedAfterTheLastStoreOfATurnIsWhatTheArchiveKeeps) {
+TEST_F(MessageStoreTest, ArchiveKeepsAFlagClearedAfterLastStore) {
     ASSERT_TRUE(store().addNotificationModel(message("1", "message")));
     flags().messageBadge = false;  // as a logout later in the same turn would
     settle();

@@ -45,7 +45,7 @@ protected:
     std::shared_ptr<Waiter> waiter;
 };
 
-TEST_F(NewMessageFetchTest, StoresEveryMessageInOrderBeforeTellingTheWaitingScreen) {
+TEST_F(NewMessageFetchTest, StoresMessagesInOrderBeforeTellingScreen) {
     server->answer(R"({"code": 200, "status": "1", "msg": "", "data": [
         {"id": "11", "type": "message", "msgtype": "txt", "title": "a", "content": "first"},
         {"id": "12", "type": "service", "content": "客服回复"},
@@ -86,7 +86,7 @@ TEST_F(NewMessageFetchTest, AnEmptyReplyStillTellsTheScreen) {
     EXPECT_EQ(waiter->told, 2);
 }
 
-TEST_F(NewMessageFetchTest, ARepeatedSystemMessageTellsTheScreenWithoutASecondAlert) {
+TEST_F(NewMessageFetchTest, RepeatedSystemMessageAlertsOnce) {
     server->answer(R"({"code": 200, "data": [{"id": "5", "type": "system", "content": "once"}]})");
     fetch();
     ASSERT_EQ(platform::AlertView::visibleAlerts().size(), 1u);

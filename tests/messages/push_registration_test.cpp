@@ -40,7 +40,7 @@ protected:
     platform::TemporaryDirectory folder{"pelvar-push"};
 };
 
-TEST_F(PushRegistrationTest, StartsThePushServiceWithTheSettingsAndReportsTheLaunch) {
+TEST_F(PushRegistrationTest, StartsPushWithSettingsAndReportsLaunch) {
     platform::Application::shared().setIconBadgeNumber(5);
     const platform::Value options = platform::Dictionary{{"remote", platform::Dictionary{{"type", 3}}}};
     PushServiceStart::initPushService(options);
@@ -94,7 +94,7 @@ TEST_F(PushRegistrationTest, TheHookDoesNothingWhileTheDeviceIsUnregistered) {
     EXPECT_FALSE(system().isRegistered());
 }
 
-TEST_F(PushRegistrationTest, StartRegistrationUsesSettingsWithoutCategoriesFromEightOn) {
+TEST_F(PushRegistrationTest, RegistersWithoutCategoriesFromEightOn) {
     platform::Device::current().setSystemVersion("8.4");
     NotificationUtil::getInstance().registerRemotePushNotification({});
     ASSERT_TRUE(system().userNotificationSettings());

@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(PushRoutingTest, ATappedNotificationPushFetchesAndOpensTheListASecondLater) {
+TEST_F(PushRoutingTest, TappedPushFetchesThenOpensTheList) {
     const int launched = server->requests();
     route(Dictionary{{"type", 3}, {"isPush", "YES"}, {"aps", Dictionary{{"alert", "新消息"}}}});
     EXPECT_EQ(server->requests(), launched + 1);

@@ -71,7 +71,7 @@ protected:
     std::shared_ptr<Waiter> waiter;
 };
 
-TEST_F(ServicesMessagesTest, TheDemoAccountsMessagesArriveOnceAndLandInTheirTables) {
+TEST_F(ServicesMessagesTest, DemoMessagesArriveOnceInTheirTables) {
     logInDemo();
     const auto account = GlobalInfo::getInstance().loginInformationModel()->id.textOr();
     EXPECT_EQ(account, std::to_string(services::demo::kFirstUserId));

@@ -39,7 +39,7 @@ TEST_F(BindingsTest, UnbindingWeChatSavesTheStateAndCloses) {
     EXPECT_EQ(GlobalInfo::getInstance().personalInformationModel()->wechat_status.textOr(), "0");
 }
 
-TEST_F(BindingsTest, AnUnbindingWithoutDataOrWithAnOddCodeChangesNothingAndLeavesNoLock) {
+TEST_F(BindingsTest, OddUnbindingRepliesChangeNothing) {
     tapProfileRow(*profile, 1, 2);
     auto bound = top<MotifyWeChatViewController>();
     ASSERT_TRUE(bound);
@@ -54,7 +54,7 @@ TEST_F(BindingsTest, AnUnbindingWithoutDataOrWithAnOddCodeChangesNothingAndLeave
     }
 }
 
-TEST_F(BindingsTest, TheWeChatGuideShowsTheServicesPictureAndTipsAndSavesThePicture) {
+TEST_F(BindingsTest, WeChatGuideShowsAndSavesThePicture) {
     profileRecord()->wechat_status = "0";
     stand->control().setFault("/api/user/ext_info", services::Fault::httpStatus(500));
     tapProfileRow(*profile, 1, 2);

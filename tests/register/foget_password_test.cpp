@@ -66,7 +66,7 @@ TEST(FogetPasswordSecondsLeft, NinetyDownToOneThenNothing) {
     for (const auto& c : cases) EXPECT_EQ(fogetPasswordSecondsLeft(c.elapsed), c.left) << c.elapsed;
 }
 
-TEST_F(FogetPasswordTest, AConfirmedRequestStoresItsTimeAndPhoneAndWaitsNinetySeconds) {
+TEST_F(FogetPasswordTest, ConfirmedRequestStoredThenWaits90s) {
     auto reset = openReset();
     ASSERT_TRUE(reset);
     EXPECT_TRUE(buttonShown(reset));

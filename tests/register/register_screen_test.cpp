@@ -201,7 +201,7 @@ TEST_F(RegisterScreenTest, RegisteringFromTheMePageClosesOnlyTheRegistration) {
     EXPECT_FALSE(asker->presentedViewController());
 }
 
-TEST_F(RegisterScreenTest, AnAutomaticLoginWithoutAccountDataLeavesTheRegistrationOpen) {
+TEST_F(RegisterScreenTest, AutoLoginWithoutAccountStaysOpen) {
     service.reply("/api/user/do_reg", testing::kRegisteredReply);
     service.reply("/api/user/login", R"({"code":200,"err_code":0,"msg":"ok","data":{}})");
     auto registration = openRegistrationFromLogin();

@@ -57,7 +57,7 @@ protected:
     std::unique_ptr<services::Services> stand;
 };
 
-TEST_F(RegisterServicesTest, ANewcomerRegistersWithAnInvitationLogsOutResetsAndLogsInAgain) {
+TEST_F(RegisterServicesTest, NewcomerRegistersResetsAndLogsIn) {
     control().setFixedSmsCode("");  // random codes: the test reads the one sent
     auto registration = openRegistrationFromLogin();
     ASSERT_TRUE(registration);

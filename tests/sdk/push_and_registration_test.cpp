@@ -20,7 +20,7 @@ protected:
     RemoteNotificationRegistration& system() { return RemoteNotificationRegistration::shared(); }
 };
 
-TEST_F(PushAndRegistrationTest, ReregistrationHookRunsOnceStartedAndSeesTheUnregisteredState) {
+TEST_F(PushAndRegistrationTest, ReregistrationHookSeesUnregistered) {
     std::vector<bool> seen;
     auto hook = [&] { seen.push_back(push().isUnRegisterStatus()); };
     push().initForReregister(hook);

@@ -89,7 +89,7 @@ TEST_F(SocialShareServiceTest, UnknownPlatformOrMissingSetUpFailsOnTheMainLoop) 
     EXPECT_EQ(service().lastPost()->link, "");
 }
 
-TEST_F(SocialShareServiceTest, CallbackAddressesOfTheClientAppsAreTakenAndAnswerThePendingPost) {
+TEST_F(SocialShareServiceTest, ClientAppCallbacksAnswerThePendingPost) {
     struct Case {
         const char* platform;
         const char* url;
@@ -116,7 +116,7 @@ TEST_F(SocialShareServiceTest, CallbackAddressesOfTheClientAppsAreTakenAndAnswer
     EXPECT_FALSE(service().openedURLs()[0].sourceApplication);
 }
 
-TEST_F(SocialShareServiceTest, SourceApplicationIsRecordedAndTheAddressOfTheLastPostRoundTrips) {
+TEST_F(SocialShareServiceTest, SourceAppKeptAndLastPostAddressRoundTrips) {
     std::vector<int> codes;
     post("wxsession", codes);
     std::string url = service().callbackURLForLastPost(true);

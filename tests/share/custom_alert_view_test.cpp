@@ -195,7 +195,7 @@ TEST_F(CustomAlertViewTest, The320PointScreenWithFivePlatforms) {
     EXPECT_EQ(sheet->btnView()->frame().origin.x, 0);
 }
 
-TEST_F(CustomAlertViewTest, ChoosingAPlatformSharesThenClosesThenTheResultArrives) {
+TEST_F(CustomAlertViewTest, PlatformSharesClosesThenResultArrives) {
     auto sheet = show(kAllPlatforms);
     platform::RunLoop::main().advance(0.25);
     auto buttons = buttonsOf(*sheet->btnView());

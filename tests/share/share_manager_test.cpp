@@ -45,7 +45,7 @@ TEST_F(ShareManagerTest, EachServicePlatformIsSetUpTitledAndPosted) {
     }
 }
 
-TEST_F(ShareManagerTest, OnlyAConfirmedShareTellsTheDelegateAndWritesTheConsoleLine) {
+TEST_F(ShareManagerTest, OnlyConfirmedShareTellsTheDelegate) {
     struct Case {
         int code;
         int told;

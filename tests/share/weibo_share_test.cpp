@@ -19,7 +19,7 @@ protected:
     WeiboClient& weibo() { return WeiboClient::shared(); }
 };
 
-TEST_F(WeiboShareTest, MessageCarriesTheContentAndLinkAndAWebPageWhenTheAppIsInstalled) {
+TEST_F(WeiboShareTest, MessageHasContentLinkAndWebPage) {
     weibo().setWeiboAppInstalled(true);
     platform::WeiboMessage message = manager().messageToShare(parameters());
     EXPECT_EQ(message.text, "内容 100%http://content.test/a/1");
@@ -110,7 +110,7 @@ protected:
     std::vector<std::string> asked;
 };
 
-TEST_F(WeiboShareImageTest, FirstShareCarriesThePlaceholderTheNextOneTheArticleImage) {
+TEST_F(WeiboShareImageTest, FirstSharePlaceholderNextArticleImage) {
     platform::WeiboMessage first = manager().messageToShare(parameters());
     EXPECT_EQ(first.mediaObject->thumbnailData, placeholderThumbnail());
     EXPECT_EQ(asked, std::vector<std::string>{"http://content.test/img/1.jpg"}) << "the load was started";

@@ -97,7 +97,7 @@ TEST_F(CalendarManagerTest, OneCalendarMonthBackKeepsTheTimeOfDay) {
     EXPECT_DOUBLE_EQ(CalendarManager::lastMonth(fractional).secondsSince1970, local(2026, 6, 15).secondsSince1970 + 0.25);
 }
 
-TEST_F(CalendarManagerTest, AMonthBackAcrossADaylightSavingChangeKeepsTheClockTime) {
+TEST_F(CalendarManagerTest, MonthBackAcrossDstKeepsTheClockTime) {
     ASSERT_TRUE(Calendar::setTimeZone("America/New_York"));
     // 2026-03-08 is the spring change: April 1 and March 1 are 23 hours' worth of offset apart.
     const Date april = local(2026, 4, 1, 9, 15);

@@ -171,7 +171,7 @@ TEST_F(SignScreenTest, ALateRefusalDoesNotUndoTheSignedState) {
     EXPECT_EQ(record()->sign_num.textOr(), "6");
 }
 
-TEST_F(SignScreenTest, ASecondSignInOnTheSameDayIsRefusedAndTheButtonTurnsRedAgain) {
+TEST_F(SignScreenTest, SecondSignInOfTheDayRefused) {
     open();
     tapSign();
     settle();
@@ -222,7 +222,7 @@ TEST_F(SignScreenTest, TheMonthButtonsSwitchTheCalendarAndMoveTheUnderline) {
     EXPECT_EQ(screen->bottomView()->frame(), (platform::Rect{W / 2, 37, W / 2, 1}));
 }
 
-TEST_F(SignScreenTest, SigningInWhileThePreviousMonthIsShownRecordsTodayInThisMonth) {
+TEST_F(SignScreenTest, SignInFromLastMonthRecordsToday) {
     open();
     screen->lastMonthButton()->sendActions(platform::ControlEvent::TouchUpInside);
     tapSign();
@@ -364,7 +364,7 @@ TEST_F(SignScreenTest, ASignInWithoutNetworkTurnsTheButtonRedAgainSilently) {
     EXPECT_EQ(record()->sign_num.textOr(), "5");
 }
 
-TEST_F(SignScreenTest, TheStateIsFetchedOncePerDayInUtcPlusEightAndKeptAcrossARestart) {
+TEST_F(SignScreenTest, StateFetchedOncePerUtc8Day) {
     open();
     tapSign();
     settle();
@@ -417,7 +417,7 @@ TEST_F(SignScreenTest, ARestartWithoutNetworkShowsTheKeptState) {
     EXPECT_EQ(dayCell(16)->theDayLabel()->text(), "今");
 }
 
-TEST_F(SignScreenTest, TheScreenBelongsToThePersonalStoryboardBehindTheMePagesSegue) {
+TEST_F(SignScreenTest, ScreenIsBehindTheMePagesSegue) {
     registerPersonalStoryboard();
     auto board = platform::Storyboard::named("Personal");
     ASSERT_TRUE(board);

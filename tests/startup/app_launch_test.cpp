@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "core/guide/guide_pager_controller.h"
 #include "core/kk_keychain.h"
 #include "core/tab_shell/main_tab_bar_controller.h"
@@ -12,6 +16,9 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/net/reachability.h"
+#include "platform/sdk/push_service.h"
+#include "platform/sdk/remote_notifications.h"
+#include "core/global_info.h"
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/social_share_service.h"
 #include "platform/sdk/wechat_client.h"
@@ -26,15 +33,71 @@ namespace {
 
 using testing::LaunchTest;
 
-TEST_F(LaunchTest, StartUpStepsRunInTheirFixedOrder) {
+// What each start-up step leaves behind, in the order the steps must run:
+// the libraries registered with the settings' keys first, the archived
+// records loaded before the device identifier is stored in them, the push
+// service started before the system is asked for a device token, and usage
+// counted last.
+struct StartupEffect {
+    const char* what;
+    std::function<bool()> seen;
+};
+
+std::vector<StartupEffect> startupEffects() {
+    return {
+        {"weibo debug mode set", [] { return platform::WeiboClient::shared().calls().contains("enableDebugMode"); }},
+        {"weibo key registered", [] { return platform::WeiboClient::shared().appKey() == "weibo-key-of-test"; }},
+        {"wechat id registered", [] { return platform::WechatClient::shared().registeredAppId() == "wxtestappid"; }},
+        {"sharing key set", [] { return platform::SocialShareService::shared().appKey() == "share-key-of-test"; }},
+        {"network watched", [] { return platform::Reachability::shared().isMonitoring(); }},
+        {"records loaded", [] { return GlobalInfo::getInstance().deviceInfoModel() != nullptr; }},
+        {"device id stored",
+         [] {
+             auto device = GlobalInfo::getInstance().deviceInfoModel();
+             return device && device->uuid.text() != nullptr;
+         }},
+        {"user agent set", [] { return platform::UserDefaults::standard().stringForKey("UserAgent").has_value(); }},
+        {"push started", [] { return platform::PushService::shared().isStarted(); }},
+        // The push service asks with its categories; this step once more without.
+        {"token asked for",
+         [] {
+             const auto& calls = platform::RemoteNotificationRegistration::shared().calls().lines();
+             return std::any_of(calls.begin(), calls.end(), [](const std::string& line) {
+                 return line.starts_with("registerUserNotificationSettings") && line.ends_with("categories 0");
+             });
+         }},
+        {"busy style set", [] { return platform::BusyIndicator::shared().errorImage().has_value(); }},
+        {"analytics started", [] { return platform::Analytics::shared().isStarted(); }},
+    };
+}
+
+TEST_F(LaunchTest, EachStartupStepTakesEffectInItsTurn) {
+    platform::Sandbox::setDataDirectory(dataDirectory.path());
     AppDelegate delegate;
-    std::vector<std::string> names;
-    for (const auto& step : delegate.startupSteps({})) names.push_back(step.name);
-    const std::vector<std::string> expected = {
-        "weibo debug mode",     "weibo registration", "wechat registration", "sharing service key",
-        "reachability watch",   "persisted records",  "device identifier",   "web user agent",
-        "push service",         "remote notifications", "busy indicator style", "usage analytics"};
-    EXPECT_EQ(names, expected);
+    const auto steps = delegate.startupSteps({});
+    const auto effects = startupEffects();
+    ASSERT_EQ(steps.size(), effects.size());
+    for (const auto& effect : effects) EXPECT_FALSE(effect.seen()) << effect.what << " before start-up";
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].run();
+        for (std::size_t j = 0; j < effects.size(); ++j) {
+            EXPECT_EQ(effects[j].seen(), j <= i) << effects[j].what << " after step " << i + 1 << " (" << steps[i].name << ")";
+        }
+    }
+}
+
+TEST_F(LaunchTest, ThePushServiceHearsTheTokenOnlyAfterItStarted) {
+    launch();
+    ASSERT_TRUE(platform::RemoteNotificationRegistration::shared().deliverDeviceToken({0x0a, 0x1b, 0x2c, 0x3d}));
+    settle();
+    const auto& calls = platform::PushService::shared().calls().lines();
+    const auto started = std::find_if(calls.begin(), calls.end(), [](const auto& l) { return l.starts_with("startApp"); });
+    const auto registered =
+        std::find_if(calls.begin(), calls.end(), [](const auto& l) { return l.starts_with("registerDevice"); });
+    ASSERT_NE(started, calls.end());
+    ASSERT_NE(registered, calls.end());
+    EXPECT_LT(started, registered);
+    EXPECT_EQ(GlobalInfo::getInstance().deviceInfoModel()->driversToken.textOr(), "0a1b2c3d");
 }
 
 TEST_F(LaunchTest, FreshInstallationRegistersTheLibrariesWithTheSettingsKeys) {

@@ -114,7 +114,7 @@ TEST_F(ControllerTest, BackButtonShowsUnlessTheScreenReplacesIt) {
     EXPECT_TRUE(nav->navigationBar().backButton());
 }
 
-TEST_F(ControllerTest, AScreenThatStaysBelowTheBarIsLaidOutThereAndTakesTouchesAtItsTop) {
+TEST_F(ControllerTest, ScreenBelowTheBarTakesTouchesAtItsTop) {
     auto root = screen("Root");
     auto nav = NavigationController::withRoot(root);
     window->setRootViewController(nav);
@@ -209,7 +209,7 @@ TEST_F(ControllerTest, APresentedScreenDismissesItself) {
     EXPECT_TRUE(root->isOnScreen());
 }
 
-TEST_F(ControllerTest, TabsAskTheirDelegateWhenAFingerChoosesAndHideTheBarForPushedScreens) {
+TEST_F(ControllerTest, TabsAskDelegateAndHideBarWhenPushed) {
     struct Gate : TabBarControllerDelegate {
         bool shouldSelectViewController(TabBarController&, ViewController& s) override {
             asked.push_back(s.title());
