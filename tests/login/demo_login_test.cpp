@@ -32,41 +32,22 @@
 #include "resources/storyboards.h"
 #include "services/seed.h"
 #include "services/services.h"
+#include "tests/support/app_device.h"
+#include "tests/support/demo_login.h"
+#include "tests/support/stand_in_services.h"
 
 namespace pelvar {
 namespace {
 
 class DemoLoginTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        stand = services::Services::start();
-        ASSERT_TRUE(stand);
-        auto parsed = platform::json::parse(stand->settings().dump());
-        ASSERT_TRUE(parsed);
-        auto result = Settings::fromValue(*parsed);
-        ASSERT_TRUE(result.settings) << result.error;
-        settings = *result.settings;
-        startProcess();
-    }
-    void TearDown() override {
-        platform::HttpClient::shared().closeIdleConnections();
-        stand->stop();
-        platform::BackgroundQueue::shared().drain();
-        platform::ViewController::removeScreenHook();
-        platform::InstanceRegistry::resetAll();
-        platform::Storyboard::unregisterAll();
-    }
+    void SetUp() override { startProcess(); }
+    // The application started as a new process on the same installation.
     void startProcess() {
-        platform::BackgroundQueue::shared().drain();
         app.reset();
-        platform::InstanceRegistry::resetAll();
-        platform::RunLoop::resetMainVirtual();
-        platform::Sandbox::setDataDirectory(dataDirectory.path());
-        platform::Storyboard::unregisterAll();
-        registerStoryboards();
-        Settings::setCurrent(settings);
-        app = launchApplication();
-        settle();
+        device.reset();
+        device = std::make_unique<test_support::AppDevice>(stand.settings(), dataDirectory.path());
+        app = device->launch();
     }
     static void settle() { platform::RunLoop::main().settle(); }
     platform::Window& window() { return *app->window; }
@@ -81,9 +62,9 @@ protected:
         return reached;
     }
 
-    std::unique_ptr<services::Services> stand;
-    Settings settings;
+    test_support::StandInServices stand;
     platform::TemporaryDirectory dataDirectory{"pelvar-demo"};
+    std::unique_ptr<test_support::AppDevice> device;
     std::shared_ptr<AppDelegate> app;
 };
 
@@ -102,9 +83,7 @@ TEST_F(DemoLoginTest, NewcomerPassesTheGuideAndLogsInWithTheDemoAccount) {
     auto login = std::dynamic_pointer_cast<LoginViewController>(nav->viewControllers().front());
     ASSERT_TRUE(login);
 
-    ASSERT_TRUE(platform::Finger::type(*login->thePhoneLabel.lock(), services::demo::kFirstPhone));
-    ASSERT_TRUE(platform::Finger::type(*login->thePasswordLabel.lock(), services::demo::kFirstPassword));
-    ASSERT_TRUE(tap("clickLoginButton:"));
+    ASSERT_TRUE(test_support::logInDemoAccount(window(), *login));
     platform::RunLoop::main().advance(1);  // the login screen slides away
 
     EXPECT_FALSE(tabs()->presentedViewController());

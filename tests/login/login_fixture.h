@@ -1,6 +1,6 @@
 #pragma once
-// A screen that asks for a login, in a window, with the account service's
-// login and logout answered by a loopback stand-in.
+// A screen that asks for a login, in a window, against the stand-in
+// services; a test sets the login and logout replies it needs.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include "core/login/login_view_controller.h"
 #include "core/settings.h"
 #include "core/tab_shell/screen_hook.h"
-#include "fake_account_service.h"
 #include "platform/base/instance_registry.h"
 #include "platform/base/temporary_directory.h"
 #include "platform/foundation/sandbox.h"
@@ -28,6 +27,9 @@
 #include "platform/ui/view_query.h"
 #include "platform/ui/window.h"
 #include "resources/storyboards.h"
+#include "tests/support/app_device.h"
+#include "tests/support/demo_login.h"
+#include "tests/support/stand_in_services.h"
 
 namespace pelvar::testing {
 
@@ -54,32 +56,8 @@ private:
 class LoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RunLoop::resetMainVirtual();
-        platform::InstanceRegistry::resetAll();
-        platform::Sandbox::setDataDirectory(dataDirectory.path());
-        platform::Storyboard::unregisterAll();
-        registerStoryboards();
-        Settings settings;
-        settings.accountService = service.address();
-        settings.contentService = service.address();
-        settings.signatureSalt = "salt-of-test";
-        Settings::setCurrent(settings);
-        GlobalInfo::getInstance().initialPersistedModels();
-        installScreenHook();
-
-        window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
-        window->makeKeyAndVisible();
         asker = std::make_shared<AskingScreen>();
-        window->setRootViewController(platform::NavigationController::withRoot(asker));
-        settle();
-    }
-    void TearDown() override {
-        platform::HttpClient::shared().closeIdleConnections();
-        service.stop();
-        platform::BackgroundQueue::shared().drain();
-        platform::ViewController::removeScreenHook();
-        platform::InstanceRegistry::resetAll();
-        platform::Storyboard::unregisterAll();
+        window = device.show(platform::NavigationController::withRoot(asker));
     }
     static void settle() { platform::RunLoop::main().settle(); }
 
@@ -98,26 +76,12 @@ protected:
     void typeAndLogin(const std::string& phone, const std::string& password) {
         auto login = loginScreen();
         ASSERT_TRUE(login);
-        auto phoneField = login->thePhoneLabel.lock();
-        auto passwordField = login->thePasswordLabel.lock();
-        ASSERT_TRUE(phoneField && passwordField);
-        phoneField->setText("");
-        passwordField->setText("");
-        if (!phone.empty()) {
-            ASSERT_TRUE(platform::Finger::type(*phoneField, phone));
-        }
-        if (!password.empty()) {
-            ASSERT_TRUE(platform::Finger::type(*passwordField, password));
-        }
-        auto button = platform::findVisible(*window, "clickLoginButton:");
-        ASSERT_TRUE(button);
-        ASSERT_TRUE(platform::Finger::tap(*button));
-        settle();
+        ASSERT_TRUE(test_support::logIn(*window, *login, phone, password));
     }
     static GlobalInfo& global() { return GlobalInfo::getInstance(); }
 
-    platform::TemporaryDirectory dataDirectory{"pelvar-login"};
-    FakeAccountService service;
+    test_support::StandInServices service;
+    test_support::AppDevice device{service.settings()};
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<AskingScreen> asker;
 };

@@ -72,7 +72,8 @@ TEST_F(LoginTest, TheFirstBrokenRuleIsShownAndNothingIsSent) {
 }
 
 TEST_F(LoginTest, ASuccessfulLoginStoresTheAccountAndTellsTheAskerBeforeClosing) {
-    service.reply("/api/user/login", kAccountReply);
+    // The demo account, answered by the service itself: only the password
+    // as typed logs it in.
     platform::Bytes token(32, 0xAB);
     global().deviceInfoModel()->driversTokenData = platform::Value(token);
     ASSERT_TRUE(openLogin());
@@ -80,20 +81,22 @@ TEST_F(LoginTest, ASuccessfulLoginStoresTheAccountAndTellsTheAskerBeforeClosing)
     typeAndLogin("13800000001", "123456");
 
     ASSERT_EQ(service.count("/api/user/login"), 1u);
-    const auto sent = service.received().front().parameters;
-    EXPECT_EQ(sent.at("phone"), "13800000001");
-    EXPECT_EQ(sent.at("passwd"), "123456");
-    EXPECT_TRUE(sent.contains("sign"));
+    const auto request = service.control().lastRequest("/api/user/login");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->params.at("phone"), "13800000001");
+    EXPECT_EQ(request->replyCode, 200);
+    EXPECT_EQ(request->verdict, services::SignatureVerdict::Valid);
 
     auto account = global().loginInformationModel();
-    EXPECT_EQ(account->id.textOr(), "1001");
+    EXPECT_EQ(account->id.textOr(), "10001");
     EXPECT_EQ(account->nickname.textOr(), "小明");
     EXPECT_EQ(account->sex.textOr(), "1");
-    EXPECT_EQ(account->baseinfo.textOr(), "abc%3D");
+    // The web login value is kept as the service gave it: it names the live session.
+    EXPECT_EQ(service.control().userForWebLogin(account->baseinfo.textOr()), 10001);
     auto saved = platform::KeyedUnarchiver::unarchiveFile<LoginInformationModel>(
         GlobalInfo::archivePath("LoginInformationModel"));
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->id.textOr(), "1001");
+    EXPECT_EQ(saved->id.textOr(), "10001");
 
     auto user = global().userModel();
     EXPECT_TRUE(user->isLogin);
@@ -102,7 +105,7 @@ TEST_F(LoginTest, ASuccessfulLoginStoresTheAccountAndTellsTheAskerBeforeClosing)
     EXPECT_TRUE(LoginManager::shareManager().isLogin());
 
     auto& push = platform::PushService::shared();
-    EXPECT_EQ(push.account(), "alias/uid1001");
+    EXPECT_EQ(push.account(), "alias/uid10001");
     EXPECT_EQ(push.registeredToken(), token);
 
     EXPECT_EQ(asker->told, std::vector<std::string>{"loginSuccess"});

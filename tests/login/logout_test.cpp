@@ -82,7 +82,7 @@ TEST_F(LogoutTest, ClearsTheAccountTellsTheScreenAndTellsTheService) {
     EXPECT_EQ(LoginManager::shareManager().parentDelegate(), asker);
     settle();
     ASSERT_EQ(service.count("/api/user/logout"), 1u);
-    const auto sent = service.received().back().parameters;
+    const auto sent = service.received("/api/user/logout").back();
     EXPECT_EQ(sent.at("uid"), "1001");
     EXPECT_EQ(sent.at("uuid"), kDeviceId);
     expectLoggedOutLocally();

@@ -1,0 +1,107 @@
+#pragma once
+// The application's process state for one test, on a data directory of its
+// own: a virtual clock, every single instance reset, the sandbox on the
+// directory, the storyboards registered and the settings in force. From
+// there a test either launches the application as the process entry does,
+// or loads the archived records and shows screens of its own in a window.
+// Everything is taken down again at the end, also what the test left.
+
+#include <filesystem>
+#include <memory>
+
+#include "core/app_delegate.h"
+#include "core/global_info.h"
+#include "core/settings.h"
+#include "core/tab_shell/screen_hook.h"
+#include "platform/base/instance_registry.h"
+#include "platform/base/temporary_directory.h"
+#include "platform/foundation/sandbox.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/net/http_client.h"
+#include "platform/runloop/background_queue.h"
+#include "platform/runloop/run_loop.h"
+#include "platform/ui/alert_view.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/storyboard.h"
+#include "platform/ui/view_controller.h"
+#include "platform/ui/window.h"
+#include "resources/storyboards.h"
+
+namespace pelvar::test_support {
+
+class AppDevice {
+public:
+    // A fresh installation in a temporary directory.
+    explicit AppDevice(const Settings& settings) : AppDevice(settings, nullptr) {}
+    // The installation in `dataDirectory` (kept as it is).
+    AppDevice(const Settings& settings, const std::filesystem::path& dataDirectory)
+        : AppDevice(settings, &dataDirectory) {}
+    ~AppDevice() {
+        platform::AlertView::closeAll();
+        platform::RunLoop::main().settle(10);
+        platform::HttpClient::shared().closeIdleConnections();
+        platform::BackgroundQueue::shared().drain();
+        platform::ViewController::removeScreenHook();
+        app_.reset();
+        window_.reset();
+        platform::InstanceRegistry::resetAll();
+        platform::Storyboard::unregisterAll();
+        platform::UserDefaults::resetStandard();
+    }
+    AppDevice(const AppDevice&) = delete;
+    AppDevice& operator=(const AppDevice&) = delete;
+
+    const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
+
+    // Starts the application as the process entry does and lets it settle.
+    std::shared_ptr<AppDelegate> launch(platform::Value launchOptions = {}) {
+        app_ = launchApplication({std::move(launchOptions)});
+        settle();
+        return app_;
+    }
+    std::shared_ptr<AppDelegate> app() const { return app_; }
+
+    // Without a launch: the archived records loaded, the screen hook on and
+    // a key window of the device's screen size showing `root`.
+    std::shared_ptr<platform::Window> show(std::shared_ptr<platform::ViewController> root) {
+        GlobalInfo::getInstance().initialPersistedModels();
+        installScreenHook();
+        window_ = std::make_shared<platform::Window>(platform::Screen::main().bounds());
+        window_->makeKeyAndVisible();
+        window_->setRootViewController(std::move(root));
+        settle();
+        return window_;
+    }
+    // The launched application's window, else the one `show` made.
+    platform::Window& window() { return app_ && app_->window ? *app_->window : *window_; }
+
+    // Runs what is due now, and what that makes due, on the virtual clock.
+    static void settle(int rounds = 10) { platform::RunLoop::main().settle(rounds); }
+    // Moves the virtual clock on, firing timers as they fall due.
+    static void advance(double seconds) { platform::RunLoop::main().advance(seconds); }
+
+private:
+    AppDevice(const Settings& settings, const std::filesystem::path* dataDirectory) {
+        if (dataDirectory) {
+            dataDirectory_ = *dataDirectory;
+        } else {
+            temporary_ = std::make_unique<platform::TemporaryDirectory>("pelvar-test");
+            dataDirectory_ = temporary_->path();
+        }
+        platform::BackgroundQueue::shared().drain();
+        platform::RunLoop::resetMainVirtual();
+        platform::InstanceRegistry::resetAll();
+        platform::Sandbox::setDataDirectory(dataDirectory_);
+        platform::UserDefaults::resetStandard();
+        platform::Storyboard::unregisterAll();
+        registerStoryboards();
+        Settings::setCurrent(settings);
+    }
+
+    std::unique_ptr<platform::TemporaryDirectory> temporary_;
+    std::filesystem::path dataDirectory_;
+    std::shared_ptr<AppDelegate> app_;
+    std::shared_ptr<platform::Window> window_;
+};
+
+}  // namespace pelvar::test_support

@@ -1,0 +1,75 @@
+#pragma once
+// The stand-in account and content services for a test, on free loopback
+// ports of this process, seeded with the demo data: the application's
+// settings for them, the control side (faults, held replies, the request
+// log) and short forms of what tests ask most: a reply of the test's own on
+// a path, and the parameters the path received.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "platform/base/json.h"
+#include "platform/net/http_client.h"
+#include "services/faults.h"
+#include "services/services.h"
+
+namespace pelvar::test_support {
+
+class StandInServices {
+public:
+    explicit StandInServices(const services::ServicesOptions& options = {}) {
+        std::string error;
+        services_ = services::Services::start(options, &error);
+        if (!services_) ADD_FAILURE() << "the stand-in services did not start: " << error;
+    }
+    ~StandInServices() { stop(); }
+    StandInServices(const StandInServices&) = delete;
+    StandInServices& operator=(const StandInServices&) = delete;
+
+    bool running() const { return services_ != nullptr; }
+    services::Services& services() { return *services_; }
+    services::Control& control() { return services_->control(); }
+
+    // The application's settings for these services (their addresses, salt and keys).
+    Settings settings() const {
+        auto parsed = Settings::parse(services_->settings().dump());
+        if (!parsed.settings) ADD_FAILURE() << "the stand-in's settings do not parse: " << parsed.error;
+        return parsed.settings ? *parsed.settings : Settings{};
+    }
+
+    // Every request of `path` gets this JSON body from now on (until cleared).
+    void reply(const std::string& path, std::string json) {
+        control().setFault(path, services::Fault::envelope(std::move(json)));
+    }
+    // Requests of `path` wait until release (all held ones, of every path for "").
+    void hold(const std::string& path) { control().setFault(path, services::Fault::hold()); }
+    int release(const std::string& path = "") { return control().releaseHeld(path); }
+
+    // The decoded parameters of each request of `path`, oldest first
+    // (passwords read as "[redacted]").
+    std::vector<services::Parameters> received(const std::string& path) const {
+        std::vector<services::Parameters> all;
+        for (const auto& request : services_->control().requests(path)) all.push_back(request.params);
+        return all;
+    }
+    std::size_t count(const std::string& path) const { return services_->control().requests(path).size(); }
+
+    // The application's connections close first, then both services (held
+    // replies are released).
+    void stop() {
+        if (!services_) return;
+        platform::HttpClient::shared().closeIdleConnections();
+        services_->stop();
+        services_.reset();
+    }
+
+private:
+    std::unique_ptr<services::Services> services_;
+};
+
+}  // namespace pelvar::test_support
