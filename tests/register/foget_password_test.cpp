@@ -75,8 +75,8 @@ TEST_F(FogetPasswordTest, ConfirmedRequestStoredThenWaits90s) {
 
     const auto sent = service.received("/api/user/get_code");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].parameters.at("type"), "reset");
-    EXPECT_EQ(sent[0].parameters.at("phone"), "13800000001");
+    EXPECT_EQ(sent[0].at("type"), "reset");
+    EXPECT_EQ(sent[0].at("phone"), "13800000001");
     EXPECT_EQ(briefTexts(), std::vector<std::string>{"发送成功"});
     auto info = readFogetPasswordInfo();
     ASSERT_TRUE(info && info->date && info->phone);
@@ -230,9 +230,9 @@ TEST_F(FogetPasswordTest, TheResetIsCheckedThenSentAndCloses) {
     tap("clickReSetPassword:");
     const auto sent = service.received("/api/user/reset_pwd");
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[1].parameters.at("phone"), "13800000001");
-    EXPECT_EQ(sent[1].parameters.at("passwd"), "x");
-    EXPECT_EQ(sent[1].parameters.at("code"), "666666");
+    EXPECT_EQ(sent[1].at("phone"), "13800000001");
+    EXPECT_TRUE(service.sentSecret("/api/user/reset_pwd", 1, "passwd", "x"));
+    EXPECT_EQ(sent[1].at("code"), "666666");
     EXPECT_EQ(briefTexts(), std::vector<std::string>{"重置密码成功"});
     EXPECT_FALSE(loginScreen()->presentedViewController());
     EXPECT_FALSE(global().userModel()->isLogin);

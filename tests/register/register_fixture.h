@@ -1,7 +1,7 @@
 #pragma once
-// A screen that asks for a login (or a "me" page stand-in) in a window, with
-// the account service's code, registration, login and reset endpoints
-// answered by a loopback stand-in.
+// A screen that asks for a login (or a "me" page stand-in) in a window,
+// against the stand-in services; a test sets the code, registration, login
+// and reset replies it needs, or lets the services answer.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@
 #include "core/register/register_view_controller.h"
 #include "core/settings.h"
 #include "core/tab_shell/screen_hook.h"
-#include "fake_account_endpoints.h"
 #include "platform/base/instance_registry.h"
 #include "platform/base/temporary_directory.h"
 #include "platform/foundation/sandbox.h"
@@ -37,6 +36,8 @@
 #include "platform/ui/view_query.h"
 #include "platform/ui/window.h"
 #include "resources/storyboards.h"
+#include "tests/support/app_device.h"
+#include "tests/support/stand_in_services.h"
 
 namespace pelvar::testing {
 
@@ -59,34 +60,8 @@ public:
 class RegisterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RunLoop::resetMainVirtual();
-        platform::InstanceRegistry::resetAll();
-        platform::Sandbox::setDataDirectory(dataDirectory.path());
-        platform::UserDefaults::resetStandard();
-        platform::Storyboard::unregisterAll();
-        registerStoryboards();
-        Settings settings;
-        settings.accountService = service.address();
-        settings.contentService = service.address();
-        settings.signatureSalt = "salt-of-test";
-        Settings::setCurrent(settings);
-        GlobalInfo::getInstance().initialPersistedModels();
-        installScreenHook();
-
-        window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
-        window->makeKeyAndVisible();
         asker = std::make_shared<AskingScreen>();
-        window->setRootViewController(platform::NavigationController::withRoot(asker));
-        settle();
-    }
-    void TearDown() override {
-        platform::HttpClient::shared().closeIdleConnections();
-        service.stop();
-        platform::BackgroundQueue::shared().drain();
-        platform::ViewController::removeScreenHook();
-        platform::InstanceRegistry::resetAll();
-        platform::Storyboard::unregisterAll();
-        platform::UserDefaults::resetStandard();
+        window = device.show(platform::NavigationController::withRoot(asker));
     }
     static void settle() { platform::RunLoop::main().settle(); }
     static void advance(double seconds) { platform::RunLoop::main().advance(seconds); }
@@ -153,8 +128,8 @@ protected:
         return texts;
     }
 
-    platform::TemporaryDirectory dataDirectory{"pelvar-register"};
-    FakeAccountEndpoints service;
+    test_support::StandInServices service;
+    test_support::AppDevice device{service.settings()};
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<AskingScreen> asker;
 };

@@ -68,7 +68,7 @@ TEST_F(RegisterScreenTest, AConfirmedCodeRequestStartsTheWait) {
     tap("获取验证码");
 
     ASSERT_EQ(service.count("/api/user/get_code"), 1u);
-    const auto sent = service.received("/api/user/get_code").front().parameters;
+    const auto sent = service.received("/api/user/get_code").front();
     EXPECT_EQ(sent.at("phone"), "13911112222");
     EXPECT_EQ(sent.at("type"), "reg");
     EXPECT_EQ(briefTexts(), std::vector<std::string>{"发送成功"});
@@ -142,11 +142,12 @@ TEST_F(RegisterScreenTest, TheInvitationIsSentOnlyWhenTyped) {
 
     const auto sent = service.received("/api/user/do_reg");
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].parameters.at("phone"), "13911112222");
-    EXPECT_EQ(sent[0].parameters.at("passwd"), "secret1");
-    EXPECT_EQ(sent[0].parameters.at("code"), "666666");
-    EXPECT_FALSE(sent[0].parameters.contains("invite"));
-    EXPECT_EQ(sent[1].parameters.at("invite"), " AB 12 ");
+    EXPECT_EQ(sent[0].at("phone"), "13911112222");
+    EXPECT_TRUE(service.sentSecret("/api/user/do_reg", 0, "passwd", "secret1"));
+    EXPECT_FALSE(service.sentSecret("/api/user/do_reg", 0, "passwd", "secret2"));
+    EXPECT_EQ(sent[0].at("code"), "666666");
+    EXPECT_FALSE(sent[0].contains("invite"));
+    EXPECT_EQ(sent[1].at("invite"), " AB 12 ");
     // An err_code other than "0": nothing happens.
     EXPECT_EQ(service.count("/api/user/login"), 0u);
     EXPECT_TRUE(briefTexts().empty());
@@ -165,9 +166,9 @@ TEST_F(RegisterScreenTest, RegisteringFromTheLoginScreenLogsInAndClosesBoth) {
 
     EXPECT_EQ(briefTexts(), std::vector<std::string>{"注册成功"});
     ASSERT_EQ(service.count("/api/user/login"), 1u);
-    const auto login = service.received("/api/user/login").front().parameters;
+    const auto login = service.received("/api/user/login").front();
     EXPECT_EQ(login.at("phone"), "13911112222");
-    EXPECT_EQ(login.at("passwd"), "secret1");
+    EXPECT_TRUE(service.sentSecret("/api/user/login", 0, "passwd", "secret1"));
 
     EXPECT_EQ(global().loginInformationModel()->id.textOr(), "2001");
     EXPECT_EQ(global().loginInformationModel()->baseinfo.textOr(), "b-2001");
@@ -261,9 +262,9 @@ TEST_F(RegisterScreenTest, TheChecksOfPhoneAndInvitationSendOnlyWhatWasTyped) {
     registration->checkInvent();
     settle();
     ASSERT_EQ(service.count("/api/user/check_reg"), 1u);
-    EXPECT_EQ(service.received("/api/user/check_reg").front().parameters.at("phone"), "13911112222");
+    EXPECT_EQ(service.received("/api/user/check_reg").front().at("phone"), "13911112222");
     ASSERT_EQ(service.count("/api/user/check_invite"), 1u);
-    EXPECT_EQ(service.received("/api/user/check_invite").front().parameters.at("invite"), "INV001");
+    EXPECT_EQ(service.received("/api/user/check_invite").front().at("invite"), "INV001");
 }
 
 }  // namespace

@@ -22,22 +22,7 @@ constexpr const char* kNewPhone = "13912345678";
 
 class RegisterServicesTest : public testing::RegisterTest {
 protected:
-    void SetUp() override {
-        RegisterTest::SetUp();
-        stand = services::Services::start();
-        ASSERT_TRUE(stand);
-        auto parsed = platform::json::parse(stand->settings().dump());
-        ASSERT_TRUE(parsed);
-        auto result = Settings::fromValue(*parsed);
-        ASSERT_TRUE(result.settings) << result.error;
-        Settings::setCurrent(*result.settings);
-    }
-    void TearDown() override {
-        platform::HttpClient::shared().closeIdleConnections();
-        if (stand) stand->stop();
-        RegisterTest::TearDown();
-    }
-    services::Control& control() { return stand->control(); }
+    services::Control& control() { return service.control(); }
     std::string lastCode(const std::string& phone) {
         auto code = control().lastSmsCode(phone);
         return code ? code->code : std::string();
@@ -53,8 +38,6 @@ protected:
             settle();
         }
     }
-
-    std::unique_ptr<services::Services> stand;
 };
 
 TEST_F(RegisterServicesTest, NewcomerRegistersResetsAndLogsIn) {

@@ -17,6 +17,7 @@
 #include "platform/net/http_client.h"
 #include "services/faults.h"
 #include "services/services.h"
+#include "services/signature.h"
 
 namespace pelvar::test_support {
 
@@ -58,6 +59,19 @@ public:
         return all;
     }
     std::size_t count(const std::string& path) const { return services_->control().requests(path).size(); }
+
+    // Whether the secret parameter `key` (kept out of the log) of request
+    // `index` of `path` was `value`: the request's signature, which covers
+    // it, matches only the value sent.
+    bool sentSecret(const std::string& path, std::size_t index, const std::string& key, const std::string& value) const {
+        const auto requests = services_->control().requests(path);
+        if (index >= requests.size()) return false;
+        services::Parameters parameters = requests[index].params;
+        const auto sign = parameters.find("sign");
+        if (sign == parameters.end() || !parameters.contains(key)) return false;
+        parameters[key] = value;
+        return services::requestSignature(parameters, path, settings().signatureSalt) == sign->second;
+    }
 
     // The application's connections close first, then both services (held
     // replies are released).
