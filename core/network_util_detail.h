@@ -24,10 +24,9 @@ std::string requestDeviceIdentifier();
 // encoding first.
 void completeAndSign(RequestParameters& parameters, const std::string& url, bool encode);
 
-// Reply handling with the request's touch lock known: a reply with a code
-// other than 200, 400, 404 and 503 to a request that locked the screen ends
-// the busy indicator before the failure callback.
+// Reply handling: a reply with a code other than 200, 400, 404 and 503 to a
+// request that showed the busy indicator ends it before the failure callback.
 void handleReply(const platform::Value* responseObject, const platform::RecordType& modelClass, bool withShowLoding,
-                 bool screemLock, const ResponseCallback& response, const ErrorResponseCallback& errorResponse);
+                 const ResponseCallback& response, const ErrorResponseCallback& errorResponse);
 
 }  // namespace pelvar::network_detail

@@ -44,13 +44,13 @@ void NetworkUtil::handleSuccessfulResponse(const platform::Value* responseObject
                                            const platform::RecordType& modelClass, bool withShowLoding,
                                            const ResponseCallback& response,
                                            const ErrorResponseCallback& errorResponse) {
-    network_detail::handleReply(responseObject, modelClass, withShowLoding, false, response, errorResponse);
+    network_detail::handleReply(responseObject, modelClass, withShowLoding, response, errorResponse);
 }
 
 namespace network_detail {
 
 void handleReply(const platform::Value* responseObject, const platform::RecordType& modelClass, bool withShowLoding,
-                 bool screemLock, const ResponseCallback& response, const ErrorResponseCallback& errorResponse) {
+                 const ResponseCallback& response, const ErrorResponseCallback& errorResponse) {
     std::int64_t code = NetworkUtil::responseCode4ResponseObject(responseObject);
     platform::RecordPtr record = responseObject ? platform::recordFromJson(modelClass, *responseObject) : nullptr;
     if (NetworkLog::enabled()) NetworkLog::write("reply code " + std::to_string(code) + " as " + modelClass.name);
@@ -60,11 +60,10 @@ void handleReply(const platform::Value* responseObject, const platform::RecordTy
         return;
     }
     NetworkUtil::judgeResponseObject(responseObject);
-    // A screen locked by this request's indicator would otherwise stay locked:
-    // no message takes the indicator's place for these codes.
-    if (withShowLoding && screemLock && !showsMessage(code) && platform::BusyIndicator::shared().takesTouches()) {
-        platform::BusyIndicator::shared().dismiss();
-    }
+    // The request is over: for the codes without a message the indicator it
+    // showed would otherwise spin on (and a screen it locked stay locked)
+    // until the screen went away.
+    if (withShowLoding && !showsMessage(code)) platform::BusyIndicator::shared().dismiss();
     if (errorResponse) errorResponse(NetworkFailure{record, std::nullopt, code});
 }
 

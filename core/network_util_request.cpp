@@ -23,14 +23,14 @@ void showBusy(bool withShowLoding, bool screemLock) {
 // failure callback (then the indicator's message), a parsed reply to the
 // reply handling.
 void send(platform::HttpRequest request, const std::string& url, const platform::RecordType& modelClass,
-          bool withShowLoding, bool screemLock, ResponseCallback response, ErrorResponseCallback errorResponse) {
+          bool withShowLoding, ResponseCallback response, ErrorResponseCallback errorResponse) {
     request.caFile = Settings::current().caFile;
     // The address without the query: parameters are logged apart, secrets hidden.
     if (NetworkLog::enabled()) NetworkLog::write(request.method + " " + url);
     const platform::RecordType* type = &modelClass;
     platform::HttpClient::shared().sendForJson(
         std::move(request), platform::defaultJsonContentTypes(),
-        [type, withShowLoding, screemLock, response = std::move(response),
+        [type, withShowLoding, response = std::move(response),
          errorResponse = std::move(errorResponse)](platform::JsonReply reply) {
             if (reply.error) {
                 if (NetworkLog::enabled()) NetworkLog::write("transport failure: " + reply.error->description);
@@ -38,8 +38,8 @@ void send(platform::HttpRequest request, const std::string& url, const platform:
                 if (withShowLoding) platform::BusyIndicator::shared().showError(kRequestFailedText);
                 return;
             }
-            network_detail::handleReply(reply.json ? &*reply.json : nullptr, *type, withShowLoding, screemLock,
-                                        response, errorResponse);
+            network_detail::handleReply(reply.json ? &*reply.json : nullptr, *type, withShowLoding, response,
+                                        errorResponse);
         });
 }
 
@@ -61,7 +61,7 @@ void NetworkUtil::httpRequest(const std::string& method, const std::string& url,
     platform::FormFields fields = network_detail::formFields(set);
     platform::HttpRequest request =
         isGet ? platform::HttpRequest::get(url, fields) : platform::HttpRequest::formPost(url, fields);
-    send(std::move(request), url, modelClass, withShowLoding, screemLock, std::move(response), std::move(errorResponse));
+    send(std::move(request), url, modelClass, withShowLoding, std::move(response), std::move(errorResponse));
 }
 
 void NetworkUtil::upload(const std::string& url, RequestParameters* parameters, const platform::RecordType& modelClass,
@@ -82,7 +82,7 @@ void NetworkUtil::upload(const std::string& url, RequestParameters* parameters, 
     auto seconds = static_cast<long>(std::floor(platform::RunLoop::main().now()));
     parts.push_back({uploadType, std::string(uploadData.begin(), uploadData.end()),
                      platform::stringf("%ld.%s", seconds, extensionName.c_str()), uploadMineType});
-    send(platform::HttpRequest::multipartPost(url, parts), url, modelClass, withShowLoding, screemLock,
+    send(platform::HttpRequest::multipartPost(url, parts), url, modelClass, withShowLoding,
          std::move(response), std::move(errorResponse));
 }
 

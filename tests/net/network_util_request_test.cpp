@@ -281,12 +281,11 @@ TEST_F(NetworkUtilRequestTest, TheBusyIndicatorFollowsTheReply) {
     platform::InstanceRegistry::resetAll();
     Settings::setCurrent(nettest::testSettings(base, base));
     answer(R"({"code": 500, "msg": "x"})");
-    request("POST", "/api/x", nullptr, true, false);
-    EXPECT_TRUE(hud().isShown()) << "another code leaves an unlocked indicator";
-    EXPECT_FALSE(hud().isError());
-
-    request("POST", "/api/x", nullptr, true, true);
-    EXPECT_FALSE(hud().isShown()) << "a locked screen is released";
+    for (bool screemLock : {false, true}) {
+        request("POST", "/api/x", nullptr, true, screemLock);
+        EXPECT_FALSE(hud().isShown()) << "another code ends the indicator, locked or not";
+        EXPECT_FALSE(hud().takesTouches());
+    }
 }
 
 TEST_F(NetworkUtilRequestTest, TheFirstSuccessHidesTheSharedIndicator) {

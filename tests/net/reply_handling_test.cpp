@@ -37,7 +37,7 @@ protected:
         }
         Outcome outcome;
         network_detail::handleReply(
-            reply ? &*reply : nullptr, type, withShowLoding, screemLock,
+            reply ? &*reply : nullptr, type, withShowLoding,
             [&](platform::RecordPtr record) {
                 outcome.succeeded = true;
                 outcome.record = record;
@@ -118,7 +118,7 @@ TEST_F(ReplyHandlingTest, EveryReplyShapeGivesItsOutcome) {
                 EXPECT_EQ(hud().text(), c.message);
             } else {
                 EXPECT_FALSE(hud().isError());
-                EXPECT_EQ(hud().isShown(), withShowLoding) << "the indicator stays as it was";
+                EXPECT_FALSE(hud().isShown()) << "the request is over: no indicator spins on";
             }
         }
     }
@@ -160,7 +160,7 @@ TEST_F(ReplyHandlingTest, CodeResolutionOfTheDirectOperations) {
     EXPECT_EQ(hud().text(), "稍后再试");
 }
 
-TEST_F(ReplyHandlingTest, ALockedScreenIsReleasedForCodesWithoutAMessage) {
+TEST_F(ReplyHandlingTest, TheIndicatorGoesForCodesWithoutAMessage) {
     Outcome locked = handle(R"({"code": 500})", CommonModel::type(), true, true);
     EXPECT_TRUE(locked.failed);
     EXPECT_FALSE(locked.indicatorShownInCallback) << "released before the failure callback";
@@ -169,8 +169,8 @@ TEST_F(ReplyHandlingTest, ALockedScreenIsReleasedForCodesWithoutAMessage) {
 
     platform::InstanceRegistry::resetAll();
     Outcome unlocked = handle(R"({"code": 500})", CommonModel::type(), true, false);
-    EXPECT_TRUE(unlocked.indicatorShownInCallback) << "without the lock the indicator stays";
-    EXPECT_TRUE(hud().isShown());
+    EXPECT_FALSE(unlocked.indicatorShownInCallback) << "also without the lock the indicator goes";
+    EXPECT_FALSE(hud().isShown());
 
     platform::InstanceRegistry::resetAll();
     Outcome message = handle(R"({"code": 404, "msg": "无"})", CommonModel::type(), true, true);
