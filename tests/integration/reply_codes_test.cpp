@@ -60,8 +60,8 @@ TEST_F(ReplyCodes, EachEnvelopeResolvesAsTheTableSays) {
         if (c.shown) {
             EXPECT_EQ(hud().text(), *c.shown) << c.body;
         }
-        // A silent failure leaves the busy indicator on; a success hides it.
-        EXPECT_EQ(hud().isShown(), !c.succeeds) << c.body;
+        // Only a message stays; a silent failure, like a success, ends the busy indicator.
+        EXPECT_EQ(hud().isShown(), c.shown.has_value()) << c.body;
     }
 }
 
