@@ -9,6 +9,7 @@
 #include "platform/kit/photo_browser.h"
 #include "platform/net/cookie_storage.h"
 #include "platform/ui/web_view.h"
+#include "fake_content_service.h"
 #include "share_flow_fixture.h"
 
 namespace pelvar::testing {
@@ -31,8 +32,15 @@ class ArticlePageTest : public ShareFlowTest {
 protected:
     void SetUp() override {
         ShareFlowTest::SetUp();
-        service.page("/article/5", articleHtml("wemprotocol://share?" + platform::percentEncode(kCommand)));
-        service.page("/share/tips", "<title>Tips</title><p>How to share</p><a href='/api/user/login'>登录</a>");
+        // The article pages come from a service of the test's own at the
+        // operator's address, since the stand-in never serves pages with
+        // link commands of a test's choosing.
+        Settings settings = Settings::current();
+        settings.accountService = pages.address();
+        settings.contentService = pages.address();
+        Settings::setCurrent(settings);
+        pages.page("/article/5", articleHtml("wemprotocol://share?" + platform::percentEncode(kCommand)));
+        pages.page("/share/tips", "<title>Tips</title><p>How to share</p><a href='/api/user/login'>登录</a>");
     }
     // Pushes the page of `address` over the first tab's screen.
     void open(const std::string& address) {
@@ -46,13 +54,14 @@ protected:
         settle();
         return tapped;
     }
-    std::size_t loadsOf(const std::string& path) const { return service.received(path).size(); }
+    std::size_t loadsOf(const std::string& path) const { return pages.received(path).size(); }
 
+    testing::FakeContentService pages;
     std::shared_ptr<EarnMoneyWebView> page;
 };
 
 TEST_F(ArticlePageTest, OpensWithTheTitleAndTheTabBarHidden) {
-    open(service.address() + "/article/5");
+    open(pages.address() + "/article/5");
     EXPECT_EQ(page->title(), "文章详情");
     EXPECT_EQ(page->webView->pageTitle(), "Article");
     EXPECT_TRUE(tabBarHidden());
@@ -60,10 +69,10 @@ TEST_F(ArticlePageTest, OpensWithTheTitleAndTheTabBarHidden) {
 
 TEST_F(ArticlePageTest, ShareCommandOpensTheSheetAndAConfirmedShareIsRewarded) {
     logIn("7");
-    service.reply(kShareCallbackPath, R"({"code":"200","msg":"","data":{"ret":"0.10"}})");
-    open(service.address() + "/article/5");
+    pages.reply(kShareCallbackPath, R"({"code":"200","msg":"","data":{"ret":"0.10"}})");
+    open(pages.address() + "/article/5");
     ASSERT_TRUE(tapLink("分享赚钱"));
-    EXPECT_EQ(page->webView->currentUrl(), service.address() + "/article/5");
+    EXPECT_EQ(page->webView->currentUrl(), pages.address() + "/article/5");
 
     auto sheet = page->shareFlow()->sheet();
     ASSERT_TRUE(sheet);
@@ -75,9 +84,9 @@ TEST_F(ArticlePageTest, ShareCommandOpensTheSheetAndAConfirmedShareIsRewarded) {
     choose("QQ好友");
     EXPECT_TRUE(tabBarHidden());  // the pushed page keeps the tab bar hidden
     confirmShare();
-    auto sent = service.received(kShareCallbackPath);
+    auto sent = pages.received(kShareCallbackPath);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].parameters["id"], "5");
+    EXPECT_EQ(sent[0].parameters.at("id"), "5");
     EXPECT_EQ(sent[0].parameters["uid"], "7");
     advance(0.79);
     EXPECT_FALSE(redPacket());
@@ -89,12 +98,12 @@ TEST_F(ArticlePageTest, ShareCommandOpensTheSheetAndAConfirmedShareIsRewarded) {
     // A second confirmation reports the same article again.
     page->shareSuccessMethod();
     settle();
-    ASSERT_EQ(service.received(kShareCallbackPath).size(), 2u);
-    EXPECT_EQ(service.received(kShareCallbackPath)[1].parameters["id"], "5");
+    ASSERT_EQ(pages.received(kShareCallbackPath).size(), 2u);
+    EXPECT_EQ(pages.received(kShareCallbackPath)[1].parameters.at("id"), "5");
 }
 
 TEST_F(ArticlePageTest, ClosingThePagesSheetGivesTheTabBarBackOnceThePageIsLeft) {
-    open(service.address() + "/article/5");
+    open(pages.address() + "/article/5");
     ASSERT_TRUE(tapLink("分享赚钱"));
     page->shareFlow()->sheet()->hideAlterViewForCustom();
     settle();
@@ -105,27 +114,27 @@ TEST_F(ArticlePageTest, ClosingThePagesSheetGivesTheTabBarBackOnceThePageIsLeft)
 }
 
 TEST_F(ArticlePageTest, OrdinaryLinkAboutSharingLoads) {
-    open(service.address() + "/article/5");
+    open(pages.address() + "/article/5");
     ASSERT_TRUE(tapLink("分享技巧"));
     EXPECT_EQ(page->webView->pageTitle(), "Tips");
     EXPECT_FALSE(page->shareFlow()->sheet());
 }
 
 TEST_F(ArticlePageTest, IncompleteShareCommandIsInterceptedAndDoesNothing) {
-    service.page("/article/6", articleHtml("wemprotocol://share?" + platform::percentEncode(R"({"title":"x"})")));
-    open(service.address() + "/article/6");
+    pages.page("/article/6", articleHtml("wemprotocol://share?" + platform::percentEncode(R"({"title":"x"})")));
+    open(pages.address() + "/article/6");
     ASSERT_TRUE(tapLink("分享赚钱"));
     EXPECT_FALSE(page->shareFlow()->sheet());
     EXPECT_FALSE(page->currentShareInfoModel());
-    EXPECT_EQ(page->webView->currentUrl(), service.address() + "/article/6");
+    EXPECT_EQ(page->webView->currentUrl(), pages.address() + "/article/6");
     page->shareSuccessMethod();
     settle();
-    EXPECT_TRUE(service.received(kShareCallbackPath).empty());
+    EXPECT_TRUE(pages.received(kShareCallbackPath).empty());
 }
 
 TEST_F(ArticlePageTest, CommandsOfAForeignPageAreNotActedOn) {
     // The same service under another host name is no operator host.
-    const std::string foreign = "http://localhost:" + service.address().substr(service.address().rfind(':') + 1);
+    const std::string foreign = "http://localhost:" + pages.address().substr(pages.address().rfind(':') + 1);
     open(foreign + "/article/5");
     ASSERT_EQ(page->webView->pageTitle(), "Article");
     ASSERT_TRUE(tapLink("分享赚钱"));
@@ -141,7 +150,7 @@ TEST_F(ArticlePageTest, CommandsOfAForeignPageAreNotActedOn) {
 
 TEST_F(ArticlePageTest, CommandsFromAnotherPortOfTheHostIgnored) {
     FakeContentService neighbour;
-    ASSERT_NE(neighbour.address(), service.address());
+    ASSERT_NE(neighbour.address(), pages.address());
     neighbour.page("/article/5", articleHtml("wemprotocol://share?" + platform::percentEncode(kCommand)));
     logIn("7");
     open(neighbour.address() + "/article/5");
@@ -153,11 +162,11 @@ TEST_F(ArticlePageTest, CommandsFromAnotherPortOfTheHostIgnored) {
     EXPECT_EQ(page->navigationController()->topViewController(), page);
     page->shareSuccessMethod();
     settle();
-    EXPECT_TRUE(service.received(kShareCallbackPath).empty());
+    EXPECT_TRUE(pages.received(kShareCallbackPath).empty());
 }
 
 TEST_F(ArticlePageTest, LoginCommandAndTheReloadOfTheStartAddressAfterTheLogin) {
-    open(service.address() + "/article/5");
+    open(pages.address() + "/article/5");
     ASSERT_TRUE(tapLink("分享技巧"));
     ASSERT_TRUE(tapLink("登录"));
     EXPECT_TRUE(tabs->presentedViewController());
@@ -171,7 +180,7 @@ TEST_F(ArticlePageTest, LoginCommandAndTheReloadOfTheStartAddressAfterTheLogin) 
 }
 
 TEST_F(ArticlePageTest, NeedlessLoginAndLoggedOutChatDoNothing) {
-    open(service.address() + "/article/5");
+    open(pages.address() + "/article/5");
     ASSERT_TRUE(tapLink("客服"));
     EXPECT_EQ(page->navigationController()->topViewController(), page);
     logIn("7");
@@ -181,7 +190,7 @@ TEST_F(ArticlePageTest, NeedlessLoginAndLoggedOutChatDoNothing) {
 }
 
 TEST_F(ArticlePageTest, EnlargedImageIsPushedWithTheAddressLeftEncoded) {
-    open(service.address() + "/article/5");
+    open(pages.address() + "/article/5");
     ASSERT_TRUE(tapLink("大图"));
     advance(1);
     auto viewer = std::dynamic_pointer_cast<platform::PhotoBrowser>(page->navigationController()->topViewController());

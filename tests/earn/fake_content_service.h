@@ -1,6 +1,8 @@
 #pragma once
-// A stand-in of the content service's share endpoints and pages on a free
-// loopback port: it answers what the test sets per path and keeps what it received.
+// A content service of the test's own on a free loopback port, for the
+// article page tests: it serves HTML pages that carry link commands of the
+// test's choosing (the stand-in services never serve such pages), answers
+// the share endpoints as the test sets per path, and keeps what it received.
 
 #include <httplib.h>
 

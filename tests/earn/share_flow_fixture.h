@@ -1,7 +1,7 @@
 #pragma once
-// The share-to-earn flow run by a screen in the first tab, against a
-// loopback stand-in of the content service, with the outside sharing
-// libraries set up as the application does.
+// The share-to-earn flow run by a screen in the first tab, against the
+// stand-in services (a test sets the share replies it needs), with the
+// outside sharing libraries set up as the application does.
 
 #include <memory>
 #include <string>
@@ -15,7 +15,6 @@
 #include "earn_fixture.h"
 #include "earning/share_to_earn/red_packet_view.h"
 #include "earning/share_to_earn/share_to_earn_flow.h"
-#include "fake_content_service.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/net/http_client.h"
 #include "platform/runloop/background_queue.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/view_query.h"
 #include "resources/storyboards.h"
+#include "tests/support/stand_in_services.h"
 
 namespace pelvar::testing {
 
@@ -51,10 +51,7 @@ protected:
         EarnTest::SetUp();
         platform::Storyboard::unregisterAll();
         registerStoryboards();
-        Settings settings;
-        settings.accountService = service.address();
-        settings.contentService = service.address();
-        settings.signatureSalt = "salt-of-test";
+        Settings settings = service.settings();
         settings.wechatAppId = "wx5566778899";
         settings.wechatAppSecret = "wechat-secret-value";
         settings.qqAppId = "1104563342";
@@ -71,7 +68,6 @@ protected:
         showInTab(screen);
     }
     void TearDown() override {
-        platform::HttpClient::shared().closeIdleConnections();
         service.stop();
         platform::BackgroundQueue::shared().drain();
         platform::Storyboard::unregisterAll();
@@ -101,7 +97,7 @@ protected:
     }
     bool tabBarHidden() const { return tabs->tabBar().isHidden(); }
 
-    FakeContentService service;
+    test_support::StandInServices service;
     std::shared_ptr<SharingScreen> screen;
 };
 

@@ -30,8 +30,8 @@ TEST_F(ShareFlowTest, SheetOfFivePlatformsHidesTheTabBar) {
 
     auto sent = service.received(kShareInfoPath);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].parameters["uid"], "7");
-    EXPECT_EQ(sent[0].parameters["id"], "12");
+    EXPECT_EQ(sent[0]["uid"], "7");
+    EXPECT_EQ(sent[0]["id"], "12");
 
     auto sheet = screen->flow->sheet();
     ASSERT_TRUE(sheet);
@@ -61,8 +61,8 @@ TEST_F(ShareFlowTest, ConfirmedShareReportedRewardShowsRedPacket) {
 
     auto sent = service.received(kShareCallbackPath);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].parameters["id"], "12");
-    EXPECT_EQ(sent[0].parameters["uid"], "7");
+    EXPECT_EQ(sent[0]["id"], "12");
+    EXPECT_EQ(sent[0]["uid"], "7");
     EXPECT_FALSE(platform::BusyIndicator::shared().isShown());
 
     EXPECT_FALSE(redPacket());
