@@ -33,43 +33,21 @@
 #include "resources/storyboards.h"
 #include "services/seed.h"
 #include "services/services.h"
+#include "tests/support/app_device.h"
+#include "tests/support/demo_login.h"
+#include "tests/support/stand_in_services.h"
 
 namespace pelvar::me_testing {
 
 class MeTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        stand = services::Services::start({}, &error);
-        ASSERT_TRUE(stand) << error;
-        auto parsed = platform::json::parse(stand->settings().dump());
-        ASSERT_TRUE(parsed);
-        auto result = Settings::fromValue(*parsed);
-        ASSERT_TRUE(result.settings) << result.error;
-        platform::BackgroundQueue::shared().drain();
-        platform::InstanceRegistry::resetAll();
-        platform::RunLoop::resetMainVirtual();
-        platform::Sandbox::setDataDirectory(dataDirectory.path());
-        platform::Storyboard::unregisterAll();
-        registerStoryboards();
-        Settings::setCurrent(*result.settings);
-        app = launchApplication();
-        settle();
+        app = device.launch();
         ASSERT_TRUE(tap("IntroductionView_skipBtn"));
         ASSERT_TRUE(tabs());
         ASSERT_TRUE(tabs()->tapTab(3));
         settle();
         ASSERT_TRUE(page());
-    }
-    void TearDown() override {
-        platform::AlertView::closeAll();
-        settle();
-        platform::HttpClient::shared().closeIdleConnections();
-        if (stand) stand->stop();
-        platform::BackgroundQueue::shared().drain();
-        platform::ViewController::removeScreenHook();
-        platform::InstanceRegistry::resetAll();
-        platform::Storyboard::unregisterAll();
     }
 
     static void settle() { platform::RunLoop::main().settle(10); }
@@ -136,9 +114,7 @@ protected:
     void logInOnPresentedScreen() {
         auto login = presentedLogin();
         ASSERT_TRUE(login);
-        ASSERT_TRUE(platform::Finger::type(*login->thePhoneLabel.lock(), services::demo::kFirstPhone));
-        ASSERT_TRUE(platform::Finger::type(*login->thePasswordLabel.lock(), services::demo::kFirstPassword));
-        ASSERT_TRUE(tap("clickLoginButton:"));
+        ASSERT_TRUE(test_support::logInDemoAccount(window(), *login));
         pass();
         ASSERT_FALSE(tabs()->presentedViewController());
         ASSERT_TRUE(LoginManager::shareManager().isLogin());
@@ -153,8 +129,8 @@ protected:
     }
     NotificationViewModel& flags() { return *GlobalInfo::getInstance().notificationViewModel(); }
 
-    std::unique_ptr<services::Services> stand;
-    platform::TemporaryDirectory dataDirectory{"pelvar-me"};
+    test_support::StandInServices stand;
+    test_support::AppDevice device{stand.settings()};
     std::shared_ptr<AppDelegate> app;
 };
 

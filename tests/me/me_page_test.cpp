@@ -155,7 +155,7 @@ TEST_F(MeTabTest, TheMoneyGuideOpensInTheWebPageTemplate) {
 
 TEST_F(MeTabTest, LogoutThroughTheBottomRowAsksFirstAndLeavesThePageLoggedOut) {
     logInFromTopCell();
-    stand->control().clearRequests();
+    stand.control().clearRequests();
     tapRow(3, 0);
     auto alert = platform::AlertView::frontmost();
     ASSERT_TRUE(alert);
@@ -182,7 +182,7 @@ TEST_F(MeTabTest, LogoutThroughTheBottomRowAsksFirstAndLeavesThePageLoggedOut) {
     EXPECT_FALSE(flags().chatBadge);
     EXPECT_EQ(dotsIn(1, 0), 0);
     EXPECT_EQ(dotsIn(2, 0), 0);
-    EXPECT_TRUE(stand->control().waitForRequests("/api/user/logout", 1));
+    EXPECT_TRUE(stand.control().waitForRequests("/api/user/logout", 1));
 }
 
 TEST_F(MeTabTest, TheBottomRowLoggedOutPresentsTheRegistrationForThePage) {

@@ -175,16 +175,16 @@ TEST_F(NotificationListTest, EmptyStoreShowsTheEmptyLabel) {
 
 TEST_F(NotificationListTest, TheStoredNotificationsShowBeforeTheFetchReplies) {
     logInFromTopCell();
-    stand->control().setFault("/api/msg/newmsg", services::Fault::hold(1));
+    stand.control().setFault("/api/msg/newmsg", services::Fault::hold(1));
     tapRow(1, 0);
-    ASSERT_TRUE(stand->control().waitUntilHeld("/api/msg/newmsg"));
+    ASSERT_TRUE(stand.control().waitUntilHeld("/api/msg/newmsg"));
     auto list = std::dynamic_pointer_cast<MessageNotificationViewController>(topOfMe());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->allMessage.size(), 3u);
     EXPECT_EQ(listTable(*list).numberOfSections(), 3);
     EXPECT_TRUE(list->noMessageLabel.lock()->isHidden());
     EXPECT_TRUE(platform::BusyIndicator::shared().isShown());
-    stand->control().releaseHeld("/api/msg/newmsg");
+    stand.control().releaseHeld("/api/msg/newmsg");
     pass();
     EXPECT_EQ(list->allMessage.size(), 3u);
     EXPECT_FALSE(platform::BusyIndicator::shared().isShown());
@@ -205,7 +205,7 @@ TEST_F(NotificationListTest, AFailedFetchShowsWhatIsStored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shownText);
-        stand->control().setFault("/api/msg/newmsg", c.fault);
+        stand.control().setFault("/api/msg/newmsg", c.fault);
         tapRow(1, 0);
         pass(0);
         auto list = std::dynamic_pointer_cast<MessageNotificationViewController>(topOfMe());
@@ -219,7 +219,7 @@ TEST_F(NotificationListTest, AFailedFetchShowsWhatIsStored) {
         pass(6);
     }
     // An account without stored notifications: the empty-list label.
-    stand->control().clearFaults();
+    stand.control().clearFaults();
     GlobalInfo::getInstance().loginInformationModel()->id = "77777";
     tapRow(1, 0);
     pass();
@@ -239,7 +239,7 @@ TEST_F(NotificationListTest, ANewNotificationWhileOpenRebuildsTheList) {
     spec.title = "又一条通知";
     spec.content = "新的内容";
     spec.footer = "";
-    ASSERT_TRUE(stand->control().queueMessage(spec));
+    ASSERT_TRUE(stand.control().queueMessage(spec));
     UnReadMessageManager::shareManager().loadData();
     settle();
     ASSERT_EQ(list->allMessage.size(), 4u);
