@@ -1,5 +1,7 @@
 #include "app/application_device.h"
 
+#include <cstdio>
+
 #include "app/finger_commands.h"
 #include "app/picker_commands.h"
 #include "app/service_commands.h"
@@ -29,7 +31,13 @@ std::shared_ptr<platform::Window> keyWindow() { return platform::Application::sh
 }  // namespace
 
 ApplicationDevice::ApplicationDevice(Time time, StandInServices* services)
-    : time_(time), services_(services), lastCommand_(std::chrono::steady_clock::now()) {}
+    : time_(time), services_(services), lastCommand_(std::chrono::steady_clock::now()) {
+    if (services_) setRepliesHeldCheck([services] { return repliesMayBeHeld(services); });
+}
+
+ApplicationDevice::~ApplicationDevice() {
+    if (services_) setRepliesHeldCheck(nullptr);
+}
 
 std::string ApplicationDevice::helpNote() {
     return services_ ? "With the built-in services: " + StandInServices::demoLine() + "\n" : std::string();
@@ -39,7 +47,7 @@ void ApplicationDevice::catchUpWithRealTime() {
     auto now = std::chrono::steady_clock::now();
     if (time_ == Time::FollowsRealTime) {
         double elapsed = std::chrono::duration<double>(now - lastCommand_).count();
-        if (elapsed > 0) platform::RunLoop::main().advance(elapsed);
+        if (elapsed > 0) advanceClocks(services_, elapsed);
     }
     lastCommand_ = now;
 }
@@ -66,7 +74,10 @@ Outcome ApplicationDevice::perform(const Command& command) {
             [&](const MoreCommand&) { return needWindow([](auto& w) { return scrollToEnd(w); }); },
             [&](const ScrollCommand& c) { return needWindow([&](auto& w) { return scrollBy(w, c.direction, c.steps); }); },
             [&](const SwipeCommand& c) { return needWindow([&](auto& w) { return swipe(w, c.direction); }); },
-            [](const WaitCommand& c) { return letTimePass(c.seconds); },
+            [&](const WaitCommand& c) {
+                advanceClocks(services_, c.seconds);
+                return Outcome::done();
+            },
             [](const PushCommand& c) { return receivePush(c.payload, c.tapped); },
             [](const TokenCommand& c) { return receiveDeviceToken(c.token); },
             [](const OpenUrlCommand& c) { return openUrl(c.url, c.sourceApplication); },
@@ -98,11 +109,30 @@ Outcome ApplicationDevice::perform(const Command& command) {
                 return Outcome::done(c.topic ? commandHelp(*c.topic) : commandSummary() + helpNote());
             },
             [&](const SmsCommand&) { return listSmsCodes(services_); },
+            [&](const FaultCommand& c) { return setFault(services_, c); },
+            [&](const FaultsCommand& c) { return c.clear ? clearFaults(services_) : listFaults(services_); },
+            [&](const ReleaseCommand& c) { return releaseHeld(services_, c.path); },
+            [&](const RequestsCommand& c) { return listRequests(services_, c.path); },
+            [](const NetworkCommand& c) { return setNetwork(c.online); },
+            [&](const WaitForCommand& c) { return waitFor(c.text, c.seconds); },
         },
         command);
     settleApplication();
     lastCommand_ = std::chrono::steady_clock::now();
     return outcome;
+}
+
+Outcome ApplicationDevice::waitFor(const std::string& text, double seconds) {
+    constexpr double kStep = 0.1;
+    for (double waited = 0;; waited += kStep) {
+        settleApplication();
+        if (printScreen(keyWindow().get()).shows(text)) return Outcome::done();
+        if (waited >= seconds - 1e-9) break;
+        advanceClocks(services_, std::min(kStep, seconds - waited));
+    }
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", seconds);
+    return Outcome::failed("\"" + text + "\" did not show within " + limit + " s");
 }
 
 std::vector<std::string> ApplicationDevice::namesOnScreen() {

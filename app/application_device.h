@@ -23,6 +23,9 @@ public:
     enum class Time { Virtual, FollowsRealTime };
     // `services`: the built-in services the shell may reach (none with a settings file).
     explicit ApplicationDevice(Time time, StandInServices* services = nullptr);
+    ~ApplicationDevice() override;
+    ApplicationDevice(const ApplicationDevice&) = delete;
+    ApplicationDevice& operator=(const ApplicationDevice&) = delete;
 
     Outcome perform(const Command& command) override;
     std::string screen() override;
@@ -31,6 +34,7 @@ public:
 
 private:
     void catchUpWithRealTime();
+    Outcome waitFor(const std::string& text, double seconds);
 
     Time time_;
     StandInServices* services_;

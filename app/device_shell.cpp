@@ -17,6 +17,7 @@
 #include "app/program_arguments.h"
 #include "app/settings_file.h"
 #include "app/stand_in_services.h"
+#include "services/control.h"
 #include "app/settle.h"
 #include "app/shell_session.h"
 #include "core/app_delegate.h"
@@ -94,6 +95,8 @@ int runDeviceShell(const std::vector<std::string>& arguments, std::istream& in, 
 
     // The main loop runs on a virtual clock that starts at the real time.
     platform::RunLoop::resetMainVirtual(realNow());
+    // One clock: the built-in services keep the device's time, and `wait` moves both.
+    if (standIn) standIn->control().setClock(platform::RunLoop::main().now());
     platform::Sandbox::setDataDirectory(options.dataDirectory);
     // The device's image library fetches pictures by address over the network.
     platform::installNetworkImageFetcher();

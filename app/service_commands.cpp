@@ -1,9 +1,15 @@
 #include "app/service_commands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/stand_in_services.h"
+#include "platform/net/http_client.h"
+#include "platform/net/reachability.h"
+#include "platform/runloop/run_loop.h"
 #include "services/control.h"
+#include "services/router.h"
 
 namespace pelvar::shell {
 namespace {
@@ -18,6 +24,49 @@ std::string ago(double seconds) {
     if (whole < 120) return std::to_string(whole) + " s ago";
     if (whole < 7200) return std::to_string(whole / 60) + " min ago";
     return std::to_string(whole / 3600) + " h ago";
+}
+
+// The paths the services answer; a prefix ends in "/" and stands for every path under it.
+const std::vector<std::string>& servedPaths() {
+    static const std::vector<std::string> paths = [] {
+        services::Router router;
+        services::addAllRoutes(router);
+        std::vector<std::string> all;
+        for (const auto& route : router.routes()) {
+            if (std::find(all.begin(), all.end(), route.path) == all.end()) all.push_back(route.path);
+        }
+        std::sort(all.begin(), all.end());
+        return all;
+    }();
+    return paths;
+}
+
+bool served(const std::string& path) {
+    for (const auto& known : servedPaths()) {
+        if (path == known || (known.ends_with("/") && path.starts_with(known))) return true;
+    }
+    return false;
+}
+
+std::string describeFault(const services::Fault& fault) {
+    std::string text = services::faultKindName(fault.kind);
+    switch (fault.kind) {
+        case services::FaultKind::Code:
+            text += " " + std::to_string(fault.code) + (fault.message.empty() ? "" : " " + fault.message);
+            break;
+        case services::FaultKind::HttpStatus: text += " " + std::to_string(fault.code); break;
+        case services::FaultKind::Envelope:
+        case services::FaultKind::NonJson: text += " " + fault.body; break;
+        case services::FaultKind::Delay: {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, " %g", fault.seconds);
+            text += seconds;
+            break;
+        }
+        default: break;
+    }
+    if (fault.times > 0) text += " times " + std::to_string(fault.times);
+    return text;
 }
 
 std::string purposeText(const std::string& purpose) {
@@ -41,6 +90,100 @@ Outcome listSmsCodes(StandInServices* services) {
                ago(now - static_cast<double>(code.sentAt)) + "\n";
     }
     return Outcome::done(out);
+}
+
+Outcome setFault(StandInServices* services, const FaultCommand& command) {
+    if (auto refused = withoutServices(services)) return *refused;
+    if (!served(command.path)) {
+        std::string list;
+        for (const auto& path : servedPaths()) list += "\n  " + path;
+        return Outcome::failed("the services do not serve " + command.path + "; they serve:" + list);
+    }
+    services->control().setFault(command.path, command.fault);
+    return Outcome::done("fault on " + command.path + ": " + describeFault(command.fault) + "\n");
+}
+
+Outcome listFaults(StandInServices* services) {
+    if (auto refused = withoutServices(services)) return *refused;
+    auto& control = services->control();
+    auto faults = control.faults();
+    if (faults.empty()) return Outcome::done("no faults\n");
+    std::string out;
+    for (const auto& [path, fault] : faults) {
+        out += path + "  " + describeFault(fault);
+        if (int held = control.heldCount(path); held > 0) out += "  (" + std::to_string(held) + " held)";
+        out += "\n";
+    }
+    return Outcome::done(out);
+}
+
+Outcome clearFaults(StandInServices* services) {
+    if (auto refused = withoutServices(services)) return *refused;
+    services->control().clearFaults();
+    int released = services->control().releaseHeld();
+    return Outcome::done("faults cleared" + (released ? ", " + std::to_string(released) + " held replies sent" : "") + "\n");
+}
+
+Outcome releaseHeld(StandInServices* services, const std::optional<std::string>& path) {
+    if (auto refused = withoutServices(services)) return *refused;
+    int released = services->control().releaseHeld(path.value_or(""));
+    if (released == 0) return Outcome::failed("no reply is held" + (path ? " for " + *path : std::string()));
+    return Outcome::done(std::to_string(released) + " held repl" + (released == 1 ? "y" : "ies") + " sent\n");
+}
+
+Outcome listRequests(StandInServices* services, const std::optional<std::string>& path) {
+    if (auto refused = withoutServices(services)) return *refused;
+    auto& control = services->control();
+    auto requests = path ? control.requests(*path) : control.requests();
+    if (requests.empty()) return Outcome::done("no requests" + (path ? " of " + *path : std::string()) + "\n");
+    constexpr size_t kShown = 30;
+    std::string out;
+    if (requests.size() > kShown) out += "(" + std::to_string(requests.size() - kShown) + " earlier ones not shown)\n";
+    for (size_t i = requests.size() > kShown ? requests.size() - kShown : 0; i < requests.size(); ++i) {
+        const auto& request = requests[i];
+        out += "#" + std::to_string(request.id) + " " + request.method + " " + request.path;
+        if (request.replyStatus) out += " -> " + std::to_string(request.replyStatus);
+        if (request.replyCode) out += " code " + std::to_string(request.replyCode);
+        if (request.fault) out += " (fault: " + *request.fault + ")";
+        out += "\n";
+    }
+    return Outcome::done(out);
+}
+
+Outcome setNetwork(bool online) {
+    platform::HttpClient::shared().setNetworkDown(!online);
+    platform::Reachability::shared().setStatus(online ? platform::ReachabilityStatus::ReachableViaWiFi
+                                                      : platform::ReachabilityStatus::NotReachable);
+    return Outcome::done(online ? "the device is online\n" : "the device is offline\n");
+}
+
+bool repliesMayBeHeld(StandInServices* services) {
+    if (!services) return false;
+    auto& control = services->control();
+    if (control.heldCount() > 0) return true;
+    for (const auto& [path, fault] : control.faults()) {
+        if (fault.kind == services::FaultKind::Hold) return true;
+    }
+    return false;
+}
+
+void advanceClocks(StandInServices* services, double seconds) {
+    auto& loop = platform::RunLoop::main();
+    if (!services) {
+        loop.advance(seconds);
+        return;
+    }
+    auto& control = services->control();
+    const double target = loop.now() + std::max(0.0, seconds);
+    // Timer by timer, the services' clock set to each one's time before it fires.
+    double when = 0;
+    for (int guard = 0; guard < 1'000'000 && loop.nextFireDate(when) && when <= target; ++guard) {
+        const double step = std::max(0.0, when - loop.now());
+        control.setClock(loop.now() + step);
+        loop.advance(step);
+    }
+    control.setClock(target);
+    loop.advance(std::max(0.0, target - loop.now()));
 }
 
 }  // namespace pelvar::shell

@@ -4,8 +4,14 @@
 // due timers fire, and animations are brought to their end. The clock does
 // not move.
 
+#include <functional>
+
 namespace pelvar::shell {
 
 void settleApplication();
+
+// While `holding` answers true (the built-in services hold a reply back),
+// settling waits only briefly for requests: a held one would never finish.
+void setRepliesHeldCheck(std::function<bool()> holding);
 
 }  // namespace pelvar::shell

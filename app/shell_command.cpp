@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/base/json.h"
@@ -190,6 +191,85 @@ std::optional<double> seconds(std::string_view text) {
     return value;
 }
 
+// A service path: one word that starts with "/".
+std::optional<std::string> servicePath(std::string_view word) {
+    if (word.size() < 2 || word.front() != '/' || word.find_first_of(" \t") != std::string_view::npos)
+        return std::nullopt;
+    return std::string(word);
+}
+
+// PATH KIND [VALUE] [times N]
+std::variant<Command, Failure> faultCommand(std::string_view args) {
+    std::string_view rest;
+    auto path = servicePath(firstWord(args, rest));
+    if (!path) return Failure{"needs the service path first, as /api/user/login"};
+    std::string_view kindName = firstWord(rest, rest);
+    if (kindName.empty()) return Failure{"needs the kind of fault after the path"};
+    // "times N" at the end counts the requests it applies to.
+    int times = 0;
+    if (size_t at = rest.rfind("times"); at != std::string_view::npos && (at == 0 || isBlank(rest[at - 1]))) {
+        std::string_view count = trim(rest.substr(at + 5));
+        auto n = wholeNumber(count);
+        if (!count.empty() && !n) return Failure{"times needs a whole number of requests"};
+        if (n) {
+            if (*n < 1 || *n > 1000) return Failure{"times counts from 1 to 1000 requests"};
+            times = static_cast<int>(*n);
+            rest = trim(rest.substr(0, at));
+        }
+    }
+    using services::Fault;
+    static const std::map<std::string, std::string, std::less<>> aliases = {
+        {"status", "http-status"}, {"body", "envelope"}, {"not-json", "non-json"}, {"content-type", "wrong-content-type"}};
+    std::string name(kindName);
+    if (auto alias = aliases.find(name); alias != aliases.end()) name = alias->second;
+    auto kind = services::faultKindFromName(name);
+    if (!kind)
+        return Failure{"unknown kind \"" + std::string(kindName) +
+                       "\" (code, envelope, http-status, non-json, wrong-content-type, drop, delay or hold)"};
+    auto noValue = [&](Fault fault) -> std::variant<Command, Failure> {
+        if (!rest.empty()) return Failure{name + " takes no value"};
+        return FaultCommand{*path, std::move(fault)};
+    };
+    switch (*kind) {
+        case services::FaultKind::Code: {
+            std::string_view message;
+            auto code = wholeNumber(firstWord(rest, message));
+            if (!code || *code < -1'000'000 || *code > 1'000'000) return Failure{"code needs the reply code, as 503"};
+            return FaultCommand{*path, Fault::replyCode(static_cast<int>(*code), std::string(message), times)};
+        }
+        case services::FaultKind::Envelope: {
+            if (rest.empty()) return Failure{"envelope needs the whole reply body as JSON"};
+            std::string error;
+            if (!platform::json::parse(rest, &error)) return Failure{"the reply body is no JSON: " + error};
+            return FaultCommand{*path, Fault::envelope(std::string(rest), times)};
+        }
+        case services::FaultKind::HttpStatus: {
+            auto status = wholeNumber(rest);
+            if (!status || *status < 100 || *status > 599) return Failure{"http-status needs a status from 100 to 599"};
+            return FaultCommand{*path, Fault::httpStatus(static_cast<int>(*status), times)};
+        }
+        case services::FaultKind::NonJson:
+            return FaultCommand{*path, rest.empty() ? Fault::nonJson("<html>service error</html>", times)
+                                                    : Fault::nonJson(std::string(rest), times)};
+        case services::FaultKind::Delay: {
+            auto s = seconds(rest);
+            if (!s || *s <= 0 || *s > 3600) return Failure{"delay needs the seconds to wait, above 0 and at most 3600"};
+            return FaultCommand{*path, Fault::delay(*s, times)};
+        }
+        case services::FaultKind::WrongContentType: return noValue(Fault::wrongContentType(times));
+        case services::FaultKind::Drop: return noValue(Fault::drop(times));
+        case services::FaultKind::Hold: return noValue(Fault::hold(times));
+    }
+    return Failure{"unknown kind"};
+}
+
+std::variant<Command, Failure> optionalPath(std::string_view args, std::optional<std::string>& path) {
+    if (args.empty()) return Failure{};
+    path = servicePath(args);
+    if (!path) return Failure{"takes one service path at most, as /api/user/login"};
+    return Failure{};
+}
+
 const std::vector<CommandSpec>& commandTable() {
     static const std::vector<CommandSpec> table = {
         {"show", "show", "print the screen; a control its title does not name gets (tap \"NAME\")", "show",
@@ -346,6 +426,74 @@ const std::vector<CommandSpec>& commandTable() {
              return command;
          }},
         {"sms", "sms", "list the last SMS code the built-in services sent to each phone", "sms", bare<SmsCommand>()},
+        {"fault", "fault PATH KIND [VALUE] [times N]",
+         "the built-in services answer requests of PATH with a fault: code N [MESSAGE] (a reply code),\n"
+         "envelope JSON (a whole reply body), http-status N, non-json [BODY], wrong-content-type, drop\n"
+         "(a dropped connection), delay SECONDS, or hold (until release); times N: the next N requests only",
+         "fault /api/user/login code 503 维护中 times 1", faultCommand},
+        {"faults", "faults [clear]", "list the faults set, or clear them all", "faults clear",
+         [](std::string_view args) -> std::variant<Command, Failure> {
+             if (args.empty()) return FaultsCommand{false};
+             if (args == "clear") return FaultsCommand{true};
+             return Failure{"takes only the word clear"};
+         }},
+        {"release", "release [PATH]", "send the replies held by a hold fault (of PATH, or all)", "release",
+         [](std::string_view args) -> std::variant<Command, Failure> {
+             ReleaseCommand command;
+             auto failure = optionalPath(args, command.path);
+             if (!std::get<Failure>(failure).reason.empty()) return failure;
+             return command;
+         }},
+        {"offline", "offline", "the device loses the network: reachability says so and requests fail", "offline",
+         [](std::string_view args) -> std::variant<Command, Failure> {
+             if (!args.empty()) return Failure{"takes no arguments"};
+             return NetworkCommand{false};
+         }},
+        {"online", "online", "the device has the network again", "online",
+         [](std::string_view args) -> std::variant<Command, Failure> {
+             if (!args.empty()) return Failure{"takes no arguments"};
+             return NetworkCommand{true};
+         }},
+        {"requests", "requests [PATH]", "the built-in services' request journal, newest last (of PATH alone)",
+         "requests /api/user/login",
+         [](std::string_view args) -> std::variant<Command, Failure> {
+             RequestsCommand command;
+             auto failure = optionalPath(args, command.path);
+             if (!std::get<Failure>(failure).reason.empty()) return failure;
+             return command;
+         }},
+        {"wait-for", "wait-for TEXT [SECONDS]",
+         "let time pass in small steps until TEXT is on the screen; fail after SECONDS (default 30)",
+         "wait-for 注册成功 5",
+         [](std::string_view args) -> std::variant<Command, Failure> {
+             WaitForCommand command;
+             std::string_view text = args;
+             // A last word that is a number of seconds is the limit, unless it is all there is.
+             if (size_t blank = args.find_last_of(" \t"); blank != std::string_view::npos && args.front() != '"') {
+                 if (auto limit = seconds(args.substr(blank + 1))) {
+                     command.seconds = *limit;
+                     text = trim(args.substr(0, blank));
+                 }
+             } else if (!args.empty() && args.front() == '"') {
+                 std::string_view rest;
+                 auto quotedText = quoted(args, rest);
+                 if (!quotedText) return Failure{"the quoted text is not closed"};
+                 if (!rest.empty()) {
+                     auto limit = seconds(rest);
+                     if (!limit) return Failure{"expected the seconds to wait at most after the text"};
+                     command.seconds = *limit;
+                 }
+                 command.text = *quotedText;
+                 if (command.text.empty()) return Failure{"needs the text to wait for"};
+                 if (command.seconds <= 0 || command.seconds > 86400) return Failure{"waits above 0 and at most 86400 seconds"};
+                 return command;
+             }
+             auto whole = wholeText(text, "the text to wait for");
+             if (auto* f = std::get_if<Failure>(&whole)) return *f;
+             command.text = std::get<std::string>(whole);
+             if (command.seconds <= 0 || command.seconds > 86400) return Failure{"waits above 0 and at most 86400 seconds"};
+             return command;
+         }},
         {"quit", "quit", "resign active and end", "quit", bare<QuitCommand>()},
     };
     return table;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/value.h"
+#include "services/faults.h"
 
 namespace pelvar::shell {
 
@@ -65,6 +66,24 @@ struct StateCommand { std::optional<std::string> record; };
 struct QuitCommand {};
 // The built-in services' last SMS code to each phone.
 struct SmsCommand {};
+// The built-in services answer the next requests of `path` with a fault.
+struct FaultCommand {
+    std::string path;
+    services::Fault fault;
+};
+// The faults set (or, with `clear`, none any more).
+struct FaultsCommand { bool clear = false; };
+// The held replies of `path` (of every path without one) go out.
+struct ReleaseCommand { std::optional<std::string> path; };
+// The device loses (online false) or regains the network.
+struct NetworkCommand { bool online = true; };
+// The services' request journal, newest last (of one path when given).
+struct RequestsCommand { std::optional<std::string> path; };
+// Time moves in small steps until TEXT shows, `seconds` at most.
+struct WaitForCommand {
+    std::string text;
+    double seconds = 30;
+};
 // The list of commands, or one explained.
 struct HelpCommand { std::optional<std::string> topic; };
 
@@ -72,7 +91,8 @@ using Command =
     std::variant<ShowCommand, TreeCommand, TapCommand, TypeCommand, TabCommand, BackCommand, AlertCommand, PullCommand, MoreCommand, ScrollCommand,
                  SwipeCommand, LongPressCommand, WaitCommand, PushCommand, TokenCommand, OpenUrlCommand, ResignCommand,
                  ActivateCommand, ShareCommand, PickCommand, ExpectCommand, ExpectStateCommand, StateCommand, QuitCommand,
-                 HelpCommand, SmsCommand>;
+                 HelpCommand, SmsCommand, FaultCommand, FaultsCommand, ReleaseCommand, NetworkCommand,
+                 RequestsCommand, WaitForCommand>;
 
 // A parsed line: a command, nothing (blank line or `#` comment), or why the
 // line is no command.

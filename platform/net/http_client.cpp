@@ -196,8 +196,25 @@ HttpClient::RequestId HttpClient::submit(std::shared_ptr<Transfer> transfer) {
     return id;
 }
 
+void HttpClient::setNetworkDown(bool down) {
+    std::lock_guard guard(stateMutex_);
+    networkDown_ = down;
+}
+
+bool HttpClient::isNetworkDown() const {
+    std::lock_guard guard(stateMutex_);
+    return networkDown_;
+}
+
 void HttpClient::resubmit(std::shared_ptr<Transfer> transfer) {
     HttpRequest& request = transfer->request;
+    if (isNetworkDown()) {
+        HttpError error{HttpError::Kind::CannotConnect, 0, request.url, "The Internet connection appears to be offline"};
+        transfer->result = HttpResult{std::nullopt, error};
+        if (transfer->jsonContentTypes) transfer->json.error = error;
+        RunLoop::main().post([this, transfer] { deliver(transfer); });
+        return;
+    }
     if (request.useCookies) {
         if (auto cookies = CookieStorage::shared().cookieHeaderForUrl(request.url)) {
             auto own = request.header("Cookie");

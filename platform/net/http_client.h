@@ -46,6 +46,12 @@ public:
     // under way.
     void closeIdleConnections();
 
+    // The device without any network (the device shell's `offline`): every
+    // request fails at once as it does without a connection, and nothing is
+    // sent. Main thread.
+    void setNetworkDown(bool down);
+    bool isNetworkDown() const;
+
     // Sent when a request names no User-Agent of its own.
     void setDefaultUserAgent(std::string userAgent);
     std::string defaultUserAgent() const;
@@ -70,6 +76,7 @@ private:
 
     mutable std::mutex stateMutex_;
     std::string defaultUserAgent_ = "Pelvar/1.0 (Linux)";
+    bool networkDown_ = false;
     std::deque<HttpRequest> sent_;
     std::set<RequestId> cancelled_;
     RequestId nextId_ = 1;

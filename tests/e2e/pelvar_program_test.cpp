@@ -114,6 +114,9 @@ TEST_F(PelvarProgram, AScriptStopsAtTheFirstFailureWithItsLine) {
         {"wait soon\n", "commands.pelvar:1: wait: needs a number of seconds, 0 or more (usage: wait SECONDS)\n"},
         {"dance\n", "commands.pelvar:1: unknown command \"dance\" (try help)\n"},
         {"share ok\n", "commands.pelvar:1: nothing has been shared\n"},
+        {"fault /api/nothing code 1\n", "commands.pelvar:1: the services do not serve /api/nothing; they serve:\n  /api/"},
+        {"show\nwait-for 没有这个字 2\n", "commands.pelvar:2: \"没有这个字\" did not show within 2 s\n"},
+        {"release\n", "commands.pelvar:1: no reply is held\n"},
     };
     for (const auto& c : cases) {
         auto run = script(c.script);

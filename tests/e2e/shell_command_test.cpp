@@ -36,6 +36,49 @@ TEST(ShellCommand, CommandsWithoutArguments) {
     parsedAs<QuitCommand>("quit");
 }
 
+TEST(ShellCommand, FaultsTakeAKindAValueAndACount) {
+    struct Case {
+        const char* line;
+        services::FaultKind kind;
+        int code;
+        const char* text;  // message or body
+        double seconds;
+        int times;
+    } cases[] = {
+        {"fault /api/user/login code 503 维护 中", services::FaultKind::Code, 503, "维护 中", 0, 0},
+        {"fault /api/user/login code 503 times 2", services::FaultKind::Code, 503, "", 0, 2},
+        {"fault /api/income/index status 502", services::FaultKind::HttpStatus, 502, "", 0, 0},
+        {"fault /api/income/index envelope {\"code\": 200} times 1", services::FaultKind::Envelope, 500,
+         "{\"code\": 200}", 0, 1},
+        {"fault /api/income/index non-json", services::FaultKind::NonJson, 500, "<html>service error</html>", 0, 0},
+        {"fault /api/income/index delay 2.5", services::FaultKind::Delay, 500, "", 2.5, 0},
+        {"fault /api/income/index drop times 3", services::FaultKind::Drop, 500, "", 0, 3},
+        {"fault /api/income/index content-type", services::FaultKind::WrongContentType, 500, "", 0, 0},
+        {"fault /api/income/index hold", services::FaultKind::Hold, 500, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto command = parsedAs<FaultCommand>(c.line);
+        EXPECT_EQ(command.fault.kind, c.kind) << c.line;
+        EXPECT_EQ(command.fault.code, c.code) << c.line;
+        EXPECT_EQ(command.fault.kind == services::FaultKind::Code ? command.fault.message : command.fault.body,
+                  c.kind == services::FaultKind::Code || c.kind == services::FaultKind::Envelope ||
+                          c.kind == services::FaultKind::NonJson
+                      ? c.text
+                      : "")
+            << c.line;
+        EXPECT_EQ(command.fault.seconds, c.seconds) << c.line;
+        EXPECT_EQ(command.fault.times, c.times) << c.line;
+    }
+    EXPECT_EQ(parsedAs<WaitForCommand>("wait-for 注册成功 5").seconds, 5);
+    EXPECT_EQ(parsedAs<WaitForCommand>("wait-for 注册成功 5").text, "注册成功");
+    EXPECT_EQ(parsedAs<WaitForCommand>("wait-for 注册成功").seconds, 30);
+    EXPECT_EQ(parsedAs<WaitForCommand>("wait-for \"第 2 页\" 3").text, "第 2 页");
+    EXPECT_EQ(parsedAs<RequestsCommand>("requests /api/user/login").path, "/api/user/login");
+    EXPECT_FALSE(parsedAs<ReleaseCommand>("release").path);
+    EXPECT_FALSE(parsedAs<NetworkCommand>("offline").online);
+    EXPECT_EQ(parsedAs<ScrollCommand>("scroll up 3").steps, 3);
+}
+
 TEST(ShellCommand, StateAndHelpTakeAnOptionalName) {
     EXPECT_FALSE(parsedAs<StateCommand>("state").record);
     EXPECT_EQ(parsedAs<StateCommand>("state userModel").record, "userModel");
@@ -148,6 +191,28 @@ TEST(ShellCommand, RefusedLinesSayWhy) {
     } cases[] = {
         {"jump", "unknown command \"jump\""},
         {"show now", "show: takes no arguments (usage: show)"},
+        {"fault", "needs the service path first"},
+        {"fault api/user/login code 1", "needs the service path first"},
+        {"fault /api/user/login", "needs the kind of fault"},
+        {"fault /api/user/login explode", "unknown kind \"explode\""},
+        {"fault /api/user/login code", "code needs the reply code"},
+        {"fault /api/user/login code x", "code needs the reply code"},
+        {"fault /api/user/login envelope {\"code\":", "the reply body is no JSON"},
+        {"fault /api/user/login http-status 42", "a status from 100 to 599"},
+        {"fault /api/user/login delay 0", "delay needs the seconds"},
+        {"fault /api/user/login drop now", "drop takes no value"},
+        {"fault /api/user/login hold times 0", "times counts from 1"},
+        {"fault /api/user/login drop times x", "times needs a whole number"},
+        {"faults all", "takes only the word clear (usage: faults [clear])"},
+        {"release a b", "takes one service path at most"},
+        {"requests login", "takes one service path at most"},
+        {"offline now", "takes no arguments (usage: offline)"},
+        {"online 1", "takes no arguments (usage: online)"},
+        {"sms 1", "takes no arguments (usage: sms)"},
+        {"wait-for", "needs the text to wait for"},
+        {"wait-for 注册成功 0", "waits above 0"},
+        {"scroll", "needs down or up"},
+        {"scroll down 0", "from 1 to 100"},
         {"tree all", "tree: takes no arguments (usage: tree)"},
         {"state a b", "takes one record name at most (usage: state [NAME])"},
         {"help dance", "no command is called \"dance\""},
