@@ -86,7 +86,7 @@ protected:
             out.push_back({messageText(m->content), m->isMe, messageText(m->msgtype)});
         return out;
     }
-    services::Control& control() { return stand->control(); }
+    services::Control& control() { return stand.control(); }
     void queueServiceAnswer(const std::string& text) {
         services::MessageSpec spec;
         spec.userId = services::demo::kFirstUserId;

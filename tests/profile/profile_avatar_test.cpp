@@ -98,7 +98,7 @@ TEST_F(AvatarTest, TheLibraryPickerUploadsAndTheCacheAnswersTheOldAddress) {
     EXPECT_EQ(*avatar->image(), picture);
     EXPECT_EQ(avatar->layer().cornerRadius(), 15);
     // The upload: an upright JPEG in the part "img", for the account.
-    auto upload = stand->control().lastRequest("/api/user/upload_face");
+    auto upload = stand.control().lastRequest("/api/user/upload_face");
     ASSERT_TRUE(upload);
     EXPECT_EQ(upload->params.at("uid"), "10001");
     ASSERT_EQ(upload->parts.size(), 1u);
@@ -110,7 +110,7 @@ TEST_F(AvatarTest, TheLibraryPickerUploadsAndTheCacheAnswersTheOldAddress) {
     EXPECT_EQ(sent->width, 6);
     EXPECT_EQ(sent->height, 8);
     // The service serves the new picture at the account's new address.
-    auto account = stand->control().userByPhone(services::demo::kFirstPhone);
+    auto account = stand.control().userByPhone(services::demo::kFirstPhone);
     ASSERT_TRUE(account);
     EXPECT_NE(account->headimgurl, address);
     std::optional<platform::Image> served;
@@ -125,7 +125,7 @@ TEST_F(AvatarTest, AFailedUploadChangesNothing) {
     ASSERT_TRUE(profile);
     const std::string address = GlobalInfo::getInstance().loginInformationModel()->headimgurl.textOr();
     const auto before = platform::ImageLoader::shared().cachedImage(address);
-    stand->control().setFault("/api/user/upload_face", services::Fault::replyCode(400, "图片太大"));
+    stand.control().setFault("/api/user/upload_face", services::Fault::replyCode(400, "图片太大"));
     auto chosen = choose(*profile, "从手机相册选取");
     ASSERT_TRUE(chosen);
     ASSERT_TRUE(chosen->pick({gradient(4, 4), ImageOrientation::Up}));

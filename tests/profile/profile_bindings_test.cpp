@@ -45,7 +45,7 @@ TEST_F(BindingsTest, OddUnbindingRepliesChangeNothing) {
     ASSERT_TRUE(bound);
     for (const auto& fault : {services::Fault::envelope(R"({"code":200,"msg":"ok"})"),
                               services::Fault::replyCode(500, "错误")}) {
-        stand->control().setFault("/api/user/unbind_wechat", fault);
+        stand.control().setFault("/api/user/unbind_wechat", fault);
         bound->clickRelieveButton();
         pass(2);
         EXPECT_EQ(topOfMe(), bound);
@@ -56,7 +56,7 @@ TEST_F(BindingsTest, OddUnbindingRepliesChangeNothing) {
 
 TEST_F(BindingsTest, WeChatGuideShowsAndSavesThePicture) {
     profileRecord()->wechat_status = "0";
-    stand->control().setFault("/api/user/ext_info", services::Fault::httpStatus(500));
+    stand.control().setFault("/api/user/ext_info", services::Fault::httpStatus(500));
     tapProfileRow(*profile, 1, 2);
     auto guide = top<NotVerificateWechatController>();
     ASSERT_TRUE(guide);
@@ -81,8 +81,8 @@ TEST_F(BindingsTest, WeChatGuideShowsAndSavesThePicture) {
 
 TEST_F(BindingsTest, TheWeChatGuideReportsAFailedRequest) {
     profileRecord()->wechat_status = "0";
-    stand->control().setFault("/api/user/ext_info", services::Fault::httpStatus(500));
-    stand->control().setFault("/api/common/share", services::Fault::httpStatus(500));
+    stand.control().setFault("/api/user/ext_info", services::Fault::httpStatus(500));
+    stand.control().setFault("/api/common/share", services::Fault::httpStatus(500));
     profile->tableView.lock()->tapRow({1, 2});
     settle();
     platform::RunLoop::main().advance(0.5);

@@ -58,7 +58,7 @@ TEST_F(EditorTest, NicknameChecksThenSavesRedrawsAndCloses) {
     EXPECT_EQ(profileRecord()->nickname.textOr(), "大明");
     EXPECT_EQ(posted[kReLoadPersonalViewNotification], 1);
     EXPECT_EQ(posted[kReLoadPersonalInformationViewNotification], 1);
-    EXPECT_EQ(stand->control().userByPhone(services::demo::kFirstPhone)->nickname, "大明");
+    EXPECT_EQ(stand.control().userByPhone(services::demo::kFirstPhone)->nickname, "大明");
     EXPECT_EQ(topOfMe(), editor);
     pass(1.1);
     EXPECT_EQ(topOfMe(), profile);
@@ -75,7 +75,7 @@ TEST_F(EditorTest, ARefusedNicknameLeavesTheEditorOpenAndTheRecordsAlone) {
     ASSERT_TRUE(editor);
     for (const auto& fault : {services::Fault::replyCode(400, "昵称已被使用"), services::Fault::drop(),
                               services::Fault::envelope(R"({"code":"abc"})")}) {
-        stand->control().setFault("/api/user/update_userinfo", fault);
+        stand.control().setFault("/api/user/update_userinfo", fault);
         editor->theNicknameLabel.lock()->setText("别人");
         editor->clickSaveButton();
         pass(2);
@@ -102,7 +102,7 @@ TEST_F(EditorTest, SexMarksTheChoiceSendsItAndCloses) {
     EXPECT_TRUE(mark(1));
     EXPECT_FALSE(mark(0));
     settle();
-    auto request = stand->control().lastRequest("/api/user/update_userinfo");
+    auto request = stand.control().lastRequest("/api/user/update_userinfo");
     ASSERT_TRUE(request);
     EXPECT_EQ(request->params.at("sex"), "2");
     EXPECT_EQ(login().sex.textOr(), "2");
@@ -112,7 +112,7 @@ TEST_F(EditorTest, SexMarksTheChoiceSendsItAndCloses) {
     pass(1.1);
     EXPECT_EQ(topOfMe(), profile);
     EXPECT_EQ(detail(*profile, 0, 2), "女");
-    EXPECT_EQ(stand->control().userByPhone(services::demo::kFirstPhone)->sex, 2);
+    EXPECT_EQ(stand.control().userByPhone(services::demo::kFirstPhone)->sex, 2);
 }
 
 TEST_F(EditorTest, SexNotSetMarksNoRowAndTheSameChoiceIsSentAgain) {
@@ -123,7 +123,7 @@ TEST_F(EditorTest, SexNotSetMarksNoRowAndTheSameChoiceIsSentAgain) {
     EXPECT_EQ(editor->currentIndex, 0);
     auto& table = *editor->tableView.lock();
     for (long row : {0L, 1L}) EXPECT_TRUE(table.cellForRow({0, row})->contentView().viewWithTag(kSexCheckMarkTag)->isHidden());
-    stand->control().setFault("/api/user/update_userinfo", services::Fault::replyCode(503, "维护中"));
+    stand.control().setFault("/api/user/update_userinfo", services::Fault::replyCode(503, "维护中"));
     table.tapRow({0, 0});
     settle();
     table.tapRow({0, 0});
@@ -186,7 +186,7 @@ TEST_F(EditorTest, PasswordChangeNeedsTheOldPasswordAndKeepsTheNewOne) {
     EXPECT_TRUE(briefTextShown("修改成功"));
     EXPECT_EQ(GlobalInfo::getInstance().userModel()->password.textOr(), "abcdef");
     // Secrets stay out of the service's request log.
-    auto request = stand->control().lastRequest("/api/user/update_pwd");
+    auto request = stand.control().lastRequest("/api/user/update_pwd");
     ASSERT_TRUE(request);
     EXPECT_EQ(request->params.at("passwd"), "[redacted]");
     pass(1.1);

@@ -56,7 +56,7 @@ protected:
     static std::shared_ptr<PersonalInformationModel> profileRecord() {
         return GlobalInfo::getInstance().personalInformationModel();
     }
-    std::size_t requestsTo(const std::string& path) { return stand->control().requests(path).size(); }
+    std::size_t requestsTo(const std::string& path) { return stand.control().requests(path).size(); }
 };
 
 }  // namespace pelvar::profile_testing

@@ -31,7 +31,7 @@ TEST_F(PageTest, ShowsTheAccountFromTheProfileReplyAndKeepsIt) {
         EXPECT_EQ(detail(*profile, where[i].first, where[i].second), rows[i].second) << rows[i].first;
     }
     EXPECT_EQ(text(*profile, 0, 0), "头像");
-    auto request = stand->control().lastRequest("/api/user/ext_info");
+    auto request = stand.control().lastRequest("/api/user/ext_info");
     ASSERT_TRUE(request);
     EXPECT_EQ(request->params.at("uid"), "10001");
     auto record = profileRecord();
@@ -47,7 +47,7 @@ TEST_F(PageTest, ShowsTheAccountFromTheProfileReplyAndKeepsIt) {
 
 TEST_F(PageTest, AFreshRecordReadsBoundUnsetAndFemaleUntilAReplyArrives) {
     GlobalInfo::getInstance().setPersonalInformationModel(std::make_shared<PersonalInformationModel>());
-    stand->control().setFault("/api/user/ext_info", services::Fault::httpStatus(500));
+    stand.control().setFault("/api/user/ext_info", services::Fault::httpStatus(500));
     auto profile = openProfile();
     ASSERT_TRUE(profile);
     EXPECT_EQ(detail(*profile, 0, 1), "未设置");
@@ -75,7 +75,7 @@ TEST_F(PageTest, AMalformedOrRefusedProfileReplyKeepsTheStoredRecord) {
     for (const auto& fault : {services::Fault::envelope(R"({"code":200,"msg":"","data":["list"]})"),
                               services::Fault::envelope(R"({"code":200,"msg":""})"),
                               services::Fault::nonJson(), services::Fault::replyCode(503, "维护中")}) {
-        stand->control().setFault("/api/user/ext_info", fault);
+        stand.control().setFault("/api/user/ext_info", fault);
         auto profile = openProfile();
         ASSERT_TRUE(profile);
         EXPECT_EQ(profileRecord(), stored);
@@ -87,7 +87,7 @@ TEST_F(PageTest, AMalformedOrRefusedProfileReplyKeepsTheStoredRecord) {
 }
 
 TEST_F(PageTest, AReplyWithNumbersStoresThemAsText) {
-    stand->control().setFault(
+    stand.control().setFault(
         "/api/user/ext_info",
         services::Fault::envelope(R"({"code":200,"msg":"","data":{"nickname":"数","sex":1,"zfb_status":0,"wechat_status":0}})"));
     auto profile = openProfile();

@@ -53,7 +53,7 @@ TEST_F(PhoneTest, ChecksComeInOrderAndSendNothing) {
         {"139000000091", "1", "手机号码错误", "手机号码错误"},
         {kNewPhone, "", "", "验证码不能为空"},
     };
-    stand->control().setFault("/api/user/get_code", services::Fault::replyCode(400, "stop"));
+    stand.control().setFault("/api/user/get_code", services::Fault::replyCode(400, "stop"));
     for (const auto& c : cases) {
         editor->thePhoneLabel.lock()->setText(c.phone);
         editor->theVerifyLabel.lock()->setText(c.code);
@@ -76,7 +76,7 @@ TEST_F(PhoneTest, ACodeStartsTheCountdownWhichReturnsToIdleAfterNinetySeconds) {
     editor->clickGetVerify();
     settle();
     EXPECT_EQ(lastMessage(), "发送成功");
-    auto request = stand->control().lastRequest("/api/user/get_code");
+    auto request = stand.control().lastRequest("/api/user/get_code");
     ASSERT_TRUE(request);
     EXPECT_EQ(request->params.at("type"), "rebind");
     auto button = editor->theGetVerifyButton.lock();
@@ -101,7 +101,7 @@ TEST_F(PhoneTest, ACodeReplyWithoutDataOrARefusalStartsNoCountdown) {
     settle();
     EXPECT_FALSE(editor->theTimer());
     EXPECT_EQ(platform::BusyIndicator::shared().text(), "该手机号已注册");
-    stand->control().setFault("/api/user/get_code", services::Fault::envelope(R"({"code":200,"msg":"ok"})"));
+    stand.control().setFault("/api/user/get_code", services::Fault::envelope(R"({"code":200,"msg":"ok"})"));
     editor->thePhoneLabel.lock()->setText(kNewPhone);
     editor->clickGetVerify();
     settle();
@@ -113,7 +113,7 @@ TEST_F(PhoneTest, RebindingPutsTheNewNumberEverywhereAndCloses) {
     editor->thePhoneLabel.lock()->setText(kNewPhone);
     editor->clickGetVerify();
     settle();
-    auto code = stand->control().lastSmsCode(kNewPhone);
+    auto code = stand.control().lastSmsCode(kNewPhone);
     ASSERT_TRUE(code);
     // A wrong code is refused by the service; the screen stays.
     editor->theVerifyLabel.lock()->setText("000000");
@@ -125,13 +125,13 @@ TEST_F(PhoneTest, RebindingPutsTheNewNumberEverywhereAndCloses) {
     editor->clickSaveButton();
     settle();
     EXPECT_EQ(lastMessage(), "已绑定新手机");
-    auto request = stand->control().lastRequest("/api/user/rebind");
+    auto request = stand.control().lastRequest("/api/user/rebind");
     ASSERT_TRUE(request);
     EXPECT_EQ(request->params.at("uid"), "10001");
     EXPECT_EQ(GlobalInfo::getInstance().userModel()->username.textOr(), kNewPhone);
     EXPECT_EQ(GlobalInfo::getInstance().loginInformationModel()->phone.textOr(), kNewPhone);
     EXPECT_EQ(bound->thePhoneNumber.lock()->text(), std::string("手机号: ") + kNewPhone);
-    EXPECT_TRUE(stand->control().userByPhone(kNewPhone).has_value());
+    EXPECT_TRUE(stand.control().userByPhone(kNewPhone).has_value());
     pass(1.1);
     EXPECT_EQ(topOfMe(), bound);
     meNavigation()->popViewController(false);
@@ -144,7 +144,7 @@ TEST_F(PhoneTest, RebindingPutsTheNewNumberEverywhereAndCloses) {
 }
 
 TEST_F(PhoneTest, ARebindingReplyWithoutDataChangesNothing) {
-    stand->control().setFault("/api/user/rebind", services::Fault::envelope(R"({"code":200,"msg":"ok","data":null})"));
+    stand.control().setFault("/api/user/rebind", services::Fault::envelope(R"({"code":200,"msg":"ok","data":null})"));
     editor->thePhoneLabel.lock()->setText(kNewPhone);
     editor->theVerifyLabel.lock()->setText("666666");
     editor->clickSaveButton();
