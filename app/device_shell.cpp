@@ -85,7 +85,9 @@ int runDeviceShell(const std::vector<std::string>& arguments, std::istream& in, 
 
     if (!settings) {
         std::string problem;
-        standIn = StandInServices::start(problem);
+        std::string notice;
+        standIn = StandInServices::start(options.dataDirectory / "services", options.freshServices, problem, notice);
+        if (!notice.empty()) err << "pelvar: " << notice << "\n";
         if (!standIn) {
             err << "pelvar: " << problem << "\n";
             return 1;

@@ -31,6 +31,10 @@ ParsedArguments parseProgramArguments(const std::vector<std::string>& arguments,
             result.helpWanted = true;
             continue;
         }
+        if (option == "--fresh-services") {
+            result.freshServices = true;
+            continue;
+        }
         std::optional<std::string> value;
         if (auto equals = option.find('='); option.starts_with("--") && equals != std::string::npos) {
             value = option.substr(equals + 1);
@@ -63,13 +67,15 @@ ParsedArguments parseProgramArguments(const std::vector<std::string>& arguments,
 }
 
 std::string usageText() {
-    return "usage: pelvar [--data-dir DIR] [--settings FILE] [--script FILE]\n"
+    return "usage: pelvar [--data-dir DIR] [--settings FILE] [--script FILE] [--fresh-services]\n"
            "  --data-dir DIR   the installation's data (default: $XDG_DATA_HOME/pelvar or\n"
            "                   ~/.local/share/pelvar); a new folder is a fresh installation\n"
            "  --settings FILE  service addresses and keys (JSON); without it the stand-in\n"
            "                   services start on loopback with demo data\n"
            "  --script FILE    read commands from FILE instead of the terminal; the exit\n"
-           "                   status is 1 when a command fails\n";
+           "                   status is 1 when a command fails\n"
+           "  --fresh-services the built-in services forget what earlier runs did (kept in\n"
+           "                   DIR/services/) and start over from the demo data\n";
 }
 
 }  // namespace pelvar

@@ -6,12 +6,51 @@
 
 namespace pelvar {
 
-std::unique_ptr<StandInServices> StandInServices::start(std::string& error) {
-    std::string reason;
+namespace {
+
+constexpr const char* kDatabaseFile = "services.db";
+
+// An empty owner-only folder for the state (the database is owner-only too).
+std::string prepareFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return "cannot create " + folder.string() + ": " + error.message();
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 error);
+    return {};
+}
+
+}  // namespace
+
+std::unique_ptr<StandInServices> StandInServices::start(const std::filesystem::path& stateFolder, bool fresh,
+                                                        std::string& error, std::string& notice) {
+    std::error_code ignored;
+    if (fresh) std::filesystem::remove_all(stateFolder, ignored);
+    if (std::string problem = prepareFolder(stateFolder); !problem.empty()) {
+        error = "cannot keep the stand-in services' state: " + problem;
+        return nullptr;
+    }
     services::ServicesOptions options;
     // The demo keeps one known SMS code; the shell's `sms` shows it too.
     options.fixedSmsCode = services::demo::kSmsCode;
+    options.databasePath = (stateFolder / kDatabaseFile).string();
+    std::string reason;
     auto running = services::Services::start(options, &reason);
+    if (!running && std::filesystem::exists(stateFolder / kDatabaseFile, ignored)) {
+        // Kept aside, not deleted: nothing of it is lost.
+        std::filesystem::path aside = stateFolder;
+        aside += ".unreadable";
+        std::filesystem::remove_all(aside, ignored);
+        std::filesystem::rename(stateFolder, aside, ignored);
+        if (ignored) std::filesystem::remove_all(stateFolder, ignored);
+        notice = "the built-in services could not read their state in " + stateFolder.string() + " (" + reason +
+                 "); they start over from the demo data (the old state is in " + aside.string() + ")";
+        if (std::string problem = prepareFolder(stateFolder); !problem.empty()) {
+            error = "cannot keep the stand-in services' state: " + problem;
+            return nullptr;
+        }
+        running = services::Services::start(options, &reason);
+    }
     if (!running) {
         error = "cannot start the stand-in services: " + reason;
         return nullptr;

@@ -1,7 +1,10 @@
 #pragma once
 // The stand-in account and content services, started in this process on free
-// loopback ports with the demo data, for when no settings file is given.
+// loopback ports for when no settings file is given. Their state lives in a
+// folder of the data directory, so the next run goes on from this one; a
+// new folder starts from the demo data.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,8 +19,12 @@ namespace pelvar {
 
 class StandInServices {
 public:
-    // Starts both services; nothing (and the reason in `error`) on failure.
-    static std::unique_ptr<StandInServices> start(std::string& error);
+    // Starts both services on the state in `stateFolder` (emptied first when
+    // `fresh`); nothing (and the reason in `error`) on failure. A state that
+    // cannot be read is moved aside and the services start over; `notice`
+    // then says so in one line.
+    static std::unique_ptr<StandInServices> start(const std::filesystem::path& stateFolder, bool fresh,
+                                                  std::string& error, std::string& notice);
     ~StandInServices();
     StandInServices(const StandInServices&) = delete;
     StandInServices& operator=(const StandInServices&) = delete;

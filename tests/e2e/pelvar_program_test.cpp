@@ -147,6 +147,49 @@ TEST_F(PelvarProgram, TheInstallationIsKeptInItsDataDirectory) {
     EXPECT_EQ(fresh.exitCode, 0) << "a new folder is a fresh installation\n" << fresh.err << fresh.out;
 }
 
+TEST_F(PelvarProgram, TheBuiltInServicesGoOnFromTheLastRun) {
+    // The first run: the demo account logs in and a share pays; a new
+    // account registers and logs out again.
+    auto first = script(
+        "tap enter\ntap 收入\ntype 请输入手机号 13800000001\ntype 请输入密码 123456\ntap 登录\n"
+        "alert 确定\nalert 确定\n"
+        "tap ShareBtn\ntap 微信朋友圈\nshare ok\nwait 1\nexpect + 0.10\nwait 5\n"
+        "tap 收入\nexpect 15.60\nquit\n");
+    ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
+
+    // The second run: still logged in, the balance kept, the same article
+    // pays no second time and another one pays.
+    auto second = script(
+        "expect-state isLogin: true\ntap 收入\nexpect 15.60\ntap 赚钱\n"
+        "tap ShareBtn\ntap 微信朋友圈\nshare ok\nwait 1\nexpect-not + 0.10\n"
+        "tap ShareBtn 2\ntap 微信朋友圈\nshare ok\nwait 1\nexpect + 0.10\nwait 5\n"
+        "tap 收入\nexpect 15.70\nquit\n");
+    EXPECT_EQ(second.exitCode, 0) << second.err << second.out;
+
+    // Started over: the device's session means nothing to them any more; a
+    // new login finds the demo balance again.
+    auto fresh = script(
+        "tap 我的\ntap 退出登录\nalert 确定\ntap 收入\ntype 请输入手机号 13800000001\ntype 请输入密码 123456\n"
+        "tap 登录\ntap 收入\nexpect 15.50\nexpect-not 15.70\nquit\n",
+        "data", {"--fresh-services"});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.err << fresh.out;
+}
+
+TEST_F(PelvarProgram, AServicesStateThatCannotBeReadStartsOverWithOneLine) {
+    auto first = script("quit\n");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const auto database = scratch.path() / "data" / "services" / "services.db";
+    ASSERT_TRUE(std::filesystem::exists(database));
+    writeFile(database, "not a database at all, written by something else");
+    auto second = script("tap enter\ntap 收入\ntype 请输入手机号 13800000001\ntype 请输入密码 123456\ntap 登录\n"
+                         "expect-state isLogin: true\n");
+    EXPECT_EQ(second.exitCode, 0) << second.err << second.out;
+    EXPECT_NE(second.err.find("could not read their state"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("start over from the demo data"), std::string::npos) << second.err;
+    EXPECT_TRUE(std::filesystem::exists(scratch.path() / "data" / "services.unreadable" / "services.db"))
+        << "the unreadable state is kept aside";
+}
+
 TEST_F(PelvarProgram, TheFeedComesBackFromTheCacheAfterARestartWithoutNetwork) {
     auto online = script(
         "tap IntroductionView_skipBtn\n"
