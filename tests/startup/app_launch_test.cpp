@@ -72,7 +72,6 @@ std::vector<StartupEffect> startupEffects() {
 }
 
 TEST_F(LaunchTest, EachStartupStepTakesEffectInItsTurn) {
-    platform::Sandbox::setDataDirectory(dataDirectory.path());
     AppDelegate delegate;
     const auto steps = delegate.startupSteps({});
     const auto effects = startupEffects();
@@ -132,13 +131,10 @@ TEST_F(LaunchTest, FreshInstallationRegistersTheLibrariesWithTheSettingsKeys) {
 
 TEST_F(LaunchTest, DeviceIdentifierReplacesTheArchivedOne) {
     // An archive from an earlier run holding another identifier.
-    platform::Sandbox::setDataDirectory(dataDirectory.path());
     GlobalInfo::getInstance().initialPersistedModels();
     GlobalInfo::getInstance().deviceInfoModel()->uuid = "v8stale";
     GlobalInfo::getInstance().persistModels();
-    platform::InstanceRegistry::resetAll();
-    registerStoryboards();
-    Settings::setCurrent(testing::testSettings());
+    restart();
 
     launch();
     const auto uuid = GlobalInfo::getInstance().deviceInfoModel()->uuid.textOr();

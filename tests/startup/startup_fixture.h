@@ -19,24 +19,32 @@
 #include "platform/ui/window.h"
 #include "resources/storyboards.h"
 
+#include "core/settings.h"
+#include "tests/support/app_device.h"
+
 namespace pelvar::testing {
+
+// Settings of the tests' own; nothing listens at the service addresses.
+inline Settings testSettings() {
+    Settings settings;
+    settings.accountService = "http://127.0.0.1:9";
+    settings.contentService = "http://127.0.0.1:9";
+    settings.signatureSalt = "salt-for-test";
+    settings.weiboAppKey = "weibo-key-of-test";
+    settings.wechatAppId = "wxtestappid";
+    settings.wechatAppSecret = "wechat-secret-of-test";
+    settings.qqAppId = "100424468";
+    settings.qqAppKey = "qq-key-of-test";
+    settings.shareServiceKey = "share-key-of-test";
+    settings.analyticsKey = "analytics-key-of-test";
+    settings.pushAppId = "2200000000";
+    settings.pushAppKey = "IPUSHKEYTEST";
+    return settings;
+}
 
 class StartupTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::RunLoop::resetMainVirtual();
-        platform::InstanceRegistry::resetAll();
-        platform::Sandbox::setDataDirectory(dataDirectory.path());
-        platform::Storyboard::unregisterAll();
-        registerStoryboards();
-        GlobalInfo::getInstance().initialPersistedModels();
-    }
-    void TearDown() override {
-        platform::BackgroundQueue::shared().drain();
-        platform::ViewController::removeScreenHook();
-        platform::InstanceRegistry::resetAll();
-        platform::Storyboard::unregisterAll();
-    }
+    void SetUp() override { GlobalInfo::getInstance().initialPersistedModels(); }
     std::shared_ptr<platform::Window> makeWindow() {
         auto window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
         window->makeKeyAndVisible();
@@ -46,6 +54,8 @@ protected:
     static void advance(double seconds) { platform::RunLoop::main().advance(seconds); }
 
     platform::TemporaryDirectory dataDirectory{"pelvar-startup"};
+    std::unique_ptr<test_support::AppDevice> device =
+        std::make_unique<test_support::AppDevice>(testSettings(), dataDirectory.path());
 };
 
 }  // namespace pelvar::testing
