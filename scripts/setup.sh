@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(
   build-essential ccache cmake ninja-build lld pkg-config python3 sqlite3
   libcurl4-openssl-dev nlohmann-json3-dev libplist-dev libsqlite3-dev libssl-dev
-  libcpp-httplib-dev libturbojpeg0-dev libpng-dev libgumbo-dev libreadline-dev libhowardhinnant-date-dev tzdata
+  libcpp-httplib-dev libturbojpeg0-dev libpng-dev libgumbo-dev libreadline-dev
+  libqrencode-dev libzbar-dev libhowardhinnant-date-dev tzdata
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 missing=()

@@ -22,6 +22,11 @@ std::string qrCodeAddress(const ServiceContext& ctx, std::int64_t seed) {
     return ctx.contentBase + "/images/qrcode/" + std::to_string(seed) + ".png";
 }
 
+// Where an invited friend registers; with an account's code, under it.
+std::string invitationAddress(const ServiceContext& ctx, const std::string& inviteCode) {
+    return ctx.accountBase + "/invite/register?code=" + inviteCode;
+}
+
 nlohmann::json envelope(nlohmann::json data, const std::string& message = "") {
     return {{"code", code::kSuccess}, {"err_code", 0}, {"status", "1"}, {"msg", message}, {"data", std::move(data)}};
 }
@@ -82,7 +87,7 @@ Reply commonShare(const ApiRequest& request, ServiceContext& ctx) {
     return jsonReply(envelope({
         {"title", "Pelvar：转发文章就能赚钱"},
         {"desc", "我在用 Pelvar 分享文章赚零花钱，注册时填我的邀请码，一起赚！"},
-        {"link", ctx.accountBase + "/invite/register?code="},
+        {"link", invitationAddress(ctx, "")},
         {"imgUrl", ctx.contentBase + "/images/thumb/1.jpg"},
         {"qq", "1"},
         {"qqzone", "1"},
@@ -125,7 +130,9 @@ Reply wake(const ApiRequest& request, ServiceContext& ctx) {
                       {"data", nlohmann::json::array()}});
 }
 
-Reply qrCode(const ApiRequest& request, ServiceContext&) {
+// The QR picture of an account's invitation address (by its id); any other
+// number gives the address without a code.
+Reply qrCode(const ApiRequest& request, ServiceContext& ctx) {
     const std::string prefix = "/images/qrcode/";
     const std::string suffix = ".png";
     const std::string& path = request.path;
@@ -134,7 +141,8 @@ Reply qrCode(const ApiRequest& request, ServiceContext&) {
         seed = parseId(path.substr(prefix.size(), path.size() - prefix.size() - suffix.size()));
     }
     if (!seed || *seed > 10'000'000) return htmlReply("<p>not found</p>", 404);
-    auto bytes = images::qrCodePng(*seed);
+    auto user = findUserById(ctx.db, *seed);
+    auto bytes = images::qrCodePng(invitationAddress(ctx, user ? user->inviteCode : std::string()));
     if (!bytes) return htmlReply("<p>image unavailable</p>", 503);
     Reply reply;
     reply.contentType = "image/png";

@@ -1,5 +1,8 @@
 #include "services/qr_picture.h"
 
+#include <qrencode.h>
+
+#include <memory>
 #include <vector>
 
 #include "services/images.h"
@@ -7,55 +10,32 @@
 namespace services::images {
 namespace {
 
-bool inFinder(int row, int column, int top, int left) {
-    const int r = row - top, c = column - left;
-    if (r < 0 || r > 6 || c < 0 || c > 6) return false;
-    // A ring of 7, a white ring of 5, a solid 3 x 3 centre.
-    const bool ring = r == 0 || r == 6 || c == 0 || c == 6;
-    const bool centre = r >= 2 && r <= 4 && c >= 2 && c <= 4;
-    return ring || centre;
-}
-
-bool nearFinder(int row, int column) {
-    auto near = [&](int top, int left) { return row >= top - 1 && row <= top + 7 && column >= left - 1 && column <= left + 7; };
-    return near(0, 0) || near(0, kQrModules - 7) || near(kQrModules - 7, 0);
-}
-
-// Dark modules: the finders, then bits of a simple generator of the seed.
-std::vector<bool> modules(std::int64_t seed) {
-    std::vector<bool> dark(static_cast<std::size_t>(kQrModules * kQrModules));
-    std::uint64_t state = static_cast<std::uint64_t>(seed) * 6364136223846793005ULL + 1442695040888963407ULL;
-    for (int row = 0; row < kQrModules; ++row) {
-        for (int column = 0; column < kQrModules; ++column) {
-            bool on = false;
-            if (inFinder(row, column, 0, 0) || inFinder(row, column, 0, kQrModules - 7) ||
-                inFinder(row, column, kQrModules - 7, 0)) {
-                on = true;
-            } else if (!nearFinder(row, column)) {
-                state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-                on = (state >> 33) & 1U;
-            }
-            dark[static_cast<std::size_t>(row * kQrModules + column)] = on;
-        }
-    }
-    return dark;
-}
+struct QrFree {
+    void operator()(QRcode* code) const { QRcode_free(code); }
+};
 
 }  // namespace
 
-std::optional<std::string> qrCodePng(std::int64_t seed) {
-    const std::vector<bool> dark = modules(seed);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(kQrPictureSize) * kQrPictureSize);
-    for (int y = 0; y < kQrPictureSize; ++y) {
-        const int moduleRow = y / kQrModulePixels - kQrQuietModules;
-        for (int x = 0; x < kQrPictureSize; ++x) {
-            const int moduleColumn = x / kQrModulePixels - kQrQuietModules;
-            const bool inside = moduleRow >= 0 && moduleRow < kQrModules && moduleColumn >= 0 && moduleColumn < kQrModules;
-            const bool on = inside && dark[static_cast<std::size_t>(moduleRow * kQrModules + moduleColumn)];
-            pixels[static_cast<std::size_t>(y) * kQrPictureSize + static_cast<std::size_t>(x)] = on ? 0 : 255;
+std::optional<std::string> qrCodePng(const std::string& text) {
+    // Version 0: the smallest that holds the text; case-sensitive 8-bit data.
+    std::unique_ptr<QRcode, QrFree> code(QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1));
+    if (!code || code->width <= 0) return std::nullopt;
+    const int modules = code->width;
+    const int size = (modules + 2 * kQrQuietModules) * kQrModulePixels;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 255);
+    for (int y = 0; y < size; ++y) {
+        const int row = y / kQrModulePixels - kQrQuietModules;
+        if (row < 0 || row >= modules) continue;
+        for (int x = 0; x < size; ++x) {
+            const int column = x / kQrModulePixels - kQrQuietModules;
+            if (column < 0 || column >= modules) continue;
+            // The lowest bit of each module byte says whether it is dark.
+            const bool dark = code->data[static_cast<std::size_t>(row) * static_cast<std::size_t>(modules) +
+                                         static_cast<std::size_t>(column)] & 1U;
+            if (dark) pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)] = 0;
         }
     }
-    return encodePng(kQrPictureSize, kQrPictureSize, PngColour::Gray, pixels);
+    return encodePng(size, size, PngColour::Gray, pixels);
 }
 
 }  // namespace services::images

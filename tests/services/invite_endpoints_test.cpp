@@ -2,6 +2,7 @@
 // message and the QR pictures of the stand-in services.
 #include "services/seed.h"
 #include "services_fixture.h"
+#include "tests/services/qr_reader.h"
 
 using namespace services;
 using namespace services::testing;
@@ -48,6 +49,23 @@ TEST_F(Invitations, TheDemoAccountsFiguresCodeAndQrPicture) {
     EXPECT_EQ(picture.body.substr(1, 3), "PNG");
     EXPECT_EQ(ServicesTest::page(kContent, "/images/qrcode/10001.png").body, picture.body);
     EXPECT_EQ(ServicesTest::page(kContent, "/images/qrcode/abc.png").status, 404);
+}
+
+TEST_F(Invitations, TheQrPictureReadsAsTheInvitationAddress) {
+    struct Case {
+        const char* path;
+        std::string address;
+    } cases[] = {
+        {"/images/qrcode/10001.png", services().accountBase() + "/invite/register?code=V10001"},
+        {"/images/qrcode/10002.png", services().accountBase() + "/invite/register?code=V10002"},
+        // The share sheet's picture (no account): the address without a code.
+        {"/images/qrcode/0.png", services().accountBase() + "/invite/register?code="},
+    };
+    for (const auto& c : cases) {
+        auto picture = ServicesTest::page(kContent, c.path);
+        ASSERT_EQ(picture.status, 200) << c.path;
+        EXPECT_EQ(services::testing::readQrCodes(picture.body), std::vector<std::string>{c.address}) << c.path;
+    }
 }
 
 TEST_F(Invitations, FriendsPageByRegistrationAndByDividend) {
