@@ -1,6 +1,7 @@
 #include "app/stand_in_services.h"
 
 #include "platform/base/json.h"
+#include "platform/net/http_client.h"
 #include "services/seed.h"
 #include "services/services.h"
 
@@ -71,7 +72,11 @@ std::unique_ptr<StandInServices> StandInServices::start(const std::filesystem::p
 StandInServices::StandInServices(std::unique_ptr<services::Services> services, Settings settings)
     : services_(std::move(services)), settings_(std::move(settings)) {}
 
-StandInServices::~StandInServices() = default;
+StandInServices::~StandInServices() {
+    // The application lets go of its connections first, so the servers stop
+    // without waiting for them.
+    platform::HttpClient::shared().closeIdleConnections();
+}
 
 services::Control& StandInServices::control() { return services_->control(); }
 

@@ -1,12 +1,15 @@
-// One signed request over loopback through the API client (sign, send on the
-// network thread, deliver on the main loop, map the reply), next to libcurl
-// alone sending the same request on the calling thread. Aim: within 1.3x.
+// One signed request over loopback through the API client (sign, send,
+// deliver on the main loop, map the reply), next to libcurl alone sending the
+// same request on the calling thread, both in one run. Aim: a ratio within 1.3x.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 #include "core/global_info.h"
 #include "core/models/dictionary_data_model.h"
@@ -62,25 +65,16 @@ void prepare(const std::string& base) {
 
 RequestParameters typicalParameters() { return {{"uid", "10086"}, {"page", 1}, {"pagesize", "10"}}; }
 
-void BM_SignedRequestThroughTheClient(benchmark::State& state) {
-    BenchServer server;
-    prepare(server.base());
-    const std::string url = Settings::current().contentAddress("/api/income/index");
-    for (auto _ : state) {
-        RequestParameters parameters = typicalParameters();
-        bool succeeded = false;
-        NetworkUtil::httpRequest<DictionaryDataModel>(
-            "POST", url, &parameters, false, false, false,
-            [&](std::shared_ptr<DictionaryDataModel> reply) { succeeded = reply != nullptr; },
-            [](const NetworkFailure&) {});
-        platform::RunLoop::main().settle(10);
-        if (!succeeded) {
-            state.SkipWithError("the request failed");
-            break;
-        }
-    }
+bool requestThroughTheClient(const std::string& url) {
+    RequestParameters parameters = typicalParameters();
+    bool succeeded = false;
+    NetworkUtil::httpRequest<DictionaryDataModel>(
+        "POST", url, &parameters, false, false, false,
+        [&](std::shared_ptr<DictionaryDataModel> reply) { succeeded = reply != nullptr; },
+        [](const NetworkFailure&) {});
+    platform::RunLoop::main().settle(10);
+    return succeeded;
 }
-BENCHMARK(BM_SignedRequestThroughTheClient)->UseRealTime();
 
 struct EasyDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
@@ -91,33 +85,81 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) 
     return size * count;
 }
 
-void BM_SameRequestWithLibcurlAlone(benchmark::State& state) {
+// libcurl alone: the same signed body to the same address, on the calling thread.
+class PlainLibcurl {
+public:
+    explicit PlainLibcurl(const std::string& url) {
+        RequestParameters parameters = typicalParameters();
+        network_detail::completeAndSign(parameters, url, false);
+        body_ = platform::encodeForm(network_detail::formFields(parameters));
+        headers_ = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+        headers_ = curl_slist_append(headers_, "Expect:");
+        curl_easy_setopt(easy_.get(), CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, headers_);
+        curl_easy_setopt(easy_.get(), CURLOPT_POSTFIELDS, body_.c_str());
+        curl_easy_setopt(easy_.get(), CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(easy_.get(), CURLOPT_WRITEDATA, &reply_);
+        curl_easy_setopt(easy_.get(), CURLOPT_NOSIGNAL, 1L);
+    }
+    ~PlainLibcurl() {
+        easy_.reset();
+        curl_slist_free_all(headers_);
+    }
+    bool request() {
+        reply_.clear();
+        return curl_easy_perform(easy_.get()) == CURLE_OK && !reply_.empty();
+    }
+
+private:
+    std::unique_ptr<CURL, EasyDeleter> easy_{curl_easy_init()};
+    curl_slist* headers_ = nullptr;
+    std::string body_;
+    std::string reply_;
+};
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Both sides in one run, one request of each in turn (the first side changing
+// every round), so the machine's drift weighs on both alike. The counters are
+// the medians of each side in microseconds and their ratio.
+void BM_ClientAgainstLibcurlInterleaved(benchmark::State& state) {
     BenchServer server;
     prepare(server.base());
     const std::string url = Settings::current().contentAddress("/api/income/index");
-    RequestParameters parameters = typicalParameters();
-    network_detail::completeAndSign(parameters, url, false);
-    const std::string body = platform::encodeForm(network_detail::formFields(parameters));
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
-    headers = curl_slist_append(headers, "Expect:");
-    std::string reply;
-    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &reply);
-    curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
+    PlainLibcurl plain(url);
+    std::vector<double> client, libcurl;
+    bool clientFirst = true;
+    auto timed = [](auto&& request, std::vector<double>& into) {
+        auto begin = std::chrono::steady_clock::now();
+        bool ok = request();
+        into.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        return ok;
+    };
     for (auto _ : state) {
-        reply.clear();
-        if (curl_easy_perform(easy.get()) != CURLE_OK || reply.empty()) {
-            state.SkipWithError("the request failed");
+        bool ok = true;
+        auto throughClient = [&] { return requestThroughTheClient(url); };
+        auto alone = [&] { return plain.request(); };
+        if (clientFirst) {
+            ok = timed(throughClient, client) && timed(alone, libcurl);
+        } else {
+            ok = timed(alone, libcurl) && timed(throughClient, client);
+        }
+        clientFirst = !clientFirst;
+        if (!ok) {
+            state.SkipWithError("a request failed");
             break;
         }
     }
-    easy.reset();
-    curl_slist_free_all(headers);
+    double clientMedian = median(client), libcurlMedian = median(libcurl);
+    state.counters["client_us"] = clientMedian;
+    state.counters["libcurl_us"] = libcurlMedian;
+    state.counters["ratio"] = libcurlMedian > 0 ? clientMedian / libcurlMedian : 0;
 }
-BENCHMARK(BM_SameRequestWithLibcurlAlone)->UseRealTime();
+BENCHMARK(BM_ClientAgainstLibcurlInterleaved)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

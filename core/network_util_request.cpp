@@ -25,6 +25,8 @@ void showBusy(bool withShowLoding, bool screemLock) {
 void send(platform::HttpRequest request, const std::string& url, const platform::RecordType& modelClass,
           bool withShowLoding, ResponseCallback response, ErrorResponseCallback errorResponse) {
     request.caFile = Settings::current().caFile;
+    // The signed body and the credentials are for the service alone.
+    request.redirectsStayOnOrigin = true;
     // The address without the query: parameters are logged apart, secrets hidden.
     if (NetworkLog::enabled()) NetworkLog::write(request.method + " " + url);
     const platform::RecordType* type = &modelClass;

@@ -45,7 +45,12 @@ struct Services::Impl {
         };
         server.Get(".*", handler);
         server.Post(".*", handler);
-        server.set_keep_alive_timeout(2);
+        // Replies go out at once instead of waiting for the peer's delayed
+        // acknowledgement, and a connection is kept only while requests follow
+        // each other closely: stopping the services never waits out an idle
+        // connection a client still holds.
+        server.set_tcp_nodelay(true);
+        server.set_keep_alive_timeout(0);
         server.set_read_timeout(kClientTimeoutSeconds, 0);
         server.set_write_timeout(kClientTimeoutSeconds, 0);
         server.set_payload_max_length(kMaxRequestBodyBytes);

@@ -158,10 +158,12 @@ std::vector<Cookie> CookieStorage::cookies() const {
 }
 
 std::vector<Cookie> CookieStorage::cookiesForUrl(const std::string& url) const {
+    std::vector<Cookie> stored = cookies();
+    if (stored.empty()) return {};  // most requests: no address to read
     auto parsed = Url::parse(url);
     if (!parsed) return {};
     std::vector<Cookie> result;
-    for (auto& c : cookies()) {
+    for (auto& c : stored) {
         if (matches(c, *parsed)) result.push_back(std::move(c));
     }
     std::stable_sort(result.begin(), result.end(),

@@ -21,6 +21,13 @@ constexpr std::size_t kMaxBodyBytes = 64u << 20;
 constexpr std::size_t kSentRequestsKept = 100;
 constexpr std::size_t kIdleHandlesKept = 8;
 
+bool sameOrigin(const std::string& a, const std::string& b) {
+    auto first = Url::parse(a);
+    auto second = Url::parse(b);
+    return first && second && first->scheme == second->scheme && first->host == second->host &&
+           first->port == second->port;
+}
+
 bool isRedirectStatus(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -65,6 +72,22 @@ HttpError transportError(CURLcode code, const std::string& url, const char* deta
     return error;
 }
 
+// An easy handle kept for later requests, with the options every request
+// shares set once. What differs between requests of one kind (method and
+// trusted authorities) is set per request; a request of another kind starts
+// the handle afresh.
+struct PooledEasy {
+    curl::Easy easy;
+    std::string method;
+    std::optional<std::string> caFile;
+    long timeoutMs = -1;
+    bool configured = false;
+
+    bool fitsKindOf(const HttpRequest& request) const {
+        return configured && method == request.method && caFile == request.caFile;
+    }
+};
+
 }  // namespace
 
 struct HttpClient::Transfer {
@@ -77,7 +100,7 @@ struct HttpClient::Transfer {
     int redirects = 0;
 
     // Network thread, while the exchange runs.
-    curl::Easy easy;
+    PooledEasy handle;
     curl::List headerLines;
     HttpResponse response;
     bool tooLarge = false;
@@ -124,7 +147,7 @@ struct HttpClient::Worker {
     bool closeIdle = false;
     std::condition_variable idleClosed;
     std::map<CURL*, std::shared_ptr<Transfer>> running;
-    std::vector<curl::Easy> idleHandles;
+    std::vector<PooledEasy> idleHandles;
     std::thread thread;
 };
 
@@ -308,14 +331,13 @@ void HttpClient::startOnWorker(const std::shared_ptr<Transfer>& transfer) {
     t.errorBuffer[0] = '\0';
     t.headerLines.reset();
     if (!worker_->idleHandles.empty()) {
-        // A handle of an earlier request keeps its buffers; reset drops its options.
-        t.easy = std::move(worker_->idleHandles.back());
+        t.handle = std::move(worker_->idleHandles.back());
         worker_->idleHandles.pop_back();
-        curl_easy_reset(t.easy.get());
     } else {
-        t.easy.reset(curl_easy_init());
+        t.handle = PooledEasy{};
+        t.handle.easy.reset(curl_easy_init());
     }
-    CURL* easy = t.easy.get();
+    CURL* easy = t.handle.easy.get();
     if (!easy) {
         t.result = {};
         t.result.error = HttpError{HttpError::Kind::Other, 0, request.url, "The request could not be created"};
@@ -323,17 +345,35 @@ void HttpClient::startOnWorker(const std::shared_ptr<Transfer>& transfer) {
         finishOnWorker(nullptr, CURLE_FAILED_INIT);
         return;
     }
+    if (!t.handle.fitsKindOf(request)) {
+        // A handle of another kind of request keeps its buffers; reset drops its options.
+        if (t.handle.configured) curl_easy_reset(easy);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+        // Certificates and host names are always checked.
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (request.caFile && !request.caFile->empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, request.caFile->c_str());
+        if (request.method == "GET") {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else if (request.method == "HEAD") {
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        } else {
+            if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        }
+        t.handle.method = request.method;
+        t.handle.caFile = request.caFile;
+        t.handle.timeoutMs = -1;
+        t.handle.configured = true;
+    }
+    // What every request sets anew: the address, the body, the headers, where the reply goes.
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    if (request.method == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    } else if (request.method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-    } else {
-        if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    if (request.method != "GET" && request.method != "HEAD") {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
@@ -343,17 +383,13 @@ void HttpClient::startOnWorker(const std::shared_ptr<Transfer>& transfer) {
     }
     curl::append(t.headerLines, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerLines.get());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     auto timeoutMs = static_cast<long>(std::clamp(request.timeoutSeconds, 0.001, 86400.0) * 1000);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    // Certificates and host names are always checked.
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (request.caFile && !request.caFile->empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, request.caFile->c_str());
+    if (timeoutMs != t.handle.timeoutMs) {
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+        t.handle.timeoutMs = timeoutMs;
+    }
     worker_->running.emplace(easy, transfer);
     curl_multi_add_handle(worker_->multi.get(), easy);
 }
@@ -379,8 +415,12 @@ void HttpClient::finishOnWorker(void* easyHandle, int curlCode) {
             t.result.error = transportError(code, t.request.url, t.errorBuffer, t.tooLarge);
         }
     }
-    if (t.easy && worker_->idleHandles.size() < kIdleHandlesKept) worker_->idleHandles.push_back(std::move(t.easy));
-    t.easy.reset();
+    if (t.handle.easy && worker_->idleHandles.size() < kIdleHandlesKept) {
+        // The handle must not point at this transfer's header list once it is freed.
+        curl_easy_setopt(t.handle.easy.get(), CURLOPT_HTTPHEADER, nullptr);
+        worker_->idleHandles.push_back(std::move(t.handle));
+    }
+    t.handle = PooledEasy{};
     t.headerLines.reset();
     t.redirect = t.result.response && t.request.followRedirects && isRedirectStatus(t.result.response->status) &&
                  t.result.response->header("Location").has_value();
@@ -389,9 +429,7 @@ void HttpClient::finishOnWorker(void* easyHandle, int curlCode) {
         t.json = readJsonReply(std::move(t.result), *t.jsonContentTypes);
         t.result = {};
     }
-    RunLoop* loop = t.loop;
-    loop->post([this, transfer] { deliver(transfer); });
-    loop->endExternalWork();
+    t.loop->finishExternalWork([this, transfer] { deliver(transfer); });
 }
 
 void HttpClient::deliver(const std::shared_ptr<Transfer>& transfer) {
@@ -413,9 +451,16 @@ void HttpClient::deliver(const std::shared_ptr<Transfer>& transfer) {
     if (t.redirect) {
         int status = response->status;
         auto next = Url::resolve(t.request.url, *response->header("Location"));
+        std::optional<HttpError> refused;
         if (++t.redirects > kMaxRedirects || !next) {
-            HttpError error{HttpError::Kind::TooManyRedirects, status, t.request.url,
-                            next ? "Too many redirects" : "The reply redirects to an unreadable address"};
+            refused = HttpError{HttpError::Kind::TooManyRedirects, status, t.request.url,
+                                next ? "Too many redirects" : "The reply redirects to an unreadable address"};
+        } else if (t.request.redirectsStayOnOrigin && !sameOrigin(t.request.url, *next)) {
+            refused = HttpError{HttpError::Kind::RedirectElsewhere, status, t.request.url,
+                                "The reply redirects to another server"};
+        }
+        if (refused) {
+            HttpError error = std::move(*refused);
             t.redirect = false;
             if (t.jsonCompletion) {
                 JsonReply reply;

@@ -25,6 +25,10 @@ struct HttpRequest {
     bool useCookies = true;
     // Follow 301, 302, 303, 307 and 308 replies (at most 10 in a row).
     bool followRedirects = true;
+    // Follow a redirect only to the same origin (scheme, host and port): a
+    // redirect anywhere else fails the request, and nothing of it (body,
+    // headers, cookies) is sent there.
+    bool redirectsStayOnOrigin = false;
     // Whole request, in real seconds.
     double timeoutSeconds = 60;
     // A certificate authority file trusted besides the system's ones.

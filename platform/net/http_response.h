@@ -27,6 +27,7 @@ struct HttpError {
         SecureConnectionFailed,  // certificate or host name refused
         ConnectionLost,          // dropped during the exchange
         TooManyRedirects,
+        RedirectElsewhere,       // a redirect to another origin where only the same one is followed
         BadStatus,               // a status outside 200-299
         UnacceptableContentType,
         MalformedBody,           // not JSON where JSON was expected

@@ -33,12 +33,13 @@ void RunLoop::resetMainWithClock(std::unique_ptr<Clock> clock) { mainSlot().rese
 
 bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().thread_; }
 
+// Only the loop's own thread ever waits on `wake_`, so one waiter is woken.
 void RunLoop::post(Task task) {
     {
         std::lock_guard guard(mutex_);
         posted_.push_back(std::move(task));
     }
-    wake_.notify_all();
+    wake_.notify_one();
 }
 
 std::shared_ptr<Timer> RunLoop::postAfter(double seconds, Task task) {
@@ -63,7 +64,16 @@ void RunLoop::endExternalWork() {
         std::lock_guard guard(mutex_);
         --externalWork_;
     }
-    wake_.notify_all();
+    wake_.notify_one();
+}
+
+void RunLoop::finishExternalWork(Task result) {
+    {
+        std::lock_guard guard(mutex_);
+        posted_.push_back(std::move(result));
+        --externalWork_;
+    }
+    wake_.notify_one();
 }
 
 int RunLoop::externalWork() const {
@@ -138,6 +148,24 @@ bool RunLoop::settle(double timeoutSeconds) {
     }
 }
 
+bool RunLoop::settleUntil(const std::function<bool()>& done, double timeoutSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+        runUntilIdle();
+        if (done()) {
+            runUntilIdle();  // what the last finished work handed over
+            return true;
+        }
+        std::unique_lock lock(mutex_);
+        if (!posted_.empty()) continue;
+        int work = externalWork_;
+        if (!wake_.wait_until(lock, deadline, [&] { return !posted_.empty() || externalWork_ != work; })) {
+            lock.unlock();
+            return done();
+        }
+    }
+}
+
 void RunLoop::advance(double seconds) {
     auto* clock = dynamic_cast<VirtualClock*>(clock_.get());
     if (!clock) return;
@@ -182,7 +210,7 @@ void RunLoop::quit() {
         std::lock_guard guard(mutex_);
         quit_ = true;
     }
-    wake_.notify_all();
+    wake_.notify_one();
 }
 
 }  // namespace platform

@@ -50,6 +50,9 @@ public:
     // (a request, the background save). settle() waits for it.
     void beginExternalWork();
     void endExternalWork();
+    // Ends one piece of external work and posts its result, waking the loop
+    // once for both. Any thread.
+    void finishExternalWork(Task result);
     int externalWork() const;
 
     // Runs posted tasks and due timers until none is left; the clock is not moved.
@@ -58,6 +61,10 @@ public:
     // finish and deliver, until `timeoutSeconds` have passed in real time.
     // True when everything settled.
     bool settle(double timeoutSeconds = 30.0);
+    // As settle, but only until `done` holds (checked after each round of
+    // tasks), for waiting on one outcome while other work stays under way.
+    // True when `done` came to hold within `timeoutSeconds` of real time.
+    bool settleUntil(const std::function<bool()>& done, double timeoutSeconds = 30.0);
     // Virtual clock only: moves time forward by `seconds`, firing every due
     // timer and delayed call in time order, settling after each.
     void advance(double seconds);

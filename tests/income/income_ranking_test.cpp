@@ -125,7 +125,9 @@ TEST_F(IncomeRankingTest, TwoPullsBothAskAndTheLastReplyStays) {
     ranking->startRankDataRequest();
     ASSERT_TRUE(control().waitUntilHeld("/api/income/ranking"));
     ranking->startRankDataRequest();
-    settle();
+    // The second pull is answered while the first is still held.
+    auto& loop = platform::RunLoop::main();
+    ASSERT_TRUE(loop.settleUntil([&] { return loop.externalWork() == 1; }, 10));
     EXPECT_EQ(control().requests("/api/income/ranking").size(), 2u);
     control().releaseHeld();
     settle();

@@ -50,6 +50,25 @@ TEST_F(RunLoopTest, SettleWaitsForWorkOfOtherThreads) {
     EXPECT_DOUBLE_EQ(loop().now(), 1000.0);
 }
 
+TEST_F(RunLoopTest, SettleUntilStopsAtItsOutcomeWhileOtherWorkGoesOn) {
+    std::mutex gate;
+    std::unique_lock hold(gate);
+    loop().beginExternalWork();  // work that ends only once released
+    std::thread held([&] {
+        std::lock_guard wait(gate);
+        loop().finishExternalWork([] {});
+    });
+    bool quickDone = false;
+    loop().beginExternalWork();
+    std::thread quick([&] { loop().finishExternalWork([&] { quickDone = true; }); });
+    EXPECT_TRUE(loop().settleUntil([&] { return quickDone; }, 5));
+    EXPECT_EQ(loop().externalWork(), 1);
+    hold.unlock();
+    EXPECT_TRUE(loop().settle(5));
+    held.join();
+    quick.join();
+}
+
 TEST_F(RunLoopTest, ResetWhileBackgroundWorkRunsLeavesNoDanglingLoop) {
     std::mutex gate;
     std::unique_lock hold(gate);
