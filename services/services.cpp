@@ -50,7 +50,7 @@ struct Services::Impl {
         // each other closely: stopping the services never waits out an idle
         // connection a client still holds.
         server.set_tcp_nodelay(true);
-        server.set_keep_alive_timeout(0);
+        server.set_keep_alive_timeout(1);
         server.set_read_timeout(kClientTimeoutSeconds, 0);
         server.set_write_timeout(kClientTimeoutSeconds, 0);
         server.set_payload_max_length(kMaxRequestBodyBytes);

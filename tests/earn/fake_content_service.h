@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/http_client.h"
+
 namespace pelvar::testing {
 
 class FakeContentService {
@@ -53,6 +55,7 @@ public:
 
     void stop() {
         if (thread_.joinable()) {
+            platform::HttpClient::shared().closeIdleConnections();
             server_.stop();
             thread_.join();
         }

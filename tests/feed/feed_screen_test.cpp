@@ -106,6 +106,7 @@ TEST_F(FeedScreenTest, ABarTapScrollsToTheColumnAndLoadsItOnce) {
 TEST_F(FeedScreenTest, OfflineRestartShowsCachedFeedWithoutError) {
     openFeed();
     window->setRootViewController(nullptr);
+    platform::HttpClient::shared().closeIdleConnections();
     services_->stop();
     restart();
     platform::RunLoop::main().advance(86400 * 2);

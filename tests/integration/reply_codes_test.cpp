@@ -106,6 +106,7 @@ TEST_F(ReplyCodes, TransportFaultsAreTransportFailures) {
 }
 
 TEST_F(ReplyCodes, AStoppedServiceCannotBeReached) {
+    platform::HttpClient::shared().closeIdleConnections();
     services_->stop();
     auto outcome = ask();
     ASSERT_EQ(outcome.failures, 1);

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/net/http_client.h"
+
 namespace nettest {
 
 class LoopbackServer {
@@ -36,6 +38,8 @@ public:
     }
     void stop() {
         if (thread_.joinable()) {
+            // The client lets go of its connections first: stopping never waits them out.
+            platform::HttpClient::shared().closeIdleConnections();
             server_->stop();
             thread_.join();
         }

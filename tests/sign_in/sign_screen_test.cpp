@@ -357,6 +357,7 @@ TEST_F(SignScreenTest, ASignInWithoutNetworkTurnsTheButtonRedAgainSilently) {
         EXPECT_EQ(countText(), "5天");
     }
     // A service that is gone altogether.
+    platform::HttpClient::shared().closeIdleConnections();
     stand->stop();
     tapSign();
     settle();
@@ -407,6 +408,7 @@ TEST_F(SignScreenTest, AnotherAccountsRecordIsFetchedAgain) {
 TEST_F(SignScreenTest, ARestartWithoutNetworkShowsTheKeptState) {
     open();
     restart();
+    platform::HttpClient::shared().closeIdleConnections();
     stand->stop();
     advance(kDay);
     open();
