@@ -1,14 +1,26 @@
 // Start-up to the first screen on an installation that holds all ten record
 // archives and a message database of 10,000 rows, next to a bare program
-// that only reads the same files. The application is logged in and past the
-// first-start guide, so the first screen is the feed tab of the tab shell.
+// that reads exactly the files start-up reads, one read each. The
+// application is logged in and past the first-start guide, so the first
+// screen is the feed tab of the tab shell. A second figure runs the whole
+// `pelvar` process to its first screen next to the same binary printing its
+// help. Both interleave the two sides in one run and print medians and ratio.
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app_delegate.h"
 #include "core/global_info.h"
@@ -107,54 +119,164 @@ Installation& installation() {
     return instance;
 }
 
-void BM_StartupToFirstScreen(benchmark::State& state) {
-    const auto& dir = installation().path();
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Runs the two sides in turn (the first side changing every round) and
+// reports each side's median in microseconds and their ratio.
+template <typename Measured, typename Floor>
+void interleaved(benchmark::State& state, const char* measuredName, Measured measured, const char* floorName,
+                 Floor floor) {
+    std::vector<double> measuredTimes, floorTimes;
+    bool measuredFirst = true;
+    auto timed = [](auto& side, std::vector<double>& into) {
+        auto begin = std::chrono::steady_clock::now();
+        bool ok = side();
+        into.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        return ok;
+    };
     for (auto _ : state) {
-        state.PauseTiming();
-        freshProcess(dir);
-        state.ResumeTiming();
-
-        auto app = pelvar::launchApplication();
-        platform::RunLoop::main().runUntilIdle();
-        auto tabs = std::dynamic_pointer_cast<platform::TabBarController>(app->window->rootViewController());
-        if (!tabs || !tabs->selectedViewController() || !tabs->selectedViewController()->isOnScreen()) {
-            state.SkipWithError("the first screen is not the tab shell");
-            break;
+        bool ok = measuredFirst ? timed(measured, measuredTimes) && timed(floor, floorTimes)
+                                : timed(floor, floorTimes) && timed(measured, measuredTimes);
+        measuredFirst = !measuredFirst;
+        if (!ok) {
+            state.SkipWithError("a run failed");
+            return;
         }
-        benchmark::DoNotOptimize(tabs);
-
-        state.PauseTiming();
-        platform::RunLoop::main().settle(10);  // the failed message fetch
-        app.reset();
-        state.ResumeTiming();
     }
+    double a = median(measuredTimes), b = median(floorTimes);
+    state.counters[std::string(measuredName) + "_us"] = a;
+    state.counters[std::string(floorName) + "_us"] = b;
+    state.counters["ratio"] = b > 0 ? a / b : 0;
+}
+
+// What start-up reads of the installation: every file but the message
+// database, which start-up never opens (the ten archives, the keychain, the
+// vendor identifier, the user defaults where saved).
+std::vector<std::filesystem::path> filesStartupReads() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(installation().path())) {
+        if (!entry.is_regular_file()) continue;
+        if (entry.path().filename().string().starts_with("message.db")) continue;
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A program reading those files: one open, one read of the whole size, one close each.
+bool readEachOnce(const std::vector<std::filesystem::path>& files, std::vector<char>& buffer) {
+    std::size_t bytes = 0;
+    for (const auto& file : files) {
+        int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) > buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(info.st_size));
+        }
+        ssize_t got = ::read(fd, buffer.data(), static_cast<std::size_t>(info.st_size));
+        ::close(fd);
+        if (got < 0) return false;
+        bytes += static_cast<std::size_t>(got);
+    }
+    benchmark::DoNotOptimize(bytes);
+    return true;
+}
+
+// Start-up to the first screen in microseconds; nothing when the first screen
+// is not the tab shell. Only start-up itself is timed: not the reset of the
+// process state before it, nor the failed message fetch and the teardown after.
+std::optional<double> startToFirstScreen(const std::filesystem::path& dir) {
+    freshProcess(dir);
+    auto begin = std::chrono::steady_clock::now();
+    auto app = pelvar::launchApplication();
+    platform::RunLoop::main().runUntilIdle();
+    auto tabs = std::dynamic_pointer_cast<platform::TabBarController>(app->window->rootViewController());
+    bool onScreen = tabs && tabs->selectedViewController() && tabs->selectedViewController()->isOnScreen();
+    double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+    platform::RunLoop::main().settle(10);
+    app.reset();
+    if (!onScreen) return std::nullopt;
+    return took;
+}
+
+void BM_StartupAgainstReadingItsFiles(benchmark::State& state) {
+    const auto& dir = installation().path();
+    startToFirstScreen(dir);  // the first start writes the vendor identifier and the keychain
+    platform::BackgroundQueue::shared().drain();
+    const auto files = filesStartupReads();
+    std::vector<char> buffer;
+    std::vector<double> startup;
+    interleaved(
+        state, "startup",
+        [&] {
+            auto took = startToFirstScreen(dir);
+            if (took) startup.push_back(*took);
+            return took.has_value();
+        },
+        "files", [&] { return readEachOnce(files, buffer); });
     platform::HttpClient::shared().closeIdleConnections();
     platform::InstanceRegistry::resetAll();
+    // The start-up side's own time, without the set-up and teardown around it.
+    state.counters["startup_us"] = median(startup);
+    state.counters["ratio"] = state.counters["files_us"] > 0 ? median(startup) / state.counters["files_us"] : 0;
+    state.counters["files"] = static_cast<double>(files.size());
 }
-BENCHMARK(BM_StartupToFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupAgainstReadingItsFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The bare program: reads every file of the installation's Documents folder
-// (the ten archives and message.db), or only the ten archives.
-void readDocuments(benchmark::State& state, bool withMessageDatabase) {
-    const auto documents = installation().path() / "Documents";
-    for (auto _ : state) {
-        std::size_t bytes = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(documents)) {
-            if (!entry.is_regular_file()) continue;
-            if (!withMessageDatabase && entry.path().extension() != ".dat") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            bytes += content.size();
+// Runs `pelvar` with these arguments to its end, its output thrown away.
+bool runPelvar(const std::vector<std::string>& arguments) {
+    std::vector<std::string> all{PELVAR_BINARY_DIR "/pelvar"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) return false;
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The whole process to its first screen (a script that only shows it, with
+// settings of its own so no stand-in services start), next to the same
+// binary printing its help.
+void BM_ProcessAgainstHelp(benchmark::State& state) {
+    const auto& dir = installation().path();
+    const auto settingsFile = dir.parent_path() / (dir.filename().string() + "-settings.json");
+    const auto scriptFile = dir.parent_path() / (dir.filename().string() + "-show.pelvar");
+    {
+        pelvar::Settings settings = benchSettings();
+        std::ofstream out(settingsFile);
+        out << "{";
+        bool first = true;
+        for (const auto& key : pelvar::Settings::requiredKeys()) {
+            std::string value = key == "account_service" || key == "content_service" ? "http://127.0.0.1:9"
+                                : key == "signature_salt"                            ? settings.signatureSalt
+                                                                                     : "bench-" + key;
+            out << (first ? "" : ",") << "\"" << key << "\":\"" << value << "\"";
+            first = false;
         }
-        benchmark::DoNotOptimize(bytes);
-        state.counters["bytes"] = static_cast<double>(bytes);
+        out << "}";
+        std::ofstream(scriptFile) << "show\n";
     }
+    const std::vector<std::string> toFirstScreen{"--data-dir", dir.string(), "--settings", settingsFile.string(),
+                                                 "--script", scriptFile.string()};
+    interleaved(
+        state, "process", [&] { return runPelvar(toFirstScreen); }, "help", [] { return runPelvar({"--help"}); });
+    std::filesystem::remove(settingsFile);
+    std::filesystem::remove(scriptFile);
 }
-
-void BM_ReadSameFiles(benchmark::State& state) { readDocuments(state, true); }
-BENCHMARK(BM_ReadSameFiles)->Unit(benchmark::kMillisecond);
-
-void BM_ReadTheTenArchives(benchmark::State& state) { readDocuments(state, false); }
-BENCHMARK(BM_ReadTheTenArchives)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessAgainstHelp)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
