@@ -36,6 +36,32 @@ void usage() {
                  "                       [--fixed-sms-code CODE] [--quiet]\n");
 }
 
+// What each option does, for --help.
+void help() {
+    std::printf(
+        "usage: pelvar-services [--account-port N] [--content-port N] [--data-dir DIR | --in-memory]\n"
+        "                       [--no-seed] [--settings FILE] [--write-settings FILE]\n"
+        "                       [--fixed-sms-code CODE] [--quiet]\n"
+        "\n"
+        "The stand-in account and content services on loopback. When ready, prints the\n"
+        "application's settings (with the ports) on one line, and serves until interrupted.\n"
+        "\n"
+        "  --account-port N       the account service's port (default: a free one)\n"
+        "  --content-port N       the content service's port (default: a free one)\n"
+        "  --data-dir DIR         keep the state in DIR/services.db (owner-only), so a restart\n"
+        "                         goes on from it; the settings file goes to DIR/settings.json\n"
+        "  --in-memory            keep the state in memory only (the default); it ends with the run\n"
+        "  --no-seed              start without the demo accounts, messages and articles\n"
+        "  --settings FILE        take the keys (signature salt, app keys) from this JSON file\n"
+        "  --write-settings FILE  write the application's settings, with the control token, to\n"
+        "                         FILE (readable by its owner only); the control side under\n"
+        "                         /control/ answers only requests with that token in\n"
+        "                         X-Control-Token, and is off without a settings file\n"
+        "  --fixed-sms-code CODE  send CODE as every SMS code (for tests); random codes otherwise\n"
+        "  --quiet                no line per request on the console\n"
+        "  --help, -h             this text\n");
+}
+
 std::optional<int> parsePort(const char* text) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
@@ -99,9 +125,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--quiet") {
             options.logRequests = false;
         } else if (arg == "--help" || arg == "-h") {
-            usage();
+            help();
             return 0;
         } else {
+            std::fprintf(stderr, "pelvar-services: unknown option %s (--help explains each)\n", arg.c_str());
             usage();
             return 2;
         }

@@ -65,6 +65,19 @@ TEST_F(PelvarProgram, HelpAndMistakesOnTheCommandLine) {
     EXPECT_NE(folder.err.find("it is a directory"), std::string::npos) << folder.err;
 }
 
+TEST_F(PelvarProgram, TheServicesProgramExplainsEachOption) {
+    const auto services = std::filesystem::path(PELVAR_BINARY_DIR) / "pelvar-services";
+    ProcessResult help = runProcess(services, {"--help"}, scratch.path());
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--account-port N ", "--content-port N ", "--data-dir DIR ", "--in-memory ", "--no-seed ",
+                               "--settings FILE ", "--write-settings FILE ", "--fixed-sms-code CODE ", "--quiet "}) {
+        EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option << " is explained:\n" << help.out;
+    }
+    ProcessResult wrong = runProcess(services, {"--colour"}, scratch.path());
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.err.find("unknown option --colour"), std::string::npos) << wrong.err;
+}
+
 TEST_F(PelvarProgram, AFaultySettingsFileStopsTheStartNamingTheFault) {
     auto missing = pelvar({"--data-dir", (scratch.path() / "d").string(), "--settings",
                            (scratch.path() / "none.json").string()});
