@@ -33,6 +33,7 @@
 #include "platform/ui/window.h"
 #include "services/seed.h"
 #include "services/services.h"
+#include "tests/support/demo_login.h"
 
 namespace pelvar::sign_testing {
 
@@ -93,18 +94,7 @@ protected:
     // Logs the demo account in on this device, as the login screen does, and saves the account.
     void logInDemo(const std::string& phone = services::demo::kFirstPhone,
                    const std::string& password = services::demo::kFirstPassword) {
-        RequestParameters parameters{{"phone", phone}, {"passwd", password}};
-        std::shared_ptr<DictionaryDataModel> reply;
-        NetworkUtil::httpRequest<DictionaryDataModel>(
-            "POST", Settings::current().accountAddress("/api/user/login"), &parameters, false, false, false,
-            [&](std::shared_ptr<DictionaryDataModel> r) { reply = std::move(r); }, [](const NetworkFailure&) {});
-        settle();
-        ASSERT_TRUE(reply);
-        auto& global = GlobalInfo::getInstance();
-        global.setLoginInformationModel(platform::recordFromJson<LoginInformationModel>(reply->data));
-        global.userModel()->isLogin = true;
-        global.persistModel(global.loginInformationModel());
-        global.persistModel(global.userModel());
+        ASSERT_TRUE(test_support::logInThroughTheService(phone, password));
     }
 
     // A new process on the same data directory, the services left as they are.

@@ -1,11 +1,20 @@
 #pragma once
-// Logging the demo account in, as a person does on the login screen on
-// display: the phone and password typed into the two fields (replacing what
-// they hold) and the login button tapped; the reply is let in.
+// Logging the demo account in: as a person does on the login screen on
+// display (the phone and password typed into the two fields, replacing what
+// they hold, and the login button tapped; the reply is let in), or, for a
+// screen that only needs a logged-in account, through the account service
+// alone, leaving the global state as a login from the screen does.
 
 #include <string>
 
+#include "core/global_info.h"
 #include "core/login/login_view_controller.h"
+#include "core/models/dictionary_data_model.h"
+#include "core/models/login_information_model.h"
+#include "core/models/user_model.h"
+#include "core/network_util.h"
+#include "core/settings.h"
+#include "platform/records/json_mapping.h"
 #include "platform/runloop/run_loop.h"
 #include "platform/ui/finger.h"
 #include "platform/ui/text_field.h"
@@ -35,6 +44,26 @@ inline bool logIn(platform::Window& window, LoginViewController& login, const st
 // The demo account of the stand-in services.
 inline bool logInDemoAccount(platform::Window& window, LoginViewController& login) {
     return logIn(window, login, services::demo::kFirstPhone, services::demo::kFirstPassword);
+}
+
+// Logs the account in at the account service and stores what the reply
+// gives as the login record, the user marked logged in, both archived;
+// false when the service does not answer with the account.
+inline bool logInThroughTheService(const std::string& phone = services::demo::kFirstPhone,
+                                   const std::string& password = services::demo::kFirstPassword) {
+    RequestParameters parameters{{"phone", phone}, {"passwd", password}};
+    std::shared_ptr<DictionaryDataModel> reply;
+    NetworkUtil::httpRequest<DictionaryDataModel>(
+        "POST", Settings::current().accountAddress("/api/user/login"), &parameters, false, false, false,
+        [&reply](std::shared_ptr<DictionaryDataModel> r) { reply = std::move(r); }, [](const NetworkFailure&) {});
+    platform::RunLoop::main().settle(10);
+    if (!reply || !reply->data.isDictionary()) return false;
+    auto& global = GlobalInfo::getInstance();
+    global.setLoginInformationModel(platform::recordFromJson<LoginInformationModel>(reply->data));
+    global.userModel()->isLogin = true;
+    global.persistModel(global.loginInformationModel());
+    global.persistModel(global.userModel());
+    return true;
 }
 
 }  // namespace pelvar::test_support
