@@ -32,6 +32,7 @@
 #include "services/faults.h"
 #include "services/seed.h"
 #include "services/services.h"
+#include "tests/support/demo_login.h"
 
 namespace pelvar::invite_testing {
 
@@ -73,22 +74,7 @@ protected:
     // Logs the demo account in as the login screen does and stores it.
     void logIn(const std::string& phone = services::demo::kFirstPhone,
                const std::string& password = services::demo::kFirstPassword) {
-        RequestParameters parameters{{"phone", phone}, {"passwd", password}};
-        std::shared_ptr<DictionaryDataModel> reply;
-        NetworkUtil::httpRequest<DictionaryDataModel>(
-            "POST", Settings::current().accountAddress("/api/user/login"), &parameters, false, false, false,
-            [&reply](std::shared_ptr<DictionaryDataModel> r) { reply = std::move(r); }, [](const NetworkFailure&) {});
-        settle();
-        ASSERT_TRUE(reply);
-        const platform::Dictionary* data = reply->data.dictionary();
-        ASSERT_TRUE(data);
-        auto info = std::make_shared<LoginInformationModel>();
-        const platform::Value& id = data->at("id");
-        // As the record mapper stores it: a number as its decimal text.
-        info->id = id.text() ? *id.text() : platform::Value::numberText(id);
-        auto& global = GlobalInfo::getInstance();
-        global.setLoginInformationModel(info);
-        global.userModel()->isLogin = true;
+        ASSERT_TRUE(test_support::logInThroughTheService(phone, password));
     }
 
     // `screen` at the root of the first tab's navigation stack.
