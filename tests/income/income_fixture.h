@@ -31,6 +31,7 @@
 #include "services/faults.h"
 #include "services/seed.h"
 #include "services/services.h"
+#include "tests/support/demo_login.h"
 
 namespace pelvar::income_testing {
 
@@ -87,19 +88,7 @@ protected:
     // state, as a login from the login screen leaves them.
     void logIn(const std::string& phone = services::demo::kFirstPhone,
                const std::string& password = services::demo::kFirstPassword) {
-        RequestParameters parameters{{"phone", phone}, {"passwd", password}};
-        std::shared_ptr<DictionaryDataModel> reply;
-        NetworkUtil::httpRequest<DictionaryDataModel>(
-            "POST", Settings::current().accountAddress("/api/user/login"), &parameters, false, false, false,
-            [&reply](std::shared_ptr<DictionaryDataModel> r) { reply = std::move(r); },
-            [](const NetworkFailure&) {});
-        settle();
-        ASSERT_TRUE(reply && reply->data.isDictionary());
-        auto& global = GlobalInfo::getInstance();
-        global.userModel()->isLogin = true;
-        global.loginInformationModel()->id = reply->data["id"].textOr();
-        global.persistModel(global.userModel());
-        global.persistModel(global.loginInformationModel());
+        ASSERT_TRUE(test_support::logInThroughTheService(phone, password));
     }
 
     // The income tab's navigation screen from the storyboard, on screen.
