@@ -17,6 +17,8 @@
 #include "platform/ui/storyboard.h"
 #include "resources/storyboards.h"
 
+#include "tests/support/app_device.h"
+
 namespace pelvar::testing {
 
 inline constexpr const char* kTestZone = "Asia/Shanghai";
@@ -33,25 +35,18 @@ class UtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Calendar::setTimeZone(kTestZone);
+        device = std::make_unique<test_support::AppDevice>(Settings{});
         startAt("2026-12-12 15:00:00");
-        platform::InstanceRegistry::resetAll();
-        platform::Sandbox::setDataDirectory(dataDirectory.path());
-        platform::Storyboard::unregisterAll();
-        registerStoryboards();
         GlobalInfo::getInstance().initialPersistedModels();
     }
-    void TearDown() override {
-        platform::BackgroundQueue::shared().drain();
-        platform::InstanceRegistry::resetAll();
-        platform::Storyboard::unregisterAll();
-    }
+    void TearDown() override { device.reset(); }
     // Restarts the virtual clock at a local time.
     static void startAt(const std::string& text) { platform::RunLoop::resetMainVirtual(localTime(text)); }
     static double now() { return platform::RunLoop::main().now(); }
     static void settle() { platform::RunLoop::main().settle(); }
     static void advance(double seconds) { platform::RunLoop::main().advance(seconds); }
 
-    platform::TemporaryDirectory dataDirectory{"pelvar-utils"};
+    std::unique_ptr<test_support::AppDevice> device;
 };
 
 }  // namespace pelvar::testing
