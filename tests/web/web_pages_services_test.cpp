@@ -18,6 +18,8 @@
 #include "platform/ui/window.h"
 #include "services/seed.h"
 #include "services/services.h"
+#include "tests/support/demo_login.h"
+#include "tests/support/stand_in_services.h"
 #include "web_fixture.h"
 
 namespace pelvar {
@@ -29,12 +31,8 @@ class WebPagesServicesTest : public webtest::WebTest {
 protected:
     void SetUp() override {
         WebTest::SetUp();
-        std::string error;
-        stand = services::Services::start({}, &error);
-        ASSERT_TRUE(stand) << error;
-        auto settings = Settings::parse(stand->settings().dump());
-        ASSERT_TRUE(settings.settings) << settings.error;
-        Settings::setCurrent(*settings.settings);
+        ASSERT_TRUE(stand.running());
+        Settings::setCurrent(stand.settings());
         GlobalInfo::getInstance().initialPersistedModels();
         GlobalInfo::getInstance().deviceInfoModel()->uuid = kDevice;
 
@@ -45,13 +43,12 @@ protected:
         settle();
     }
     void TearDown() override {
-        if (stand) stand->control().releaseHeld();
+        stand.release();
         screen.reset();
         navigation.reset();
         window.reset();
         settle();
-        platform::HttpClient::shared().closeIdleConnections();
-        if (stand) stand->stop();
+        stand.stop();
         WebTest::TearDown();
     }
     void open(const std::string& path) {
@@ -65,24 +62,9 @@ protected:
         return std::any_of(blocks.begin(), blocks.end(),
                            [&](const std::string& block) { return block.find(text) != std::string::npos; });
     }
-    void logIn() {
-        RequestParameters parameters{{"phone", services::demo::kFirstPhone},
-                                     {"passwd", services::demo::kFirstPassword}};
-        std::string baseinfo;
-        NetworkUtil::httpRequest(
-            "POST", Settings::current().accountAddress("/api/user/login"), &parameters,
-            DictionaryDataModel::type(), false, false, false,
-            [&](platform::RecordPtr record) {
-                auto reply = std::dynamic_pointer_cast<DictionaryDataModel>(record);
-                if (reply && reply->data.dictionary()) baseinfo = reply->data["baseinfo"].textOr();
-            },
-            [](const NetworkFailure&) {});
-        settle();
-        ASSERT_FALSE(baseinfo.empty());
-        GlobalInfo::getInstance().loginInformationModel()->baseinfo = baseinfo;
-    }
+    static void logIn() { ASSERT_TRUE(test_support::logInThroughTheService()); }
 
-    std::unique_ptr<services::Services> stand;
+    test_support::StandInServices stand;
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<platform::NavigationController> navigation;
     std::shared_ptr<CommonWebViewControllerTemplate> screen;
@@ -115,7 +97,7 @@ TEST_F(WebPagesServicesTest, LoggedOutTheIncomePageHasNoAccount) {
 }
 
 TEST_F(WebPagesServicesTest, ADroppedPageShowsTheErrorAndReloads) {
-    stand->control().setFault("/statement/agreement", services::Fault::drop(1));
+    stand.control().setFault("/statement/agreement", services::Fault::drop(1));
     open("/statement/agreement");
     EXPECT_FALSE(screen->errorLabel->isHidden());
     EXPECT_TRUE(screen->webView->isHidden());
