@@ -188,6 +188,19 @@ TEST_F(PelvarProgram, TheBuiltInServicesGoOnFromTheLastRun) {
     EXPECT_EQ(fresh.exitCode, 0) << fresh.err << fresh.out;
 }
 
+TEST_F(PelvarProgram, AnAccountRegisteredInOneRunLogsInTheNext) {
+    auto first = script(
+        "tap enter\ntap 收入\ntap 注册\ntype 请输入手机号 13955556666\ntap 获取验证码\nwait 1\n"
+        "type 请输入验证码 666666\ntype 请输入密码(不少于6位) newcomer1\ntap 注册\nexpect 注册成功\n"
+        "expect-state isLogin: true\nquit\n");
+    ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
+    auto second = script(
+        "tap 我的\ntap 退出登录\nalert 确定\nexpect-state isLogin: false\ntap 收入\n"
+        "type 请输入手机号 13955556666\ntype 请输入密码 newcomer1\ntap 登录\n"
+        "expect-state isLogin: true\nexpect-state phone: \"13955556666\"\nquit\n");
+    EXPECT_EQ(second.exitCode, 0) << second.err << second.out;
+}
+
 TEST_F(PelvarProgram, AServicesStateThatCannotBeReadStartsOverWithOneLine) {
     auto first = script("quit\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
