@@ -11,6 +11,8 @@
 #include "services/message_store.h"
 #include "services/seed.h"
 #include "services/services.h"
+#include "tests/support/demo_login.h"
+#include "tests/support/stand_in_services.h"
 #include "tests/messages/message_store_fixture.h"
 
 namespace pelvar {
@@ -28,46 +30,27 @@ protected:
     void SetUp() override {
         MessageStoreFixture::SetUp();
         logOut();
-        std::string error;
-        running = services::Services::start({}, &error);
-        ASSERT_TRUE(running) << error;
-        const auto file = platform::json::parse(running->settings().dump());
-        ASSERT_TRUE(file);
-        auto settings = Settings::fromValue(*file);
-        ASSERT_TRUE(settings.settings) << settings.error;
-        Settings::setCurrent(*settings.settings);
+        ASSERT_TRUE(running.running());
+        Settings::setCurrent(running.settings());
         GlobalInfo::getInstance().deviceInfoModel()->uuid = "v8feedfacefeedfacefeedfacefeedf";
         waiter = std::make_shared<Waiter>();
         UnReadMessageManager::shareManager().setDelegate(waiter);
     }
     void TearDown() override {
         platform::RunLoop::main().settle(10);
-        platform::HttpClient::shared().closeIdleConnections();
-        running.reset();
+        running.stop();
         MessageStoreFixture::TearDown();
     }
 
     // Logs the demo account in on this device, as the login screen does.
-    void logInDemo() {
-        RequestParameters parameters{{"phone", services::demo::kFirstPhone},
-                                     {"passwd", services::demo::kFirstPassword}};
-        std::shared_ptr<DictionaryDataModel> reply;
-        NetworkUtil::httpRequest<DictionaryDataModel>(
-            "POST", Settings::current().accountAddress("/api/user/login"), &parameters, false, false, false,
-            [&](std::shared_ptr<DictionaryDataModel> r) { reply = std::move(r); }, [](const NetworkFailure&) {});
-        platform::RunLoop::main().settle(10);
-        ASSERT_TRUE(reply);
-        auto account = platform::recordFromJson<LoginInformationModel>(reply->data);
-        GlobalInfo::getInstance().setLoginInformationModel(account);
-        GlobalInfo::getInstance().userModel()->isLogin = true;
-    }
+    static void logInDemo() { ASSERT_TRUE(test_support::logInThroughTheService()); }
 
     void fetch() {
         UnReadMessageManager::getInstance().loadData();
         platform::RunLoop::main().settle(10);
     }
 
-    std::unique_ptr<services::Services> running;
+    test_support::StandInServices running;
     std::shared_ptr<Waiter> waiter;
 };
 
@@ -109,11 +92,11 @@ TEST_F(ServicesMessagesTest, ASystemMessageQueuedAgainIsNotShownTwice) {
     repeat.type = "system";
     repeat.content = "维护通知";
     repeat.linkUrl = "http://example.org/notice";
-    ASSERT_TRUE(running->control().queueMessage(repeat));
+    ASSERT_TRUE(running.control().queueMessage(repeat));
     fetch();
     ASSERT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
     platform::AlertView::closeAll();
-    ASSERT_TRUE(running->control().queueMessage(repeat));
+    ASSERT_TRUE(running.control().queueMessage(repeat));
     fetch();
     EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
     EXPECT_EQ(waiter->told, 3);
@@ -134,7 +117,7 @@ TEST_F(ServicesMessagesTest, MessagesOfEveryKindKeepTheirFields) {
     thumb.footer = "";
     thumb.addtime = 1700000123;
     thumb.ispicture = 1;
-    ASSERT_TRUE(running->control().queueMessage(thumb));
+    ASSERT_TRUE(running.control().queueMessage(thumb));
     fetch();
     const auto list = store().getMessageModels();
     ASSERT_EQ(list->size(), before + 1);
