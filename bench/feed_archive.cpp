@@ -21,9 +21,9 @@ namespace {
 
 constexpr int kArticles = 600;
 
-std::string replyText() {
+std::string replyText(int articles = kArticles) {
     std::string list;
-    for (int i = 0; i < kArticles; ++i) {
+    for (int i = 0; i < articles; ++i) {
         const std::string id = std::to_string(1000 + i);
         list += (i ? "," : "");
         list += "{\"id\":" + id + ",\"title\":\"今日热点第" + id + "篇：一篇标题不短的文章，值得分享给朋友\"," +
@@ -33,11 +33,11 @@ std::string replyText() {
                 ",\"share_num\":" + std::to_string(100 + i * 7) + ",\"price_share\":0.1,\"price_read\":0.06," +
                 "\"addtime\":" + std::to_string(1433118615 - i * 2400) + ",\"link\":\"http://127.0.0.1:8081/article/" + id + "\"}";
     }
-    return "{\"code\":200,\"msg\":\"ok\",\"data\":{\"count\":" + std::to_string(kArticles) + ",\"list\":[" + list + "]}}";
+    return "{\"code\":200,\"msg\":\"ok\",\"data\":{\"count\":" + std::to_string(articles) + ",\"list\":[" + list + "]}}";
 }
 
-std::shared_ptr<pelvar::EarnMoneyArticleListViewModel> listsWithColumn() {
-    auto reply = platform::recordFromJson<pelvar::ArticleListRespondModel>(*platform::json::parse(replyText()));
+std::shared_ptr<pelvar::EarnMoneyArticleListViewModel> listsWithColumn(int articles = kArticles) {
+    auto reply = platform::recordFromJson<pelvar::ArticleListRespondModel>(*platform::json::parse(replyText(articles)));
     auto lists = std::make_shared<pelvar::EarnMoneyArticleListViewModel>();
     lists->EarnMoneyArticleListDataDictionary["7"] = reply->data->list;
     return lists;
@@ -54,15 +54,18 @@ void BM_MapColumnReply(benchmark::State& state) {
 }
 BENCHMARK(BM_MapColumnReply)->Unit(benchmark::kMicrosecond);
 
+// The archive of one column of 60, 600 and 3,000 articles: the time per
+// article should stay flat as the column grows.
 void BM_ArchiveColumn(benchmark::State& state) {
-    auto lists = listsWithColumn();
+    const int articles = static_cast<int>(state.range(0));
+    auto lists = listsWithColumn(articles);
     for (auto _ : state) {
         std::string bytes = platform::KeyedArchiver::archivedData(*lists);
         benchmark::DoNotOptimize(bytes);
     }
-    state.SetItemsProcessed(state.iterations() * kArticles);
+    state.SetItemsProcessed(state.iterations() * articles);
 }
-BENCHMARK(BM_ArchiveColumn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArchiveColumn)->Arg(60)->Arg(600)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 void BM_ArchiveAndReadBackColumn(benchmark::State& state) {
     auto lists = listsWithColumn();

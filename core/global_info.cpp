@@ -30,6 +30,14 @@ std::string typeNameOfSlot(const std::string& slot) {
     return name;
 }
 
+// A password worth keeping: a text that is not empty. An empty record's ""
+// or a damaged archive's value never replaces the one in the keychain; only
+// a login, a registration or a password change puts a new one there.
+bool isKnownPassword(const platform::Value& password) {
+    const std::string* text = password.text();
+    return text && !text->empty();
+}
+
 }  // namespace
 
 template <class T, std::shared_ptr<T> (GlobalInfo::*Get)() const, void (GlobalInfo::*Set)(std::shared_ptr<T>)>
@@ -101,18 +109,20 @@ void GlobalInfo::loadSlot(const Slot& slot) {
     if (std::filesystem::exists(path, exists) && reportedUnreadable_.insert(path).second)
         std::fprintf(stderr, "GlobalInfo: %s.dat cannot be read (%s); starting with an empty record\n",
                      typeName.c_str(), error.c_str());
-    slot.set(*this, type.make());
+    platform::RecordPtr empty = type.make();
+    slot.set(*this, empty);
+    // A missing or damaged UserModel.dat loses the phone number, not the password.
+    if (auto user = std::dynamic_pointer_cast<UserModel>(empty)) adoptLoadedUser(user);
 }
 
 void GlobalInfo::adoptLoadedUser(const std::shared_ptr<UserModel>& user) {
     std::optional<std::string> kept = KKKeychain::getStringForKey(std::string(kUserPasswordKey));
-    if (user->password.isNull()) {
+    if (!isKnownPassword(user->password)) {
         if (kept) user->password = *kept;
         return;
     }
     // An archive written before passwords moved to the keychain: move it
     // there, and rewrite the archive without it once the keychain holds it.
-    if (!user->password.isText()) return;
     const std::string& password = *user->password.text();
     if (kept != password) KKKeychain::setString(password, std::string(kUserPasswordKey));
     if (KKKeychain::getStringForKey(std::string(kUserPasswordKey)) == password) write(*user);
@@ -120,7 +130,7 @@ void GlobalInfo::adoptLoadedUser(const std::shared_ptr<UserModel>& user) {
 
 void GlobalInfo::keepPasswordInKeychain(const platform::Record& record) {
     auto user = dynamic_cast<const UserModel*>(&record);
-    if (!user || !user->password.isText()) return;
+    if (!user || !isKnownPassword(user->password)) return;
     const std::string& password = *user->password.text();
     if (KKKeychain::getStringForKey(std::string(kUserPasswordKey)) != password)
         KKKeychain::setString(password, std::string(kUserPasswordKey));

@@ -6,7 +6,10 @@
 // background save, which writes copies taken on the main thread.
 //
 // The user's password (UserModel::password) is a secret: it lives in the
-// keychain under "user_password", never in UserModel.dat.
+// keychain under "user_password", never in UserModel.dat. Saving the
+// UserModel writes its password to the keychain when it is a non-empty text
+// that differs from the kept one; loading fills it from the keychain, also
+// into the empty record that replaces a missing or damaged UserModel.dat.
 
 #include <filesystem>
 #include <memory>

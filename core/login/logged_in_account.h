@@ -8,6 +8,11 @@
 
 namespace pelvar {
 
+// True when a login reply's `data` carries an account: an object whose "id"
+// is a text that is not empty or a whole number (as "1001" or 1001). Any
+// other reply (no object, no id, an id that is a list or 1e308) is a failed login.
+bool carriesAccount(const platform::Value& data);
+
 // Keeps the account of the login reply's `data` and the credentials in the
 // global state (both saved), and puts the device under the account's push
 // name, registering the stored device token when there is one.

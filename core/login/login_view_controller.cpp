@@ -65,7 +65,7 @@ void LoginViewController::loginReplied(const std::shared_ptr<platform::Record>& 
                                        const std::string& password) {
     auto envelope = std::dynamic_pointer_cast<DictionaryDataModel>(reply);
     const platform::Value* data = envelope ? &envelope->data : nullptr;
-    const bool hasAccount = data && data->isDictionary() && !data->dictionary()->empty();
+    const bool hasAccount = data && carriesAccount(*data);
     if (!hasAccount) {
         if (auto d = delegate.lock()) d->loginFail();
         return;

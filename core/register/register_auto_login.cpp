@@ -21,8 +21,6 @@ std::string textOf(const std::weak_ptr<platform::TextField>& field) {
     return f ? f->text() : std::string();
 }
 
-bool carriesAccount(const platform::Value& data) { return data.isDictionary() && !data.dictionary()->empty(); }
-
 }  // namespace
 
 void RegisterViewController::autoLogin() {

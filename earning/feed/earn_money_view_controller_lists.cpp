@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/network_util.h"
+#include "core/network_util_log.h"
 #include "core/settings.h"
 #include "earning/feed/article_feed_cache.h"
 #include "earning/feed/article_list_respond_model.h"
@@ -29,10 +30,13 @@ bool isSuccessCode(const platform::Value& code) {
 
 const ArticleList* pageOf(const ArticleListRespondModel& reply) { return reply.data ? &reply.data->list : nullptr; }
 
-// The failure of a page request in the busy indicator's error style.
+// The failure of a page request in the busy indicator's error style. A
+// transport failure shows the application's own text; its description
+// (a library's words, as a JSON parser's error) goes to the log only.
 void showPageFailure(const NetworkFailure& failure) {
     if (failure.transportError) {
-        platform::BusyIndicator::shared().showError(failure.transportError->description);
+        NetworkLog::write("feed: page request failed: " + failure.transportError->description);
+        platform::BusyIndicator::shared().showError(kRequestFailedText);
         return;
     }
     auto reply = failure.recordAs<ArticleListRespondModel>();

@@ -18,6 +18,10 @@ bool ArchiveWriter::write(const std::filesystem::path& path, std::string_view by
     std::lock_guard guard(mutex_);
     auto& last = lastPlace_[path];
     if (place < last) return true;  // a newer state is already there
+    if (fileHolds(path, bytes)) {
+        last = place;
+        return true;
+    }
     if (!writeFileAtomically(path, bytes, mode)) return false;
     last = place;
     ++done_;

@@ -4,7 +4,9 @@
 // replaced atomically. A write carries a place in the order of writes, taken
 // when its contents were captured: a write captured earlier than the last
 // one already done to the same file is skipped, so a slow background save of
-// an older copy never overwrites a newer state saved meanwhile.
+// an older copy never overwrites a newer state saved meanwhile. A file that
+// already holds the bytes is left alone: saving unchanged records costs a
+// read, not a write, a flush and a rename.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,13 +25,14 @@ public:
     // that owns the data, at the moment the data to write is captured.
     std::uint64_t reserve();
     // Writes `bytes` to `path` unless a write reserved later has already
-    // reached that file. True when the file now holds these bytes or a later state.
-    bool write(const std::filesystem::path& path, std::string_view bytes, std::uint64_t place, mode_t mode = 0644);
-    bool write(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0644) {
+    // reached that file or the file holds these bytes already. True when the
+    // file now holds these bytes or a later state.
+    bool write(const std::filesystem::path& path, std::string_view bytes, std::uint64_t place, mode_t mode = 0600);
+    bool write(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600) {
         return write(path, bytes, reserve(), mode);
     }
 
-    // Number of files actually written (tests).
+    // Number of files actually written, unchanged ones not counted (tests).
     std::uint64_t writesDone() const;
 
 private:

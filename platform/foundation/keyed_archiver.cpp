@@ -21,6 +21,11 @@ constexpr int kMaxDepth = 64;
 // is refused as corrupt.
 constexpr std::size_t kObjectReadsPerObject = 32;
 constexpr std::size_t kMinObjectReads = 4096;
+// Texts and data are copied once per reference: an archive whose many
+// objects refer to one large text would take memory far beyond its size.
+// What reading copies is counted against a budget in bytes.
+constexpr std::size_t kDecodedBytesPerArchiveByte = 8;
+constexpr std::size_t kMinDecodedBytes = 1u << 20;
 
 // Builds the "$objects" array.
 class Encoder {
@@ -163,12 +168,14 @@ class Decoder {
 public:
     // libplist finds an array's n-th item by walking the array; the objects
     // are looked up by index all the time, so they are listed once here.
-    explicit Decoder(plist_t objects)
-        : objects_(itemsOf(objects)), maxObjectReads_(kObjectReadsPerObject * objects_.size() + kMinObjectReads) {}
+    Decoder(plist_t objects, std::size_t archiveBytes)
+        : objects_(itemsOf(objects)),
+          maxObjectReads_(kObjectReadsPerObject * objects_.size() + kMinObjectReads),
+          maxDecodedBytes_(kDecodedBytesPerArchiveByte * archiveBytes + kMinDecodedBytes) {}
 
-    // True when the archive referred to its records and collections so
-    // often (objects shared or in a cycle) that reading stopped early.
-    bool exhausted() const { return objectReads_ > maxObjectReads_; }
+    // True when the archive referred to its objects so often (objects
+    // shared or in a cycle) that reading stopped early.
+    bool exhausted() const { return objectReads_ > maxObjectReads_ || decodedBytes_ > maxDecodedBytes_; }
 
     // The object a UID node (or an inline value) stands for; nullptr for $null.
     plist_t resolve(plist_t reference) const {
@@ -270,6 +277,7 @@ public:
         if (!object || depth > kMaxDepth) return {};
         if (plist_get_node_type(object) != PLIST_DICT) {
             if (plist_get_node_type(object) == PLIST_UID || plist_get_node_type(object) == PLIST_ARRAY) return {};
+            if (!copyBytes(payloadSize(object))) return {};
             return property_list::fromNode(object);
         }
         if (!readObject()) return {};
@@ -325,6 +333,18 @@ public:
 private:
     // Counts one read of a record or collection; false once the budget is spent.
     bool readObject() const { return ++objectReads_ <= maxObjectReads_; }
+    // Counts bytes copied out of the archive; false once the budget is spent.
+    bool copyBytes(std::size_t bytes) const {
+        decodedBytes_ += bytes;
+        return decodedBytes_ <= maxDecodedBytes_;
+    }
+
+    static std::size_t payloadSize(plist_t node) {
+        std::uint64_t length = 0;
+        if (plist_get_node_type(node) == PLIST_STRING) plist_get_string_ptr(node, &length);
+        if (plist_get_node_type(node) == PLIST_DATA) plist_get_data_ptr(node, &length);
+        return static_cast<std::size_t>(length);
+    }
 
     plist_t arrayMembers(plist_t object) const {
         if (!object || plist_get_node_type(object) != PLIST_DICT) return nullptr;
@@ -350,7 +370,9 @@ private:
 
     std::vector<plist_t> objects_;
     std::size_t maxObjectReads_;
+    std::size_t maxDecodedBytes_;
     mutable std::size_t objectReads_ = 0;
+    mutable std::size_t decodedBytes_ = 0;
 };
 
 // The archive's root object, or nullptr with the reason.
@@ -367,9 +389,14 @@ std::optional<OpenArchive> open(std::string_view bytes, std::string* error) {
     };
     if (bytes.empty()) return fail("empty archive");
     OpenArchive out;
-    out.archive = property_list::parseNode(bytes);
+    std::string problem;
+    out.archive = property_list::parseNode(bytes, &problem);
     plist_t archive = out.archive.get();
-    if (!archive || plist_get_node_type(archive) != PLIST_DICT) return fail("not a property list");
+    if (!archive) {
+        if (error) *error = problem;
+        return std::nullopt;
+    }
+    if (plist_get_node_type(archive) != PLIST_DICT) return fail("not a keyed archive");
     plist_t archiver = plist_dict_get_item(archive, "$archiver");
     if (!archiver || plist_get_node_type(archiver) != PLIST_STRING || plist_string_val_compare(archiver, "NSKeyedArchiver") != 0)
         return fail("not a keyed archive");
@@ -379,7 +406,7 @@ std::optional<OpenArchive> open(std::string_view bytes, std::string* error) {
         return fail("keyed archive without objects");
     plist_t root = plist_dict_get_item(top, "root");
     if (!root || plist_get_node_type(root) != PLIST_UID) return fail("keyed archive without a root object");
-    out.root = Decoder(out.objects).resolve(root);
+    out.root = Decoder(out.objects, bytes.size()).resolve(root);
     if (!out.root) return fail("keyed archive whose root is missing");
     return out;
 }
@@ -405,7 +432,7 @@ bool KeyedArchiver::archiveRootObject(const Record& root, const std::filesystem:
 RecordPtr KeyedUnarchiver::unarchive(std::string_view bytes, const RecordType& type, std::string* error) {
     auto archive = open(bytes, error);
     if (!archive) return nullptr;
-    Decoder decoder(archive->objects);
+    Decoder decoder(archive->objects, bytes.size());
     std::string name = decoder.className(archive->root);
     if (name != type.name) {
         if (error) *error = name.empty() ? "root object is no record" : "root object is a " + name + ", not a " + type.name;
@@ -413,7 +440,7 @@ RecordPtr KeyedUnarchiver::unarchive(std::string_view bytes, const RecordType& t
     }
     RecordPtr record = decoder.decodeRecord(archive->root, type, 0);
     if (decoder.exhausted()) {
-        if (error) *error = "archive refers to its objects too often (a cycle?)";
+        if (error) *error = "archive refers to its objects too often (shared far beyond its size, or a cycle)";
         return nullptr;
     }
     if (!record && error) *error = "root record cannot be read";

@@ -16,8 +16,10 @@
 // stays empty. A dictionary of record lists also takes, as earlier releases
 // wrote it, a member that is an NSDictionary of the record's fields. Nesting
 // is read 64 levels deep at most. An archive that cannot be decoded, whose
-// root is another type, or whose objects refer to each other so often that
-// reading would not end (a cycle through a list of two), yields nothing.
+// root is another type, whose objects refer to each other so often that
+// reading would not end (a cycle through a list of two), or whose texts and
+// data, copied once per reference, would come to far more than the archive's
+// own size (eight times it, plus 1 MiB), yields nothing.
 
 #include <filesystem>
 #include <memory>

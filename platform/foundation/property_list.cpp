@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/foundation/property_list_check.h"
+
 namespace platform::property_list {
 
 plist_t newInteger(std::int64_t value) {
@@ -117,8 +119,11 @@ Value fromNode(plist_t node) {
     }
 }
 
-PlistNode parseNode(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) return nullptr;
+PlistNode parseNode(std::string_view bytes, std::string* error) {
+    if (auto problem = problemFor(bytes)) {
+        if (error) *error = *problem;
+        return nullptr;
+    }
     plist_t node = nullptr;
     auto length = static_cast<std::uint32_t>(bytes.size());
     if (plist_is_binary(bytes.data(), length)) {
@@ -126,11 +131,12 @@ PlistNode parseNode(std::string_view bytes) {
     } else {
         plist_from_xml(bytes.data(), length, &node);
     }
+    if (!node && error) *error = "not a property list";
     return PlistNode(node);
 }
 
-std::optional<Value> parse(std::string_view bytes) {
-    PlistNode node = parseNode(bytes);
+std::optional<Value> parse(std::string_view bytes, std::string* error) {
+    PlistNode node = parseNode(bytes, error);
     if (!node) return std::nullopt;
     return fromNode(node.get());
 }

@@ -37,9 +37,11 @@ plist_t newInteger(std::int64_t value);
 // The integer of an integer node (negative numbers included).
 std::int64_t integerOf(plist_t node);
 
-// A parsed property list, binary or XML; nullopt when the bytes are neither.
-std::optional<Value> parse(std::string_view bytes);
-PlistNode parseNode(std::string_view bytes);
+// A parsed property list, binary or XML; nullopt (with the reason in
+// *error) when the bytes are neither, or nested, sized or keyed beyond what
+// libplist survives (see property_list_check.h).
+std::optional<Value> parse(std::string_view bytes, std::string* error = nullptr);
+PlistNode parseNode(std::string_view bytes, std::string* error = nullptr);
 // A binary property list; nullopt when the value is null.
 std::optional<std::string> writeBinary(const Value& value);
 std::optional<std::string> writeBinary(plist_t node);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <sys/stat.h>
 
 #include "platform/base/text.h"
 #include "platform/foundation/file_io.h"
@@ -29,10 +30,35 @@ std::filesystem::path& current() {
     return directory;
 }
 
+// Owner-only, as in a phone's sandbox: folders 0700, files 0600. Symbolic
+// links are left as they are (their targets are not the sandbox's).
+void makePrivate(const std::filesystem::path& path, std::filesystem::file_type type) {
+    using std::filesystem::perms;
+    std::error_code error;
+    if (type == std::filesystem::file_type::directory) {
+        std::filesystem::permissions(path, perms::owner_all, error);
+    } else if (type == std::filesystem::file_type::regular) {
+        std::filesystem::permissions(path, perms::owner_read | perms::owner_write, error);
+    }
+}
+
+// Tightens what an earlier release left readable by others.
+void tightenPermissions(const std::filesystem::path& root) {
+    std::error_code error;
+    makePrivate(root, std::filesystem::symlink_status(root, error).type());
+    std::filesystem::recursive_directory_iterator it(root, std::filesystem::directory_options::skip_permission_denied, error);
+    for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        makePrivate(it->path(), it->symlink_status(error).type());
+}
+
 void createFolders(const std::filesystem::path& root) {
+    // Whatever the application creates from here on (the message database,
+    // pictures) is its owner's alone.
+    ::umask(077);
     std::error_code error;
     for (const char* sub : {"Documents", "Library/Caches", "Library/Preferences"})
         std::filesystem::create_directories(root / sub, error);
+    tightenPermissions(root);
 }
 
 bool isUuidText(std::string_view text) {

@@ -2,6 +2,9 @@
 // The installation's sandbox: one data directory holding Documents/,
 // Library/Caches/, Library/Preferences/, the keychain file and the
 // installation's vendor identifier. A new directory is a fresh installation.
+// As in a phone's sandbox, nobody but the owner reads it: its folders are
+// 0700 and its files 0600 (what an earlier release left open is tightened
+// when the directory is set), and the process's umask is 077 from then on.
 
 #include <filesystem>
 #include <string>

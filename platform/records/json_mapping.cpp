@@ -28,7 +28,7 @@ void fillFromJson(Record& record, const Value& reply) {
         case FieldKind::Text:
             if (value.isNumber() || value.isBool()) {
                 access.set(record, Value(Value::numberText(value)));
-            } else {
+            } else if (value.isText()) {
                 access.set(record, value);
             }
             break;

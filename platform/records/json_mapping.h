@@ -1,10 +1,10 @@
 #pragma once
 // Mapping a JSON reply onto a record, field by field, by name:
 // - a key that is missing or null leaves the field untouched;
-// - a number (or true/false) arriving in a text field is stored as its
-//   decimal text ("12", "0.5", true as "1");
-// - any other value is stored unchanged, also in a text field (an object
-//   or a list stays an object or a list);
+// - a text field takes texts; a number (or true/false) arriving there is
+//   stored as its decimal text ("12", "0.5", true as "1"); an object or a
+//   list leaves it untouched, as a missing key does;
+// - dictionary and value-list fields take the value unchanged;
 // - flag, integer and real fields take numbers, and texts by their leading
 //   number (as the platform's key-value coding converts); other values leave
 //   them untouched;

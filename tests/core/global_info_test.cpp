@@ -202,6 +202,35 @@ TEST_F(GlobalInfoTest, PasswordIsKeptInTheKeychainNotInTheArchive) {
     EXPECT_EQ(restart().userModel()->password, Value("changed"));
 }
 
+TEST_F(GlobalInfoTest, EmptyOrDamagedUserArchiveNeverBlanksTheKeptPassword) {
+    info.initialPersistedModels();
+    info.userModel()->username = "13800000000";
+    info.userModel()->password = "kept-secret";
+    info.persistModels();
+    const std::string good = fileText(GlobalInfo::archivePath("UserModel"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty file", ""},
+        {"garbage", "not an archive at all"},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"another record", platform::KeyedArchiver::archivedData(DeviceInfoModel())},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(platform::writeFileAtomically(GlobalInfo::archivePath("UserModel"), c.bytes)) << c.what;
+        GlobalInfo& again = restart();
+        EXPECT_EQ(again.userModel()->password, Value("kept-secret")) << c.what;
+        again.persistModels();
+        EXPECT_EQ(KKKeychain::getStringForKey(std::string(kUserPasswordKey)), "kept-secret") << c.what;
+    }
+    // An empty password in the record is no new password either.
+    GlobalInfo& again = restart();
+    again.userModel()->password = "";
+    again.persistModel(again.userModel());
+    EXPECT_EQ(KKKeychain::getStringForKey(std::string(kUserPasswordKey)), "kept-secret");
+}
+
 TEST_F(GlobalInfoTest, PasswordInAnOldArchiveMovesToTheKeychain) {
     ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(OldUserModel(), GlobalInfo::archivePath("UserModel")));
     ASSERT_NE(fileText(GlobalInfo::archivePath("UserModel")).find("old-secret"), std::string::npos);

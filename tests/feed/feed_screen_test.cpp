@@ -2,12 +2,14 @@
 // 45, 30, 5 and 0 articles), in this process on a free loopback port.
 #include <gtest/gtest.h>
 
+#include "core/network_util_log.h"
 #include "core/settings.h"
 #include "earning/article_page/earn_money_web_view.h"
 #include "earning/feed/article_feed_cache.h"
 #include "earning/feed/article_table_view.h"
 #include "earning/feed/earn_money_view_controller.h"
 #include "feed_test_support.h"
+#include "platform/kit/busy_indicator.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/finger.h"
 #include "platform/ui/navigation_controller.h"
@@ -214,6 +216,21 @@ TEST_F(FeedScreenTest, FirstPageOfWrongTypesStoresAnEmptyList) {
     EXPECT_EQ(feed->listWithTag(1)->numberOfRows(0), 0);
     EXPECT_FALSE(feed->listWithTag(1)->hasFooter());
     EXPECT_EQ(feed->listWithTag(1)->headerText(), "刷新成功");
+}
+
+TEST_F(FeedScreenTest, AnUnreadablePageShowsTheApplicationsTextNotTheParsers) {
+    auto feed = openFeed();
+    std::vector<std::string> logged;
+    NetworkLog::setSink([&](const std::string& line) { logged.push_back(line); });
+    services_->control().setFault("/api/article", services::Fault::nonJson(R"({"code":200,"data":{"count":1e999}})", 1));
+    feed->getArticleListWithTag(1);
+    settle();
+    NetworkLog::setSink(nullptr);
+    auto& indicator = platform::BusyIndicator::shared();
+    EXPECT_TRUE(indicator.isError());
+    EXPECT_EQ(indicator.text(), kRequestFailedText);
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+                            [](const std::string& line) { return line.find("feed: page request failed") != std::string::npos; }));
 }
 
 TEST_F(FeedScreenTest, TappingARowOpensTheArticlePageWithoutTheTabBar) {

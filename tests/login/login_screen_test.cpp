@@ -120,7 +120,8 @@ TEST_F(LoginTest, ASuccessfulLoginStoresTheAccountAndTellsTheAskerBeforeClosing)
 }
 
 TEST_F(LoginTest, MissingAccountFieldsAreEmpty) {
-    service.reply("/api/user/login", R"({"err_code":0,"data":{"id":"7","nickname":null}})");
+    // Null, a list and an object are no texts: each field keeps "".
+    service.reply("/api/user/login", R"({"err_code":0,"data":{"id":"7","nickname":null,"phone":[1],"sex":{"a":1}}})");
     ASSERT_TRUE(openLogin());
     typeAndLogin("13800000001", "123456");
     auto account = global().loginInformationModel();
@@ -133,7 +134,9 @@ TEST_F(LoginTest, MissingAccountFieldsAreEmpty) {
 
 TEST_F(LoginTest, AReplyWithoutAccountDataIsAFailedLogin) {
     for (const char* reply : {R"({"err_code":0,"msg":"ok"})", R"({"err_code":0,"data":null})",
-                              R"({"err_code":0,"data":{}})", R"({"err_code":0,"data":"none"})"}) {
+                              R"({"err_code":0,"data":{}})", R"({"err_code":0,"data":"none"})",
+                              R"({"err_code":0,"data":{"id":[1,2],"nickname":"x"}})", R"({"err_code":0,"data":{"id":1e308}})",
+                              R"({"err_code":0,"data":{"id":""}})", R"({"err_code":0,"data":{"nickname":"x"}})"}) {
         asker->told.clear();
         service.reply("/api/user/login", reply);
         ASSERT_TRUE(openLogin() || loginScreen());

@@ -68,7 +68,7 @@ TEST(RecordsTest, JsonMappingFollowsTheReplyRules) {
                                    "ratio": 2, "first": {"title": 0.5, "count": 3},
                                    "items": [{"title": "a"}, 7, {"title": true, "count": "9"}], "unknown": 1})"));
     EXPECT_EQ(record.name, Value("12"));
-    EXPECT_EQ(record.secret, parse(R"({"a": [1]})"));  // stored unchanged even in a text field
+    EXPECT_EQ(record.secret, Value(""));               // an object is no text: the field keeps its value
     EXPECT_EQ(record.extra, Value("kept"));            // null leaves the field untouched
     EXPECT_TRUE(record.flag);
     EXPECT_EQ(record.number, 42);
@@ -84,7 +84,8 @@ TEST(RecordsTest, JsonMappingFollowsTheReplyRules) {
 
 TEST(RecordsTest, ValuesOfTheWrongShapeLeaveTypedFieldsUntouched) {
     SampleRecord record;
-    fillFromJson(record, parse(R"({"flag": [1], "number": {}, "first": "x", "items": {"a": 1}})"));
+    fillFromJson(record, parse(R"({"flag": [1], "number": {}, "first": "x", "items": {"a": 1}, "name": [1, 2]})"));
+    EXPECT_EQ(record.name, Value(""));
     EXPECT_FALSE(record.flag);
     EXPECT_EQ(record.number, 5);
     EXPECT_FALSE(record.first);
