@@ -1,6 +1,6 @@
 #pragma once
 // The general reply envelope with a text payload: {code, msg, data}.
-// A field may hold an object or a list when the service sends one.
+// Its data is kept as the service sends it, a text or an object.
 
 #include "platform/records/record.h"
 
@@ -9,13 +9,13 @@ namespace pelvar {
 struct CommonModel final : platform::RecordOf<CommonModel> {
     platform::Value code;
     platform::Value msg;
-    platform::Value data;
+    platform::Value data;  // a text or an object, as the services send it
 
     static const platform::RecordType& type() {
         static const auto table = platform::RecordType::of<CommonModel>("CommonModel", {
                                                                                            {"code", &CommonModel::code},
                                                                                            {"msg", &CommonModel::msg},
-                                                                                           {"data", &CommonModel::data},
+                                                                                           {"data", &CommonModel::data, platform::FieldKind::Dictionary},
                                                                                        });
         return table;
     }

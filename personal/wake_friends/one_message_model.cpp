@@ -7,7 +7,7 @@ const platform::RecordType& OneMessageModel::type() {
                                                                                                {"status", &OneMessageModel::status},
                                                                                                {"msg", &OneMessageModel::msg},
                                                                                                {"code", &OneMessageModel::code},
-                                                                                               {"data", &OneMessageModel::data},
+                                                                                               {"data", &OneMessageModel::data, platform::FieldKind::ValueList},
                                                                                            });
     return table;
 }
