@@ -3,9 +3,9 @@
 // messages), next to libplist alone serialising and parsing the same
 // property lists. Prints the times and the ratios.
 //
-// The archives are written under /dev/shm when it exists (else $TMPDIR), so
-// the disk's own flushing on rename does not swamp what is measured; set
-// PELVAR_BENCH_DIR to measure another file system.
+// The archives are written under /dev/shm (see bench_directory.h); with
+// PELVAR_BENCH_DIR on a real disk, BM_SaveAtQuit shows what flushing each
+// archive before and after its rename costs at quit.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_directory.h"
 #include "core/models/device_info_model.h"
 #include "core/models/login_information_model.h"
 #include "core/models/notification_model.h"
@@ -185,13 +186,6 @@ Archives realisticState(const std::filesystem::path& documents) {
     return out;
 }
 
-std::string benchDirectoryPrefix() {
-    if (const char* dir = std::getenv("PELVAR_BENCH_DIR"); dir && *dir) return std::string(dir) + "/pelvar-bench";
-    std::error_code error;
-    if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm/pelvar-bench";
-    return "pelvar-bench";
-}
-
 struct Fixture {
     platform::TemporaryDirectory dir{benchDirectoryPrefix()};
     Archives state = realisticState(dir.path());
@@ -207,11 +201,25 @@ Fixture& fixture() {
     return f;
 }
 
-// Save all ten archives, then load all ten.
+// Changes the record's first text field, so its archive's bytes change.
+void change(platform::Record& record, int round) {
+    for (const platform::Field& field : record.recordType().fields) {
+        if (field.kind != platform::FieldKind::Text || field.secret) continue;
+        field.access->set(record, Value("round " + std::to_string(round)));
+        return;
+    }
+}
+
+// Save all ten archives, each changed since the last save, then load all ten.
 void BM_RecordsSaveAndLoad(benchmark::State& state) {
     Fixture& f = fixture();
+    int round = 0;
     for (auto _ : state) {
-        for (const auto& [path, record] : f.state.records) platform::KeyedArchiver::archiveRootObject(*record, path);
+        ++round;
+        for (const auto& [path, record] : f.state.records) {
+            change(*record, round);
+            platform::KeyedArchiver::archiveRootObject(*record, path);
+        }
         for (const auto& [path, record] : f.state.records) {
             auto back = platform::KeyedUnarchiver::unarchiveFile(path, record->recordType());
             benchmark::DoNotOptimize(back);
@@ -219,6 +227,24 @@ void BM_RecordsSaveAndLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RecordsSaveAndLoad)->Unit(benchmark::kMicrosecond);
+
+// The save at quit (every slot archived, as when the application resigns
+// active): with nothing changed since the last save, each archive is
+// compared with its file and left alone; with every record changed, each is
+// written, flushed and renamed.
+void BM_SaveAtQuit(benchmark::State& state) {
+    Fixture& f = fixture();
+    const bool changed = state.range(0) != 0;
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (const auto& [path, record] : f.state.records) {
+            if (changed) change(*record, round);
+            platform::KeyedArchiver::archiveRootObject(*record, path);
+        }
+    }
+}
+BENCHMARK(BM_SaveAtQuit)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // libplist alone: build the ten property lists (as copies of finished
 // trees, the cheapest way to make the same nodes), serialise them and parse

@@ -1,15 +1,18 @@
 // The feed's heaviest record work: mapping a column of 600 articles from
 // the service's JSON reply, and archiving the article lists holding them
-// (to bytes and back), next to libplist alone writing and reading the
-// archive's bytes: the floor any keyed archive of that content stands on.
+// (to bytes, to their file and back) at 60, 600 and 3,000 articles, where
+// the time per article should stay flat; next to libplist alone writing and
+// reading the archive's bytes.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "bench/bench_directory.h"
 #include "core/models/earn_money_article_list_view_model.h"
 #include "earning/feed/article_list_respond_model.h"
 #include "platform/base/json.h"
+#include "platform/base/temporary_directory.h"
 #include "platform/foundation/keyed_archiver.h"
 #include "platform/foundation/property_list.h"
 #include "platform/records/json_mapping.h"
@@ -66,6 +69,24 @@ void BM_ArchiveColumn(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * articles);
 }
 BENCHMARK(BM_ArchiveColumn)->Arg(60)->Arg(600)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The feed cache's share of the save at quit: the archive of one column of
+// 60, 600 and 3,000 articles written to its file (one article's read count
+// changed each time, so the bytes differ and the file is replaced).
+void BM_SaveFeedCache(benchmark::State& state) {
+    const int articles = static_cast<int>(state.range(0));
+    auto lists = listsWithColumn(articles);
+    platform::TemporaryDirectory dir(benchDirectoryPrefix());
+    const auto path = dir.path() / "EarnMoneyArticleListViewModel.dat";
+    auto& first = *lists->EarnMoneyArticleListDataDictionary["7"].front();
+    long long round = 0;
+    for (auto _ : state) {
+        first.read_num = std::to_string(++round);
+        benchmark::DoNotOptimize(platform::KeyedArchiver::archiveRootObject(*lists, path));
+    }
+    state.SetItemsProcessed(state.iterations() * articles);
+}
+BENCHMARK(BM_SaveFeedCache)->Arg(60)->Arg(600)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 void BM_ArchiveAndReadBackColumn(benchmark::State& state) {
     auto lists = listsWithColumn();

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/foundation/archive_writer.h"
+#include "platform/foundation/binary_plist_writer.h"
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/property_list.h"
 #include "platform/records/json_mapping.h"
@@ -27,33 +28,32 @@ constexpr std::size_t kMinObjectReads = 4096;
 constexpr std::size_t kDecodedBytesPerArchiveByte = 8;
 constexpr std::size_t kMinDecodedBytes = 1u << 20;
 
-// Builds the "$objects" array.
+// Builds the "$objects" array: each object's UID is its place there. A
+// record or collection takes its place before its members, as the
+// platform's archiver numbers them.
 class Encoder {
 public:
-    Encoder() : objects_(plist_new_array()) { plist_array_append_item(objects_, plist_new_string("$null")); }
-    ~Encoder() {
-        if (objects_) plist_free(objects_);
-    }
-    Encoder(const Encoder&) = delete;
-    Encoder& operator=(const Encoder&) = delete;
+    using Ref = BinaryPlistWriter::Ref;
+
+    Encoder() { objects_.push_back(out_.text("$null")); }
 
     std::string finish(std::uint64_t rootUid) {
-        PlistNode archive(plist_new_dict());
-        plist_dict_set_item(archive.get(), "$version", plist_new_uint(100000));
-        plist_dict_set_item(archive.get(), "$archiver", plist_new_string("NSKeyedArchiver"));
-        plist_t top = plist_new_dict();
-        plist_dict_set_item(top, "root", plist_new_uid(rootUid));
-        plist_dict_set_item(archive.get(), "$top", top);
-        plist_dict_set_item(archive.get(), "$objects", objects_);
-        objects_ = nullptr;
-        return property_list::writeBinary(archive.get()).value_or(std::string());
+        BinaryPlistWriter::Entries top{{out_.text("root"), out_.uid(rootUid)}};
+        BinaryPlistWriter::Entries archive{
+            {out_.text("$version"), out_.integer(100000)},
+            {out_.text("$archiver"), out_.text("NSKeyedArchiver")},
+            {out_.text("$top"), out_.dictionary(top)},
+            {out_.text("$objects"), out_.array(objects_)},
+        };
+        return out_.finish(out_.dictionary(archive));
     }
 
     std::uint64_t encodeRecord(const Record& record) {
         const RecordType& type = record.recordType();
-        plist_t dict = plist_new_dict();
-        std::uint64_t uid = append(dict);
-        plist_dict_set_item(dict, "$class", plist_new_uid(classUid(type.name)));
+        auto [uid, dict] = place();
+        BinaryPlistWriter::Entries entries;
+        entries.reserve(type.fields.size() + 1);
+        entries.emplace_back(out_.text("$class"), out_.uid(classUid(type.name)));
         for (const Field& field : type.fields) {
             if (field.secret) continue;
             const auto& access = *field.access;
@@ -63,20 +63,18 @@ public:
             case FieldKind::Record: child = encodeRecord(*access.record(record)); break;
             case FieldKind::RecordList: child = encodeRecordList(access.records(record)); break;
             case FieldKind::RecordListDictionary: {
-                plist_t dict = plist_new_dict();
-                child = append(dict);
-                plist_t keys = plist_new_array();
-                plist_t members = plist_new_array();
+                auto [listsUid, lists] = place();
+                std::vector<Ref> keys;
+                std::vector<Ref> members;
                 for (const auto& [key, elements] : access.recordLists(record)) {
-                    plist_array_append_item(keys, plist_new_uid(encodeValue(Value(key))));
-                    plist_array_append_item(members, plist_new_uid(encodeRecordList(elements)));
+                    keys.push_back(out_.uid(encodeValue(Value(key))));
+                    members.push_back(out_.uid(encodeRecordList(elements)));
                 }
-                plist_dict_set_item(dict, "NS.keys", keys);
-                plist_dict_set_item(dict, "NS.objects", members);
-                plist_dict_set_item(dict, "$class", plist_new_uid(classUid("NSDictionary")));
+                fillCollection(lists, keys, members, "NSDictionary");
+                child = listsUid;
                 break;
             }
-            case FieldKind::Flag: child = append(plist_new_uint(access.get(record).boolean().value_or(false) ? 1 : 0)); break;
+            case FieldKind::Flag: child = append(out_.integer(access.get(record).boolean().value_or(false) ? 1 : 0)); break;
             default:
                 if (const Value* stored = access.valueIn(record)) {
                     child = encodeValue(*stored);
@@ -85,19 +83,19 @@ public:
                 }
                 break;
             }
-            plist_dict_set_item(dict, field.name.c_str(), plist_new_uid(child));
+            entries.emplace_back(out_.text(field.name), out_.uid(child));
         }
+        out_.fillDictionary(dict, entries);
         return uid;
     }
 
     // An NSArray of the records ($null for a missing one).
     std::uint64_t encodeRecordList(const std::vector<RecordPtr>& elements) {
-        plist_t list = plist_new_dict();
-        std::uint64_t uid = append(list);
-        plist_t members = plist_new_array();
-        for (const auto& element : elements) plist_array_append_item(members, plist_new_uid(element ? encodeRecord(*element) : 0));
-        plist_dict_set_item(list, "NS.objects", members);
-        plist_dict_set_item(list, "$class", plist_new_uid(classUid("NSArray")));
+        auto [uid, list] = place();
+        std::vector<Ref> members;
+        members.reserve(elements.size());
+        for (const auto& element : elements) members.push_back(out_.uid(element ? encodeRecord(*element) : 0));
+        fillCollection(list, {}, members, "NSArray");
         return uid;
     }
 
@@ -105,61 +103,67 @@ public:
         switch (value.kind()) {
         case Value::Kind::Null: return 0;
         case Value::Kind::Date: {
-            plist_t dict = plist_new_dict();
-            std::uint64_t uid = append(dict);
-            plist_dict_set_item(dict, "NS.time", plist_new_real(value.date()->secondsSince1970 - property_list::kEpoch2001));
-            plist_dict_set_item(dict, "$class", plist_new_uid(classUid("NSDate")));
+            auto [uid, dict] = place();
+            out_.fillDictionary(dict, {{out_.text("NS.time"), out_.real(value.date()->secondsSince1970 - property_list::kEpoch2001)},
+                                       {out_.text("$class"), out_.uid(classUid("NSDate"))}});
             return uid;
         }
         case Value::Kind::List: {
-            plist_t dict = plist_new_dict();
-            std::uint64_t uid = append(dict);
-            plist_t members = plist_new_array();
-            for (const Value& element : *value.list()) plist_array_append_item(members, plist_new_uid(encodeValue(element)));
-            plist_dict_set_item(dict, "NS.objects", members);
-            plist_dict_set_item(dict, "$class", plist_new_uid(classUid("NSArray")));
+            auto [uid, dict] = place();
+            std::vector<Ref> members;
+            members.reserve(value.list()->size());
+            for (const Value& element : *value.list()) members.push_back(out_.uid(encodeValue(element)));
+            fillCollection(dict, {}, members, "NSArray");
             return uid;
         }
         case Value::Kind::Dictionary: {
-            plist_t dict = plist_new_dict();
-            std::uint64_t uid = append(dict);
-            plist_t keys = plist_new_array();
-            plist_t members = plist_new_array();
+            auto [uid, dict] = place();
+            std::vector<Ref> keys;
+            std::vector<Ref> members;
             for (const auto& [key, element] : *value.dictionary()) {
-                plist_array_append_item(keys, plist_new_uid(encodeValue(Value(key))));
-                plist_array_append_item(members, plist_new_uid(encodeValue(element)));
+                keys.push_back(out_.uid(encodeValue(Value(key))));
+                members.push_back(out_.uid(encodeValue(element)));
             }
-            plist_dict_set_item(dict, "NS.keys", keys);
-            plist_dict_set_item(dict, "NS.objects", members);
-            plist_dict_set_item(dict, "$class", plist_new_uid(classUid("NSDictionary")));
+            fillCollection(dict, keys, members, "NSDictionary");
             return uid;
         }
-        default: return append(property_list::toNode(value).release());
+        default: return append(*out_.value(value));
         }
     }
 
 private:
-    std::uint64_t append(plist_t node) {
-        plist_array_append_item(objects_, node);
-        return count_++;
+    std::uint64_t append(Ref object) {
+        objects_.push_back(object);
+        return objects_.size() - 1;
+    }
+
+    // A UID and a dictionary to fill once its members have theirs.
+    std::pair<std::uint64_t, Ref> place() {
+        Ref dict = out_.reserve();
+        return {append(dict), dict};
+    }
+
+    // An NSArray ({NS.objects, $class}) or, with keys, an NSDictionary
+    // ({NS.keys, NS.objects, $class}).
+    void fillCollection(Ref dict, const std::vector<Ref>& keys, const std::vector<Ref>& members, const char* className) {
+        BinaryPlistWriter::Entries entries;
+        if (std::string_view(className) == "NSDictionary") entries.emplace_back(out_.text("NS.keys"), out_.array(keys));
+        entries.emplace_back(out_.text("NS.objects"), out_.array(members));
+        entries.emplace_back(out_.text("$class"), out_.uid(classUid(className)));
+        out_.fillDictionary(dict, entries);
     }
 
     std::uint64_t classUid(const std::string& name) {
         auto found = classes_.find(name);
         if (found != classes_.end()) return found->second;
-        plist_t entry = plist_new_dict();
-        plist_t chain = plist_new_array();
-        plist_array_append_item(chain, plist_new_string(name.c_str()));
-        plist_array_append_item(chain, plist_new_string("NSObject"));
-        plist_dict_set_item(entry, "$classes", chain);
-        plist_dict_set_item(entry, "$classname", plist_new_string(name.c_str()));
-        std::uint64_t uid = append(entry);
+        Ref chain = out_.array({out_.text(name), out_.text("NSObject")});
+        std::uint64_t uid = append(out_.dictionary({{out_.text("$classes"), chain}, {out_.text("$classname"), out_.text(name)}}));
         classes_.emplace(name, uid);
         return uid;
     }
 
-    plist_t objects_;
-    std::uint64_t count_ = 1;
+    BinaryPlistWriter out_;
+    std::vector<Ref> objects_;
     std::map<std::string, std::uint64_t> classes_;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/foundation/binary_plist_writer.h"
 #include "platform/foundation/property_list_check.h"
 
 namespace platform::property_list {
@@ -153,8 +154,10 @@ std::optional<std::string> writeBinary(plist_t node) {
 }
 
 std::optional<std::string> writeBinary(const Value& value) {
-    PlistNode node = toNode(value);
-    return writeBinary(node.get());
+    BinaryPlistWriter out;
+    auto top = out.value(value);
+    if (!top) return std::nullopt;
+    return out.finish(*top);
 }
 
 std::string writeXml(const Value& value) {

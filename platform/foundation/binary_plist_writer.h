@@ -1,0 +1,78 @@
+#pragma once
+// Writes binary property lists ("bplist00") from a flat table of objects,
+// in time that grows with the number of objects. (libplist's writer looks
+// every node up in a hash table of fixed size, so saving the feed cache took
+// time growing with the square of its articles.) Texts, integers and UIDs
+// are written once however often they are used, as the platform's writer does.
+//
+//     BinaryPlistWriter out;
+//     auto list = out.array({out.text("a"), out.integer(1)});
+//     std::string bytes = out.finish(out.dictionary({{out.text("list"), list}}));
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/base/value.h"
+
+namespace platform {
+
+class BinaryPlistWriter {
+public:
+    // An object of the table.
+    using Ref = std::uint32_t;
+    using Entries = std::vector<std::pair<Ref, Ref>>;  // key (a text) and value
+
+    Ref text(std::string_view utf8);
+    Ref integer(std::int64_t value);
+    Ref real(double value);
+    Ref boolean(bool value);
+    Ref date(double secondsSince2001);
+    Ref data(const Bytes& bytes);
+    Ref uid(std::uint64_t value);
+    Ref array(const std::vector<Ref>& members);
+    Ref dictionary(const Entries& entries);
+    // A value (dates as dates, null members of lists and dictionaries left
+    // out); nullopt for a null value.
+    std::optional<Ref> value(const Value& value);
+
+    // A container whose members are known only later (an archive's object
+    // table grows while its members are being made): reserve it, then fill it once.
+    Ref reserve();
+    void fillArray(Ref container, const std::vector<Ref>& members);
+    void fillDictionary(Ref container, const Entries& entries);
+
+    // The property list's bytes with `top` as its top object.
+    std::string finish(Ref top) const;
+
+private:
+    enum class Kind : std::uint8_t { Empty, Text, Integer, Real, Bool, Date, Data, Uid, Array, Dictionary };
+    struct Object {
+        Kind kind = Kind::Empty;
+        std::uint64_t scalar = 0;       // integer, UID, bool, or the bits of a real or date
+        const char* bytes = nullptr;    // texts and data, kept in the arena
+        std::size_t at = 0;             // containers: first member in refs_
+        std::size_t length = 0;         // bytes of text or data; members (entries) of a container
+    };
+
+    Ref add(const Object& object);
+    Ref unique(std::unordered_map<std::uint64_t, Ref>& index, Kind kind, std::uint64_t scalar);
+    // A copy of the bytes that stays where it is while the writer lives.
+    std::string_view keep(std::string_view bytes);
+    void writeObject(std::string& out, const Object& object, std::size_t refSize) const;
+
+    std::vector<Object> objects_;
+    std::vector<Ref> refs_;
+    std::vector<std::unique_ptr<char[]>> arena_;
+    std::size_t arenaLeft_ = 0;
+    std::unordered_map<std::string_view, Ref> texts_;  // views into the arena
+    std::unordered_map<std::uint64_t, Ref> integers_;
+    std::unordered_map<std::uint64_t, Ref> uids_;
+};
+
+}  // namespace platform
