@@ -17,6 +17,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "services/services.h"
+#include "tests/support/stand_in_services.h"
 
 using namespace pelvar;
 using namespace pelvar::feed_testing;
@@ -31,20 +32,15 @@ protected:
     void SetUp() override {
         FeedStateTest::SetUp();
         platform::RunLoop::resetMainVirtual(kStart);
-        std::string error;
-        services_ = services::Services::start({}, &error);
-        ASSERT_TRUE(services_) << error;
-        services_->control().setClock(kStart);
-        auto settings = Settings::parse(services_->settings().dump());
-        ASSERT_TRUE(settings.settings) << settings.error;
-        Settings::setCurrent(*settings.settings);
+        ASSERT_TRUE(services_.running());
+        services_.control().setClock(kStart);
+        Settings::setCurrent(services_.settings());
         window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
         window->makeKeyAndVisible();
     }
     void TearDown() override {
         platform::RunLoop::main().settle(10);
-        platform::HttpClient::shared().closeIdleConnections();
-        if (services_) services_->stop();
+        services_.stop();
         FeedStateTest::TearDown();
     }
 
@@ -59,7 +55,7 @@ protected:
         return *ArticleFeedCache::columnKey(*feed.tags().at(index));
     }
 
-    std::unique_ptr<services::Services> services_;
+    test_support::StandInServices services_;
     std::shared_ptr<platform::Window> window;
 };
 
@@ -108,8 +104,7 @@ TEST_F(FeedScreenTest, ABarTapScrollsToTheColumnAndLoadsItOnce) {
 TEST_F(FeedScreenTest, OfflineRestartShowsCachedFeedWithoutError) {
     openFeed();
     window->setRootViewController(nullptr);
-    platform::HttpClient::shared().closeIdleConnections();
-    services_->stop();
+    services_.stop();
     restart();
     platform::RunLoop::main().advance(86400 * 2);
     auto feed = openFeed();
@@ -150,15 +145,15 @@ TEST_F(FeedScreenTest, AColumnReplyWithoutAUsableColumnIsAFailure) {
     auto& columns = *GlobalInfo::getInstance().earnMoneyArticleTypeListModel();
     // First start: nothing is stored, the error label and the reload button show.
     for (const auto& fault : faults) {
-        services_->control().setFault("/api/article/column", fault);
+        services_.control().setFault("/api/article/column", fault);
         auto feed = openFeed();
         EXPECT_TRUE(feed->tags().empty());
         EXPECT_EQ(columns.lastUpDateTimeString.textOr(), "");
         EXPECT_FALSE(feed->errorLabel()->isHidden());
         EXPECT_FALSE(feed->reloadBtn()->isHidden());
     }
-    EXPECT_EQ(services_->control().requests("/api/article/column").size(), faults.size());
-    services_->control().clearFaults();
+    EXPECT_EQ(services_.control().requests("/api/article/column").size(), faults.size());
+    services_.control().clearFaults();
     openFeed();
     ASSERT_EQ(columns.articleTypeList.size(), 4u);
     const platform::Value loaded = columns.lastUpDateTimeString;
@@ -166,14 +161,14 @@ TEST_F(FeedScreenTest, AColumnReplyWithoutAUsableColumnIsAFailure) {
     // A day later: the cached columns and their date stay, without the label.
     platform::RunLoop::main().advance(86400 * 2);
     for (const auto& fault : faults) {
-        services_->control().setFault("/api/article/column", fault);
+        services_.control().setFault("/api/article/column", fault);
         auto feed = openFeed();
         EXPECT_EQ(feed->tags().size(), 4u);
         EXPECT_EQ(columns.articleTypeList.size(), 4u);
         EXPECT_EQ(columns.lastUpDateTimeString, loaded);
         EXPECT_TRUE(feed->errorLabel()->isHidden());
     }
-    EXPECT_EQ(services_->control().requests("/api/article/column").size(), 2 * faults.size() + 1);
+    EXPECT_EQ(services_.control().requests("/api/article/column").size(), 2 * faults.size() + 1);
 }
 
 TEST_F(FeedScreenTest, TheBarFollowsTheSwipeHalfwayBetweenTwoColumns) {
@@ -194,7 +189,7 @@ TEST_F(FeedScreenTest, ALoadMoreReplyWithoutTheSuccessCodeEndsTheFootersLoading)
     auto list = feed->listWithTag(1);
     ASSERT_TRUE(list && list->hasFooter());
     // Resolved as a success by the client, yet its code is not "200".
-    services_->control().setFault("/api/article", services::Fault::envelope(R"({"err_code":0,"msg":"","data":{"list":[]}})", 1));
+    services_.control().setFault("/api/article", services::Fault::envelope(R"({"err_code":0,"msg":"","data":{"list":[]}})", 1));
     list->setContentOffset({0, list->maximumOffset().y});
     platform::Finger::drag(*list, {0, -60}, 4);
     EXPECT_EQ(list->footerState(), ArticleTableView::FooterState::Loading);
@@ -209,7 +204,7 @@ TEST_F(FeedScreenTest, ALoadMoreReplyWithoutTheSuccessCodeEndsTheFootersLoading)
 
 TEST_F(FeedScreenTest, FirstPageOfWrongTypesStoresAnEmptyList) {
     auto feed = openFeed();
-    services_->control().setFault("/api/article", services::Fault::envelope(R"({"code":"200","data":{"list":"x","count":[1]}})", 1));
+    services_.control().setFault("/api/article", services::Fault::envelope(R"({"code":"200","data":{"list":"x","count":[1]}})", 1));
     feed->getArticleListWithTag(1);
     settle();
     ASSERT_NE(ArticleFeedCache::articles(keyOf(*feed, 0)), nullptr);
@@ -222,7 +217,7 @@ TEST_F(FeedScreenTest, AnUnreadablePageShowsTheApplicationsTextNotTheParsers) {
     auto feed = openFeed();
     std::vector<std::string> logged;
     NetworkLog::setSink([&](const std::string& line) { logged.push_back(line); });
-    services_->control().setFault("/api/article", services::Fault::nonJson(R"({"code":200,"data":{"count":1e999}})", 1));
+    services_.control().setFault("/api/article", services::Fault::nonJson(R"({"code":200,"data":{"count":1e999}})", 1));
     feed->getArticleListWithTag(1);
     settle();
     NetworkLog::setSink(nullptr);
