@@ -56,7 +56,7 @@ std::unique_ptr<StandInServices> StandInServices::start(const std::filesystem::p
         error = "cannot start the stand-in services: " + reason;
         return nullptr;
     }
-    auto value = platform::json::parse(running->settings().dump(), &reason);
+    auto value = platform::json::parse(running->settingsText(), &reason);
     if (!value) {
         error = "the stand-in services gave unreadable settings: " + reason;
         return nullptr;

@@ -5,6 +5,7 @@
 // and with 4 clients logging in, and the logins a second.
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 #include <httplib.h>
 
 #include <atomic>

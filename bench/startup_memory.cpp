@@ -56,7 +56,7 @@ void BM_PeakMemoryAfterStartupAndDemoLogin(benchmark::State& state) {
             state.SkipWithError("the stand-in services did not start");
             break;
         }
-        auto parsed = platform::json::parse(stand->settings().dump());
+        auto parsed = platform::json::parse(stand->settingsText());
         auto settings = parsed ? pelvar::Settings::fromValue(*parsed).settings : std::nullopt;
         if (!settings) {
             state.SkipWithError("no settings from the stand-in services");

@@ -1,4 +1,5 @@
 #include "services/articles.h"
+#include <nlohmann/json.hpp>
 
 #include "services/control.h"
 

@@ -13,6 +13,7 @@
 // Without a settings file the control side is off.
 
 #include <csignal>
+#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace services {
 
 bool isKnownMessageType(const std::string& type) {

@@ -1,6 +1,7 @@
 #include "services/services.h"
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <thread>
@@ -129,6 +130,8 @@ nlohmann::json Services::settings() const {
 }
 
 const std::string& Services::controlToken() const { return impl_->options.controlToken; }
+
+std::string Services::settingsText() const { return settings().dump(); }
 
 Control& Services::control() { return impl_->control; }
 

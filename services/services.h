@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "services/control.h"
 #include "services/settings.h"
@@ -59,6 +59,8 @@ public:
 
     // The settings object the application should use to talk to these services.
     nlohmann::json settings() const;
+    // The same as JSON text, for callers that need no JSON library.
+    std::string settingsText() const;
     // What the control side over HTTP asks for in "X-Control-Token".
     const std::string& controlToken() const;
 

@@ -1,5 +1,7 @@
 #include "services/settings.h"
 
+#include <nlohmann/json.hpp>
+
 namespace services {
 namespace {
 

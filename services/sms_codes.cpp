@@ -1,4 +1,5 @@
 #include "services/sms_codes.h"
+#include "services/reply.h"
 
 #include "services/digest.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "services/database.h"
-#include "services/reply.h"
-
 namespace services {
+
+struct Reply;
 
 inline constexpr std::int64_t kSmsCodeLifetime = 600;
 inline constexpr int kSmsWrongTries = 5;

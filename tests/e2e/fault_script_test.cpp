@@ -10,6 +10,7 @@
 //                                 directory (offline: with no service reachable)
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>

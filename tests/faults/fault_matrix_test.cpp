@@ -7,6 +7,7 @@
 // nothing stored on the device has changed.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <map>

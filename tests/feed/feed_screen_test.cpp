@@ -1,6 +1,7 @@
 // The feed screen against the stand-in content service (demo columns of
 // 45, 30, 5 and 0 articles), in this process on a free loopback port.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/network_util_log.h"
 #include "core/settings.h"

@@ -5,6 +5,7 @@
 // through the account service, as the login screen does.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>

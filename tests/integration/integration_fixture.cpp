@@ -1,4 +1,5 @@
 #include "integration_fixture.h"
+#include <nlohmann/json.hpp>
 
 #include "services/seed.h"
 

@@ -6,6 +6,7 @@
 // holds the screen under test.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/messages/unread_message_manager.h"
 #include "core/models/dictionary_data_model.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "services/digest.h"
 #include "services/settings.h"
 #include "services/signature.h"

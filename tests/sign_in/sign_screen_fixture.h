@@ -5,6 +5,7 @@
 // account logged in on this device.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>

@@ -38,7 +38,7 @@ public:
 
     // The application's settings for these services (their addresses, salt and keys).
     Settings settings() const {
-        auto parsed = Settings::parse(services_->settings().dump());
+        auto parsed = Settings::parse(services_->settingsText());
         if (!parsed.settings) ADD_FAILURE() << "the stand-in's settings do not parse: " << parsed.error;
         return parsed.settings ? *parsed.settings : Settings{};
     }

@@ -3,6 +3,7 @@
 // and a page the service fails to deliver.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
