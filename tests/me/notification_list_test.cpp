@@ -176,7 +176,9 @@ TEST_F(NotificationListTest, EmptyStoreShowsTheEmptyLabel) {
 TEST_F(NotificationListTest, TheStoredNotificationsShowBeforeTheFetchReplies) {
     logInFromTopCell();
     stand.control().setFault("/api/msg/newmsg", services::Fault::hold(1));
-    tapRow(1, 0);
+    // Not settled: the list's fetch stays held until released below.
+    table().tapRow({1, 0});
+    platform::RunLoop::main().runUntilIdle();
     ASSERT_TRUE(stand.control().waitUntilHeld("/api/msg/newmsg"));
     auto list = std::dynamic_pointer_cast<MessageNotificationViewController>(topOfMe());
     ASSERT_TRUE(list);
