@@ -13,6 +13,15 @@
 namespace platform {
 namespace {
 
+// A control character (a line break above all) would end the Cookie header
+// early and let the rest be read as another header: such a cookie is refused.
+bool hasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
 std::string trim(const std::string& text) {
     auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
@@ -78,7 +87,7 @@ std::optional<Cookie> CookieStorage::parseSetCookie(const std::string& value, co
     Cookie cookie;
     cookie.name = trim(pieces.front().substr(0, equals));
     cookie.value = trim(pieces.front().substr(equals + 1));
-    if (cookie.name.empty()) return std::nullopt;
+    if (cookie.name.empty() || hasControlCharacter(cookie.name) || hasControlCharacter(cookie.value)) return std::nullopt;
 
     std::optional<double> maxAgeExpiry;
     std::optional<double> expiresDate;
@@ -125,6 +134,7 @@ bool CookieStorage::matches(const Cookie& cookie, const Url& url) {
 }
 
 void CookieStorage::setCookie(const Cookie& cookie) {
+    if (hasControlCharacter(cookie.name) || hasControlCharacter(cookie.value)) return;
     double current = now();
     std::lock_guard guard(mutex_);
     auto slot = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) { return c.sameSlot(cookie); });

@@ -58,6 +58,19 @@ TEST_F(CookieStorageTest, RefusesMalformedAndForeignCookies) {
     EXPECT_TRUE(CookieStorage::parseSetCookie("a=b; Domain=127.0.0.1", ip, 0));
 }
 
+TEST_F(CookieStorageTest, ACookieWithALineBreakIsNeverKeptNorSent) {
+    // Sent back, "va\r\nX-Injected: 1" would end the Cookie header and add one.
+    receive("name=va\r\nX-Injected: 1", "http://content.example/");
+    receive("na\x01me=v", "http://content.example/");
+    Cookie set;
+    set.name = "vorn_baseinfo";
+    set.value = "abc\ndef";
+    set.domain = "content.example";
+    storage().setCookie(set);
+    EXPECT_TRUE(storage().cookies().empty());
+    EXPECT_EQ(header("http://content.example/"), "(none)");
+}
+
 TEST_F(CookieStorageTest, SendsOnlyWhatMatchesHostPathAndScheme) {
     receive("site=1; Domain=example.test; Path=/", "http://www.example.test/");
     receive("host=2; Path=/", "http://www.example.test/");
