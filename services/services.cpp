@@ -13,6 +13,17 @@
 #include "services/seed.h"
 
 namespace services {
+namespace {
+
+// A request with neither Content-Length nor Transfer-Encoding has no body.
+// httplib would read such a POST's body up to the end of the connection, so a
+// client that sends none and waits for the answer met the read time-out and a
+// 400 instead of the handler.
+bool hasNoBody(const httplib::Request& request) {
+    return !request.has_header("Content-Length") && !request.has_header("Transfer-Encoding");
+}
+
+}  // namespace
 
 struct Services::Impl {
     Impl(ServicesOptions opts, Database db)
@@ -46,6 +57,11 @@ struct Services::Impl {
         };
         server.Get(".*", handler);
         server.Post(".*", handler);
+        server.set_pre_routing_handler([this, kind](const httplib::Request& request, httplib::Response& response) {
+            if (request.method != "POST" || !hasNoBody(request)) return httplib::Server::HandlerResponse::Unhandled;
+            serve(kind, request, response);
+            return httplib::Server::HandlerResponse::Handled;
+        });
         // Replies go out at once instead of waiting for the peer's delayed
         // acknowledgement, and a connection is kept only while requests follow
         // each other closely: stopping the services never waits out an idle

@@ -1,4 +1,9 @@
 #include "services/control_http.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include "services/seed.h"
 #include "services_fixture.h"
 
@@ -30,7 +35,46 @@ protected:
     }
 };
 
+// Sends `text` on a fresh connection and answers everything read until the
+// service closes it.
+std::string exchange(int port, const std::string& text) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return answer;
+}
+
 }  // namespace
+
+TEST_F(ControlOverHttp, APostWithoutABodyReachesTheHandler) {
+    control().setClock(1'800'000'000);
+    post(ServiceKind::Account, "/api/user/check_reg", {{"phone", "13700000001"}});
+    ASSERT_EQ(control().requests().size(), 1u);
+    // No Content-Length, no Transfer-Encoding: what `curl -X POST` sends.
+    const std::string headers = " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nX-Control-Token: " +
+                                services().controlToken() + "\r\n\r\n";
+    for (const char* target : {"/control/clock?advance=60", "/control/requests/clear"}) {
+        const std::string answer = exchange(services().accountPort(), std::string("POST ") + target + headers);
+        EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << target << ":\n" << answer;
+        EXPECT_NE(answer.find("\"ok\":true"), std::string::npos) << target << ":\n" << answer;
+    }
+    EXPECT_DOUBLE_EQ(control().now(), 1'800'000'060);
+    EXPECT_TRUE(control().requests().empty());
+    // Without the token the handler still refuses it.
+    EXPECT_NE(exchange(services().accountPort(), "POST /control/reset HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                  .find("HTTP/1.1 401"),
+              std::string::npos);
+    EXPECT_TRUE(control().userByPhone(demo::kFirstPhone));
+}
 
 TEST_F(ControlOverHttp, AnswersOnlyTheServicesToken) {
     const std::string token = services().controlToken();
