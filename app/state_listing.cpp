@@ -4,18 +4,28 @@
 #include "platform/records/record_ops.h"
 
 namespace pelvar::shell {
+namespace {
+
+std::string block(const std::string& slot, const platform::RecordPtr& record) {
+    if (!record) return slot + ": null\n";
+    std::string out = slot + ": " + record->recordType().name + "\n";
+    for (const auto& [name, text] : platform::describeFields(*record)) out += "  " + name + ": " + text + "\n";
+    return out;
+}
+
+}  // namespace
 
 std::string stateListing() {
     std::string listing;
     for (const auto& [slot, record] : GlobalInfo::getInstance().slots()) {
-        listing += slot + ": " + (record ? platform::describe(*record) : std::string("null")) + "\n";
+        listing += (listing.empty() ? "" : "\n") + block(slot, record);
     }
     return listing;
 }
 
 std::optional<std::string> stateRecord(const std::string& name) {
     for (const auto& [slot, record] : GlobalInfo::getInstance().slots()) {
-        if (slot == name) return slot + ": " + (record ? platform::describe(*record) : std::string("null")) + "\n";
+        if (slot == name) return block(slot, record);
     }
     return std::nullopt;
 }

@@ -1,6 +1,12 @@
 #pragma once
-// The `state` command's listing: every slot of the global state with the
-// fields of the record it holds, one slot a line.
+// The `state` command's listing: every slot of the global state as a block,
+// the slot's name and record type as its heading, then the record's fields,
+// one a line. Blocks are parted by an empty line.
+//
+//   userModel: UserModel
+//     username: "13800000000"
+//     password: (hidden)
+//     isLogin: true
 
 #include <optional>
 #include <string>
@@ -9,7 +15,7 @@
 namespace pelvar::shell {
 
 std::string stateListing();
-// The line of the record `name`; nothing when the state has no such record.
+// The block of the record `name`; nothing when the state has no such record.
 std::optional<std::string> stateRecord(const std::string& name);
 // The records' names, for error messages and completion.
 std::vector<std::string> stateRecordNames();

@@ -103,41 +103,47 @@ Value recordToValue(const Record& record, bool includeSecrets) {
     return out;
 }
 
+std::vector<std::pair<std::string, std::string>> describeFields(const Record& record) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Field& field : record.recordType().fields) {
+        const auto& access = *field.access;
+        std::string text;
+        if (field.secret) {
+            text = access.hasValue(record) ? "(hidden)" : "null";
+        } else {
+            switch (field.kind) {
+            case FieldKind::Record: {
+                RecordPtr nested = access.record(record);
+                text = nested ? describe(*nested) : "null";
+                break;
+            }
+            case FieldKind::RecordList: text = describeList(access.records(record)); break;
+            case FieldKind::RecordListDictionary: {
+                text = "{";
+                bool firstKey = true;
+                for (const auto& [key, elements] : access.recordLists(record)) {
+                    text += firstKey ? "" : ", ";
+                    firstKey = false;
+                    text += key + ": " + describeList(elements);
+                }
+                text += "}";
+                break;
+            }
+            default: text = access.get(record).description(); break;
+            }
+        }
+        out.emplace_back(field.name, std::move(text));
+    }
+    return out;
+}
+
 std::string describe(const Record& record) {
-    const RecordType& type = record.recordType();
-    std::string out = type.name + " {";
+    std::string out = record.recordType().name + " {";
     bool first = true;
-    for (const Field& field : type.fields) {
+    for (const auto& [name, text] : describeFields(record)) {
         out += first ? "" : ", ";
         first = false;
-        out += field.name + ": ";
-        const auto& access = *field.access;
-        if (field.secret) {
-            out += access.hasValue(record) ? "(hidden)" : "null";
-            continue;
-        }
-        switch (field.kind) {
-        case FieldKind::Record: {
-            RecordPtr nested = access.record(record);
-            out += nested ? describe(*nested) : "null";
-            break;
-        }
-        case FieldKind::RecordList: out += describeList(access.records(record)); break;
-        case FieldKind::RecordListDictionary: {
-            out += "{";
-            bool firstKey = true;
-            for (const auto& [key, elements] : access.recordLists(record)) {
-                out += firstKey ? "" : ", ";
-                firstKey = false;
-                out += key + ": " + describeList(elements);
-            }
-            out += "}";
-            break;
-        }
-        default:
-            out += access.get(record).description();
-            break;
-        }
+        out += name + ": " + text;
     }
     return out + "}";
 }

@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/records/record.h"
 
@@ -25,6 +27,8 @@ Value recordToValue(const Record& record, bool includeSecrets = false);
 // One line for logs and the device shell's state listing:
 // `UserModel {username: "13800000000", password: (hidden), uid: null, isLogin: true}`.
 std::string describe(const Record& record);
+// Each field's name with its value as describe() writes it, in field order.
+std::vector<std::pair<std::string, std::string>> describeFields(const Record& record);
 
 // Typed view of a record pointer (nullptr when it is of another type).
 template <class R>
