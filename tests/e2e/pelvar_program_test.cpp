@@ -201,6 +201,21 @@ TEST_F(PelvarProgram, AnAccountRegisteredInOneRunLogsInTheNext) {
     EXPECT_EQ(second.exitCode, 0) << second.err << second.out;
 }
 
+TEST_F(PelvarProgram, MoneyWithdrawnInOneRunStaysWithdrawnInTheNext) {
+    auto first = script(
+        "tap enter\ntap 收入\ntype 请输入手机号 13800000001\ntype 请输入密码 123456\ntap 登录\n"
+        "alert 确定\nalert 确定\ntap 收入\nexpect 15.50\n"
+        "tap 我要提现\nalert 微信红包提现\nexpect 微信提现\ntap choseTextFile\ntap 完成\nexpect 10\n"
+        "tap 申请提现\nexpect 提现申请成功\nexpect 5.50\nquit\n");
+    ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
+    // Logged out and in again, the balance is the services' own once more.
+    auto second = script(
+        "tap 我的\ntap 退出登录\nalert 确定\nexpect-state isLogin: false\ntap 收入\n"
+        "type 请输入手机号 13800000001\ntype 请输入密码 123456\ntap 登录\nexpect-state isLogin: true\n"
+        "tap 收入\nexpect 5.50\nexpect-not 15.50\nquit\n");
+    EXPECT_EQ(second.exitCode, 0) << second.err << second.out;
+}
+
 TEST_F(PelvarProgram, AServicesStateThatCannotBeReadStartsOverWithOneLine) {
     auto first = script("quit\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
