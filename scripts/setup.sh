@@ -6,6 +6,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libplist-dev libsqlite3-dev libssl-dev
   libcpp-httplib-dev libturbojpeg0-dev libpng-dev libgumbo-dev libreadline-dev
   libqrencode-dev libzbar-dev libhowardhinnant-date-dev tzdata
+  libcairo2-dev libpango1.0-dev fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 missing=()

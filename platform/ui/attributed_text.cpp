@@ -5,7 +5,7 @@
 namespace platform {
 
 AttributedText::AttributedText(std::string t, TextAttributes whole) : text(std::move(t)) {
-    if (whole.font || whole.color) runs.push_back({0, length(), whole});
+    if (whole.font || whole.color || whole.underline) runs.push_back({0, length(), whole});
 }
 
 std::size_t AttributedText::length() const { return decodeUtf8(text).size(); }
@@ -22,6 +22,7 @@ TextAttributes AttributedText::attributesAt(std::size_t index) const {
         if (index < r.location || index >= r.location + r.length) continue;
         if (r.attributes.font) out.font = r.attributes.font;
         if (r.attributes.color) out.color = r.attributes.color;
+        if (r.attributes.underline) out.underline = r.attributes.underline;
     }
     return out;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Text with attributes (font, colour) over ranges of characters.
+// Text with attributes (font, colour, underline) over ranges of characters.
 
 #include <optional>
 #include <string>
@@ -13,6 +13,7 @@ namespace platform {
 struct TextAttributes {
     std::optional<Font> font;
     std::optional<Color> color;
+    std::optional<bool> underline = std::nullopt;  // defaulted: {font, colour} stays a complete initialiser
     friend bool operator==(const TextAttributes&, const TextAttributes&) = default;
 };
 

@@ -1,0 +1,304 @@
+// Screens drawn as pictures, read back where the views lie: colours at
+// frames, ink inside a label and none outside it, hidden and translucent
+// views, pictures by content mode, alerts over the screen, Chinese text as
+// glyphs on the lines the platform's measure gives, and bad geometry and
+// pictures drawn or skipped without harm.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/kit/image_codec.h"
+#include "platform/render/screen_renderer.h"
+#include "platform/ui/alert_view.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/scroll_view.h"
+#include "tests/ui/ui_test_fixture.h"
+
+namespace platform::render {
+namespace {
+
+bool near(Pixel p, int r, int g, int b, int tolerance = 3) {
+    return std::abs(p.red - r) <= tolerance && std::abs(p.green - g) <= tolerance && std::abs(p.blue - b) <= tolerance;
+}
+bool white(Pixel p) { return near(p, 255, 255, 255, 0); }
+// A pixel where text (or anything dark) was drawn.
+bool ink(Pixel p) { return p.red < 200 || p.green < 200 || p.blue < 200; }
+
+// Ink pixels within `area` (points) of the picture.
+int inkIn(const Picture& picture, Rect area) {
+    int count = 0;
+    const double s = picture.scale();
+    for (int y = static_cast<int>(area.minY() * s); y < static_cast<int>(area.maxY() * s); ++y)
+        for (int x = static_cast<int>(area.minX() * s); x < static_cast<int>(area.maxX() * s); ++x) count += ink(picture.pixel(x, y));
+    return count;
+}
+
+// Ink pixels anywhere outside `area`.
+int inkOutside(const Picture& picture, Rect area) {
+    const double s = picture.scale();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (!area.contains({(x + 0.5) / s, (y + 0.5) / s})) count += ink(picture.pixel(x, y));
+    return count;
+}
+
+// Runs of pixel rows with ink inside `area`: the lines of text drawn there.
+int inkBands(const Picture& picture, Rect area) {
+    const double s = picture.scale();
+    int bands = 0;
+    bool inBand = false;
+    for (int y = static_cast<int>(area.minY() * s); y < static_cast<int>(area.maxY() * s); ++y) {
+        bool any = false;
+        for (int x = static_cast<int>(area.minX() * s); x < static_cast<int>(area.maxX() * s) && !any; ++x)
+            any = ink(picture.pixel(x, y));
+        if (any && !inBand) ++bands;
+        inBand = any;
+    }
+    return bands;
+}
+
+std::shared_ptr<View> box(Rect frame, Color color) {
+    auto view = std::make_shared<View>(frame);
+    view->setBackgroundColor(color);
+    return view;
+}
+
+std::shared_ptr<Label> label(Rect frame, const std::string& text, int lines = 1) {
+    auto view = std::make_shared<Label>(frame);
+    view->setText(text);
+    view->setNumberOfLines(lines);
+    return view;
+}
+
+// A picture of 4 x 2 pixels: red on the left half, blue on the right.
+Image halves() {
+    Bitmap bitmap{4, 2, {}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const bool left = x < 2;
+            bitmap.rgba.insert(bitmap.rgba.end(), {std::uint8_t(left ? 255 : 0), 0, std::uint8_t(left ? 0 : 255), 255});
+        }
+    return Image::fromBitmap(std::move(bitmap));
+}
+
+class RenderTest : public testing::UiTest {
+protected:
+    Picture draw() { return renderer.render(window.get()); }
+    ScreenRenderer renderer;
+};
+
+TEST_F(RenderTest, PictureHasTheScreenSizeAtItsScale) {
+    Picture picture = draw();
+    EXPECT_EQ(picture.width(), static_cast<int>(Screen::main().size().width * 2));
+    EXPECT_EQ(picture.height(), static_cast<int>(Screen::main().size().height * 2));
+    EXPECT_TRUE(white(picture.pixel(10, 10)));
+    EXPECT_EQ(renderer.render(nullptr, 1.0).width(), static_cast<int>(Screen::main().size().width));
+}
+
+TEST_F(RenderTest, ViewsAtTheirFramesWithCornersClipsAndScrollOffsets) {
+    // The tab bar's red dot: a 10-point square with a corner radius of 5.
+    auto dot = box({100, 100, 10, 10}, Color::redColor());
+    dot->layer().setCornerRadius(5);
+    window->addSubview(dot);
+    // A view that clips a wider child.
+    auto clip = box({0, 200, 50, 50}, Color::whiteColor());
+    clip->setClipsToBounds(true);
+    clip->addSubview(box({0, 0, 200, 50}, Color::rgb(0, 200, 0)));
+    window->addSubview(clip);
+    // A list scrolled by 100 points shows its row at 100 at its top.
+    auto list = std::make_shared<ScrollView>(Rect{200, 200, 100, 100});
+    list->setContentSize({100, 400});
+    list->addSubview(box({0, 100, 100, 20}, Color::rgb(0, 0, 200)));
+    list->setContentOffset({0, 100});
+    window->addSubview(list);
+    // A border over a clear view.
+    auto framed = std::make_shared<View>(Rect{20, 300, 60, 60});
+    framed->layer().setBorderWidth(4);
+    framed->layer().setBorderColor(Color::rgb(0, 0, 255));
+    window->addSubview(framed);
+
+    Picture picture = draw();
+    EXPECT_TRUE(near(picture.pixelAtPoint(105, 105), 255, 0, 0));
+    EXPECT_TRUE(white(picture.pixelAtPoint(100.2, 100.2))) << "the rounded corner is not filled";
+    EXPECT_TRUE(white(picture.pixelAtPoint(111, 105)));
+    EXPECT_TRUE(near(picture.pixelAtPoint(25, 225), 0, 200, 0));
+    EXPECT_TRUE(white(picture.pixelAtPoint(100, 225))) << "clipped away";
+    EXPECT_TRUE(near(picture.pixelAtPoint(250, 205), 0, 0, 200));
+    EXPECT_TRUE(white(picture.pixelAtPoint(250, 225)));
+    EXPECT_TRUE(near(picture.pixelAtPoint(21, 330), 0, 0, 255));
+    EXPECT_TRUE(white(picture.pixelAtPoint(50, 330)));
+}
+
+TEST_F(RenderTest, HiddenViewsAreNotDrawnAndHalfAlphaBlends) {
+    auto hidden = box({10, 10, 40, 40}, Color::black());
+    hidden->setHidden(true);
+    window->addSubview(hidden);
+    auto inHidden = box({0, 0, 40, 40}, Color::black());
+    auto hiddenParent = std::make_shared<View>(Rect{60, 10, 40, 40});
+    hiddenParent->setHidden(true);
+    hiddenParent->addSubview(inHidden);
+    window->addSubview(hiddenParent);
+    auto half = box({110, 10, 40, 40}, Color::black());
+    half->setAlpha(0.5);
+    window->addSubview(half);
+    // A translucent view with a child is blended once, child included.
+    auto halfParent = box({160, 10, 40, 40}, Color::black());
+    halfParent->setAlpha(0.5);
+    halfParent->addSubview(box({0, 0, 20, 40}, Color::redColor()));
+    window->addSubview(halfParent);
+
+    Picture picture = draw();
+    EXPECT_TRUE(white(picture.pixelAtPoint(30, 30)));
+    EXPECT_TRUE(white(picture.pixelAtPoint(80, 30)));
+    EXPECT_TRUE(near(picture.pixelAtPoint(130, 30), 128, 128, 128, 2));
+    EXPECT_TRUE(near(picture.pixelAtPoint(165, 30), 255, 128, 128, 2));
+    EXPECT_TRUE(near(picture.pixelAtPoint(190, 30), 128, 128, 128, 2));
+}
+
+TEST_F(RenderTest, LabelInkStaysInsideItsFrame) {
+    const Rect frame{20, 100, 120, 30};
+    // Wider than the frame: cut with an ellipsis, never drawn past it.
+    window->addSubview(label(frame, "推荐阅读 Pelvar earns while you share and read"));
+    Picture picture = draw();
+    EXPECT_GT(inkIn(picture, frame), 100);
+    EXPECT_EQ(inkOutside(picture, frame), 0);
+}
+
+TEST_F(RenderTest, TextIsDrawnOnTheLinesThePlatformMeasures) {
+    struct Case {
+        const char* text;
+        double width;
+        std::size_t lines;
+    };
+    for (Case c : {Case{"签到领红包", 200, 1}, Case{"这是一段需要折成两行的中文文字", 150, 2},
+                   Case{"邀请好友一起赚钱，好友每次分享你都有收益，越多越好", 200, 3}}) {
+        SCOPED_TRACE(c.text);
+        for (const auto& child : std::vector<std::shared_ptr<View>>(window->subviews())) child->removeFromSuperview();
+        const Rect frame{10, 100, c.width, 100};
+        auto text = label(frame, c.text, 0);
+        window->addSubview(text);
+        const auto measured = text->displayedLines();
+        ASSERT_EQ(measured.size(), c.lines);
+        EXPECT_EQ(inkBands(draw(), frame), static_cast<int>(measured.size()));
+    }
+}
+
+TEST_F(RenderTest, ChineseTextShowsAsGlyphsNotBoxes) {
+    const Rect frame{20, 100, 200, 30};
+    window->addSubview(label(frame, "赚钱攻略"));
+    EXPECT_GT(inkIn(draw(), frame), 100);
+    const Shaping shaping = renderer.shape("赚钱攻略", Font::system(17));
+    EXPECT_EQ(shaping.glyphs, 4);
+    EXPECT_EQ(shaping.unknownGlyphs, 0);
+    // A character no font has is counted as a box: the check can fail.
+    EXPECT_GT(renderer.shape("\xee\x80\x80", Font::system(17)).unknownGlyphs, 0);
+}
+
+TEST_F(RenderTest, AttributedTextTakesItsColours) {
+    AttributedText text("我的邀请码: 8K2M  点击复制", {Font::system(17), Color::black()});
+    text.addAttributes(7, 4, {std::nullopt, Color::redColor()});
+    const Rect frame{10, 100, 300, 30};
+    auto view = label(frame, "");
+    view->setAttributedText(text);
+    window->addSubview(view);
+    Picture picture = draw();
+    int red = 0, dark = 0;
+    for (int y = 200; y < 260; ++y)
+        for (int x = 20; x < 620; ++x) {
+            Pixel p = picture.pixel(x, y);
+            red += p.red > 200 && p.green < 80 && p.blue < 80;
+            dark += p.red < 80 && p.green < 80 && p.blue < 80;
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(dark, 20);
+}
+
+TEST_F(RenderTest, PicturesByContentModeAndNamesWithoutFilesAsBoxes) {
+    auto fill = std::make_shared<ImageView>(Rect{0, 100, 40, 20});
+    fill->setImage(halves());
+    window->addSubview(fill);
+    auto fit = std::make_shared<ImageView>(Rect{100, 100, 40, 40});
+    fit->setImage(halves());
+    fit->setContentMode(ContentMode::ScaleAspectFit);
+    window->addSubview(fit);
+    auto named = std::make_shared<ImageView>(Rect{200, 100, 60, 60});
+    named->setImage(Image::named("no_such_picture"));
+    window->addSubview(named);
+
+    Picture picture = draw();
+    EXPECT_TRUE(near(picture.pixelAtPoint(5, 110), 255, 0, 0));
+    EXPECT_TRUE(near(picture.pixelAtPoint(35, 110), 0, 0, 255));
+    EXPECT_TRUE(white(picture.pixelAtPoint(120, 102))) << "letterboxed above the picture";
+    EXPECT_TRUE(near(picture.pixelAtPoint(105, 120), 255, 0, 0));
+    const Pixel standIn = picture.pixelAtPoint(205, 150);
+    EXPECT_FALSE(white(standIn));
+    EXPECT_GT(standIn.red, 200) << "a light box";
+    EXPECT_GT(inkIn(picture, {200, 100, 60, 60}), 0);
+}
+
+TEST_F(RenderTest, AnAlertDimsTheScreenAndShowsItsBox) {
+    auto alert = std::make_shared<AlertView>("提示", "无法连接网络", std::weak_ptr<AlertViewDelegate>(), "确定",
+                                             std::vector<std::string>{});
+    alert->show();
+    Picture picture = draw();
+    const Pixel corner = picture.pixelAtPoint(5, 5);
+    EXPECT_TRUE(near(corner, 153, 153, 153, 3)) << "white under 40 % black";
+    const Size screen = Screen::main().size();
+    EXPECT_GT(inkIn(picture, {screen.width / 2 - 100, screen.height / 2 - 40, 200, 80}), 50);
+}
+
+TEST_F(RenderTest, BadGeometryTextsAndPicturesAreDrawnOrSkippedWithoutHarm) {
+    const double nan = std::nan("");
+    for (Rect frame : {Rect{10, 10, 0, 0}, Rect{10, 10, -50, -50}, Rect{0, 0, 1e12, 1e12}, Rect{-1e300, 5, 10, 10},
+                       Rect{nan, 0, 10, 10}, Rect{0, 0, INFINITY, 10}}) {
+        auto view = box(frame, Color::black());
+        view->addSubview(label({0, 0, 100, 20}, "子视图"));
+        window->addSubview(view);
+    }
+    auto odd = box({0, 0, 10, 10}, Color::black());
+    odd->setTransform(Transform::scale(0, 0));
+    window->addSubview(odd);
+    window->addSubview(label({0, 0, 300, 400}, std::string(1'000'000, 'x'), 0));
+    window->addSubview(label({0, 0, 300, 30}, std::string(200'000, 'y')));
+    window->addSubview(label({0, 0, 300, 30}, "\xff\xfe broken \xc3"));
+    auto broken = std::make_shared<ImageView>(Rect{0, 450, 60, 60});
+    Bytes truncatedPng = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                          0, 0, 0, 8, 0, 0, 0, 8, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    if (auto image = Image::fromData(truncatedPng)) broken->setImage(image);
+    window->addSubview(broken);
+    // Drawn after all of them: the picture is still sound.
+    window->addSubview(box({200, 500, 20, 20}, Color::redColor()));
+
+    Picture picture = draw();
+    EXPECT_TRUE(near(picture.pixelAtPoint(210, 510), 255, 0, 0));
+    EXPECT_EQ(cairo_surface_status(picture.surface()), CAIRO_STATUS_SUCCESS);
+}
+
+TEST_F(RenderTest, WrittenPicturesReadBackAndUnwritableFilesSayWhy) {
+    window->addSubview(box({0, 0, 10, 10}, Color::redColor()));
+    Picture picture = draw();
+    const auto file = std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(::getpid()) + ".png");
+    ASSERT_EQ(picture.writePng(file), "");
+    std::ifstream in(file, std::ios::binary);
+    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    auto decoded = codec::decode(data);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, picture.width());
+    EXPECT_EQ(decoded->height, picture.height());
+    EXPECT_EQ(decoded->rgba[0], 255);
+    EXPECT_EQ(decoded->rgba[1], 0);
+
+    EXPECT_NE(picture.writePng("/nonexistent-folder/x.png").find("No such file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace platform::render
