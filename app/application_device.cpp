@@ -9,6 +9,7 @@
 #include "app/stand_in_services.h"
 #include "app/screen_items.h"
 #include "app/screen_printer.h"
+#include "app/screenshots.h"
 #include "app/state_listing.h"
 #include "app/system_commands.h"
 #include "app/view_tree.h"
@@ -115,6 +116,12 @@ Outcome ApplicationDevice::perform(const Command& command) {
             [&](const RequestsCommand& c) { return listRequests(services_, c.path); },
             [](const NetworkCommand& c) { return setNetwork(c.online); },
             [&](const WaitForCommand& c) { return waitFor(c.text, c.seconds); },
+            [](const ScreenshotCommand& c) {
+                // A picture that cannot be written is told, and the session goes on.
+                std::string problem = writeScreenshot(c.file);
+                return Outcome::done(problem.empty() ? "screenshot: " + c.file
+                                                     : "screenshot: cannot write " + c.file + ": " + problem);
+            },
         },
         command);
     settleApplication();

@@ -18,6 +18,7 @@
 #include "app/settings_file.h"
 #include "app/stand_in_services.h"
 #include "services/control.h"
+#include "app/screenshots.h"
 #include "app/settle.h"
 #include "app/shell_session.h"
 #include "core/app_delegate.h"
@@ -60,6 +61,16 @@ int runDeviceShell(const std::vector<std::string>& arguments, std::istream& in, 
         // A folder opens but cannot be read.
         if (std::error_code ec; std::filesystem::is_directory(*options.scriptFile, ec)) {
             err << "pelvar: cannot read the script " << options.scriptFile->string() << ": it is a directory\n";
+            return 2;
+        }
+    }
+
+    if (options.screenshotFolder) {
+        std::error_code error;
+        std::filesystem::create_directories(*options.screenshotFolder, error);
+        if (error) {
+            err << "pelvar: cannot make the folder " << options.screenshotFolder->string() << ": " << error.message()
+                << "\n";
             return 2;
         }
     }
@@ -111,7 +122,12 @@ int runDeviceShell(const std::vector<std::string>& arguments, std::istream& in, 
     if (standIn) out << StandInServices::demoLine() << "\n";
     if (options.scriptFile) {
         shell::ApplicationDevice device(shell::ApplicationDevice::Time::Virtual, standIn.get());
-        return shell::runScript(script, options.scriptFile->string(), device, out, err);
+        shell::StepObserver afterStep;
+        if (options.screenshotFolder) {
+            afterStep = [pictures = shell::StepPictures(*options.screenshotFolder), &err](
+                            int step, const std::string& line, bool failed) { pictures.take(step, line, failed, err); };
+        }
+        return shell::runScript(script, options.scriptFile->string(), device, out, err, afterStep);
     }
     shell::ApplicationDevice device(shell::ApplicationDevice::Time::FollowsRealTime, standIn.get());
     const bool standardStreams = &in == &std::cin && &out == &std::cout;

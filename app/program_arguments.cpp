@@ -44,6 +44,7 @@ ParsedArguments parseProgramArguments(const std::vector<std::string>& arguments,
         if (option == "--data-dir") slot = &dataDirectory;
         else if (option == "--settings") slot = &result.settingsFile;
         else if (option == "--script") slot = &result.scriptFile;
+        else if (option == "--screenshots") slot = &result.screenshotFolder;
         else return fail("unknown argument \"" + arguments[i] + "\"");
 
         if (!value) {
@@ -56,6 +57,7 @@ ParsedArguments parseProgramArguments(const std::vector<std::string>& arguments,
     }
 
     if (result.helpWanted) return {result, {}};
+    if (result.screenshotFolder && !result.scriptFile) return fail("--screenshots needs --script");
     if (dataDirectory) {
         result.dataDirectory = *dataDirectory;
     } else if (auto fallback = defaultDataDirectory(environment)) {
@@ -67,13 +69,15 @@ ParsedArguments parseProgramArguments(const std::vector<std::string>& arguments,
 }
 
 std::string usageText() {
-    return "usage: pelvar [--data-dir DIR] [--settings FILE] [--script FILE] [--fresh-services]\n"
+    return "usage: pelvar [--data-dir DIR] [--settings FILE] [--script FILE [--screenshots DIR]] [--fresh-services]\n"
            "  --data-dir DIR   the installation's data (default: $XDG_DATA_HOME/pelvar or\n"
            "                   ~/.local/share/pelvar); a new folder is a fresh installation\n"
            "  --settings FILE  service addresses and keys (JSON); without it the stand-in\n"
            "                   services start on loopback with demo data\n"
            "  --script FILE    read commands from FILE instead of the terminal; the exit\n"
            "                   status is 1 when a command fails\n"
+           "  --screenshots DIR  a PNG picture of the screen after every command of the\n"
+           "                   script, numbered, with the command in its name\n"
            "  --fresh-services the built-in services forget what earlier runs did (kept in\n"
            "                   DIR/services/) and start over from the demo data\n";
 }

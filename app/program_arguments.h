@@ -1,6 +1,6 @@
 #pragma once
 // The command line of `pelvar`:
-//   pelvar [--data-dir DIR] [--settings FILE] [--script FILE] [--fresh-services]
+//   pelvar [--data-dir DIR] [--settings FILE] [--script FILE [--screenshots DIR]] [--fresh-services]
 
 #include <filesystem>
 #include <functional>
@@ -17,6 +17,8 @@ struct ProgramArguments {
     std::optional<std::filesystem::path> settingsFile;
     // Commands from this file instead of the terminal.
     std::optional<std::filesystem::path> scriptFile;
+    // A picture of the screen after every command of the script, in this folder.
+    std::optional<std::filesystem::path> screenshotFolder;
     // The built-in services start over from the demo data.
     bool freshServices = false;
     bool helpWanted = false;

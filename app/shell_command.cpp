@@ -411,6 +411,12 @@ const std::vector<CommandSpec>& commandTable() {
              if (!args.empty()) command.record = std::string(args);
              return command;
          }},
+        {"screenshot", "screenshot FILE.png", "draw the screen as it is now into a PNG picture", "screenshot feed.png",
+         [](std::string_view args) -> std::variant<Command, Failure> {
+             auto file = wholeText(args, "the PNG file to write");
+             if (auto* f = std::get_if<Failure>(&file)) return *f;
+             return ScreenshotCommand{std::get<std::string>(file)};
+         }},
         {"expect-state", "expect-state TEXT", "fail unless TEXT is in what state prints", "expect-state isLogin: true",
          textCommand<ExpectStateCommand, true>()},
         {"expect-state-not", "expect-state-not TEXT", "fail if TEXT is in what state prints",

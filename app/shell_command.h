@@ -61,6 +61,8 @@ struct ExpectStateCommand {
     std::string text;
     bool present = true;
 };
+// Draws the screen into a PNG file.
+struct ScreenshotCommand { std::string file; };
 // The records of the global state, or one of them.
 struct StateCommand { std::optional<std::string> record; };
 struct QuitCommand {};
@@ -92,7 +94,7 @@ using Command =
                  SwipeCommand, LongPressCommand, WaitCommand, PushCommand, TokenCommand, OpenUrlCommand, ResignCommand,
                  ActivateCommand, ShareCommand, PickCommand, ExpectCommand, ExpectStateCommand, StateCommand, QuitCommand,
                  HelpCommand, SmsCommand, FaultCommand, FaultsCommand, ReleaseCommand, NetworkCommand,
-                 RequestsCommand, WaitForCommand>;
+                 RequestsCommand, WaitForCommand, ScreenshotCommand>;
 
 // A parsed line: a command, nothing (blank line or `#` comment), or why the
 // line is no command.

@@ -33,14 +33,21 @@ Step runCommand(const Command& command, ShellDevice& device, std::ostream& out, 
 }  // namespace
 
 int runScript(std::istream& script, const std::string& scriptName, ShellDevice& device, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, const StepObserver& afterStep) {
     out << device.screen();
+    int step = 0;
+    auto stepDone = [&](const std::string& line, bool failed) {
+        if (afterStep) afterStep(step, line, failed);
+        ++step;
+    };
+    stepDone({}, false);
     std::string line;
     int lineNumber = 0;
     while (std::getline(script, line)) {
         ++lineNumber;
         ParsedLine parsed = parseShellLine(line);
         auto fail = [&](const std::string& reason) {
+            stepDone(line, true);
             out.flush();
             err << scriptName << ':' << lineNumber << ": " << reason << '\n';
             return 1;
@@ -51,8 +58,8 @@ int runScript(std::istream& script, const std::string& scriptName, ShellDevice& 
         std::string reason;
         std::string screen;
         switch (runCommand(*parsed.command, device, out, reason, screen)) {
-            case Step::Continue: out << screen; break;
-            case Step::Quit: return 0;
+            case Step::Continue: out << screen; stepDone(line, false); break;
+            case Step::Quit: stepDone(line, false); return 0;
             case Step::Failed: return fail(reason);
         }
     }

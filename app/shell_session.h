@@ -2,6 +2,7 @@
 // The two ways to feed the shell: a script file, read to its end or to the
 // first command that fails, and the terminal, a prompt at a time.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -16,8 +17,11 @@ namespace pelvar::shell {
 // Returns 0 after the last line or `quit`; 1 at the first line that is no
 // command or that cannot be carried out (a failed `expect` included), with
 // "NAME:LINE: reason" on `err`.
+// `afterStep` (when given) is told of the first screen as step 0 and of
+// every command line after it has run, failed or not.
+using StepObserver = std::function<void(int step, const std::string& line, bool failed)>;
 int runScript(std::istream& script, const std::string& scriptName, ShellDevice& device, std::ostream& out,
-              std::ostream& err);
+              std::ostream& err, const StepObserver& afterStep = {});
 
 // Reads commands after a prompt until `quit` or the end of input, printing
 // the screen after each (what changed marked, as `style` says); a failing

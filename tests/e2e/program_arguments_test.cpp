@@ -18,12 +18,14 @@ EnvironmentLookup environmentOf(std::map<std::string, std::string> variables) {
 }
 
 TEST(ProgramArguments, AllOptionsInBothSpellings) {
-    auto parsed = parseProgramArguments({"--data-dir", "/tmp/a", "--settings=/tmp/s.json", "--script", "x.pelvar"},
-                                        environmentOf({}));
+    auto parsed = parseProgramArguments(
+        {"--data-dir", "/tmp/a", "--settings=/tmp/s.json", "--script", "x.pelvar", "--screenshots=/tmp/steps"},
+        environmentOf({}));
     ASSERT_TRUE(parsed.arguments) << parsed.error;
     EXPECT_EQ(parsed.arguments->dataDirectory, "/tmp/a");
     EXPECT_EQ(parsed.arguments->settingsFile, std::filesystem::path("/tmp/s.json"));
     EXPECT_EQ(parsed.arguments->scriptFile, std::filesystem::path("x.pelvar"));
+    EXPECT_EQ(parsed.arguments->screenshotFolder, std::filesystem::path("/tmp/steps"));
     EXPECT_FALSE(parsed.arguments->helpWanted);
 }
 
@@ -56,6 +58,7 @@ TEST(ProgramArguments, MistakesAreNamed) {
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--settings="}, "--settings needs a value"},
         {{"--script", "a", "--script", "b"}, "--script is given twice"},
+        {{"--screenshots", "steps"}, "--screenshots needs --script"},
     };
     for (const auto& c : cases) {
         auto parsed = parseProgramArguments(c.arguments, environmentOf({{"HOME", "/h"}}));

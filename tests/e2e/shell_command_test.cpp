@@ -146,6 +146,7 @@ TEST(ShellCommand, TypeTakesTheFieldAndTheRestOfTheLine) {
 
 TEST(ShellCommand, SystemAndOutsideAppCommands) {
     EXPECT_EQ(parsedAs<TabCommand>("tab 3").index, 3);
+    EXPECT_EQ(parsedAs<ScreenshotCommand>("screenshot shots/我的 页.png").file, "shots/我的 页.png");
     EXPECT_DOUBLE_EQ(parsedAs<WaitCommand>("wait 90").seconds, 90);
     EXPECT_DOUBLE_EQ(parsedAs<WaitCommand>("wait 0.5").seconds, 0.5);
     EXPECT_EQ(parsedAs<SwipeCommand>("swipe left").direction, SwipeDirection::Left);
@@ -210,6 +211,7 @@ TEST(ShellCommand, RefusedLinesSayWhy) {
         {"online 1", "takes no arguments (usage: online)"},
         {"sms 1", "takes no arguments (usage: sms)"},
         {"wait-for", "needs the text to wait for"},
+        {"screenshot", "needs the PNG file to write"},
         {"wait-for 注册成功 0", "waits above 0"},
         {"scroll", "needs down or up"},
         {"scroll down 0", "from 1 to 100"},

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "app/screenshots.h"
 #include "app/shell_session.h"
 
 namespace pelvar::shell {
@@ -81,6 +82,42 @@ TEST(ShellSession, ScriptStopsAtTheFirstFailureWithItsLineAndReason) {
         EXPECT_EQ(err.str(), c.error);
         EXPECT_EQ(device.performed, c.performed) << c.script;
     }
+}
+
+TEST(ShellSession, EveryStepOfAScriptIsToldFailedOrNot) {
+    struct Step {
+        int number;
+        std::string line;
+        bool failed;
+        bool operator==(const Step&) const = default;
+    };
+    struct Case {
+        const char* script;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"tap a\n# c\n\nexpect 首页\nquit\ntap b\n", {{0, "", false}, {1, "tap a", false}, {2, "expect 首页", false}, {3, "quit", false}}},
+        {"tap a\nexpect 登录\ntap b\n", {{0, "", false}, {1, "tap a", false}, {2, "expect 登录", true}}},
+        {"fly away\n", {{0, "", false}, {1, "fly away", true}}},
+    };
+    for (const auto& c : cases) {
+        RecordingDevice device;
+        std::istringstream script(c.script);
+        std::ostringstream out, err;
+        std::vector<Step> told;
+        runScript(script, "s.pelvar", device, out, err,
+                  [&](int step, const std::string& line, bool failed) { told.push_back({step, line, failed}); });
+        EXPECT_EQ(told, c.steps) << c.script;
+    }
+}
+
+TEST(ShellSession, StepPicturesAreNumberedAndNamedByTheirCommand) {
+    EXPECT_EQ(StepPictures::fileName(0, "", false), "000-start.png");
+    EXPECT_EQ(StepPictures::fileName(7, "tap 推荐", false), "007-tap-推荐.png");
+    EXPECT_EQ(StepPictures::fileName(12, "type thePhoneLabel 138/0000 \"x\"", true),
+              "012-type-thePhoneLabel-138-0000-x-failed.png");
+    EXPECT_EQ(StepPictures::fileName(3, "../../etc/passwd", false), "003-etc-passwd.png");
+    EXPECT_EQ(StepPictures::fileName(1234, "push {\"aps\": {}}", false), "1234-push-aps.png");
+    EXPECT_EQ(StepPictures::fileName(4, std::string(300, 'w'), false), "004-" + std::string(40, 'w') + ".png");
 }
 
 TEST(ShellSession, QuitEndsAScriptAndTheTerminal) {
