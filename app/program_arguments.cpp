@@ -69,7 +69,7 @@ ParsedArguments parseProgramArguments(const std::vector<std::string>& arguments,
 }
 
 std::string usageText() {
-    return "usage: pelvar [--data-dir DIR] [--settings FILE] [--script FILE [--screenshots DIR]] [--fresh-services]\n"
+    return "usage: pelvar [--data-dir DIR] [--settings FILE] [--script FILE] [--screenshots DIR] [--fresh-services]\n"
            "  --data-dir DIR   the installation's data (default: $XDG_DATA_HOME/pelvar or\n"
            "                   ~/.local/share/pelvar); a new folder is a fresh installation\n"
            "  --settings FILE  service addresses and keys (JSON); without it the stand-in\n"

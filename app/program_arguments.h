@@ -1,6 +1,6 @@
 #pragma once
 // The command line of `pelvar`:
-//   pelvar [--data-dir DIR] [--settings FILE] [--script FILE [--screenshots DIR]] [--fresh-services]
+//   pelvar [--data-dir DIR] [--settings FILE] [--script FILE] [--screenshots DIR] [--fresh-services]
 
 #include <filesystem>
 #include <functional>
