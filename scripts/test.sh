@@ -8,4 +8,5 @@ dir=build
 [[ "${1:-}" == "--sanitize" ]] && dir=build-sanitize
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"
