@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace platform::render {
 namespace {
@@ -21,6 +23,15 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 
 // Why the last file operation failed.
 std::string lastError() { return errno != 0 ? std::strerror(errno) : "the file could not be written"; }
+
+// A picture cut short by a failed write is no picture: the regular file it
+// left goes, while a device or pipe named as the file stays as it is.
+void removePartialFile(const std::filesystem::path& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ignored))) {
+        std::filesystem::remove(path, ignored);
+    }
+}
 
 std::uint8_t unpremultiply(std::uint32_t component, std::uint32_t alpha) {
     if (alpha == 0) return 0;
@@ -65,9 +76,11 @@ std::string Picture::writePng(const std::filesystem::path& path) const {
     errno = 0;
     std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "wb"));
     if (!file) return lastError();
-    if (std::fwrite(png->data(), 1, png->size(), file.get()) != png->size()) return lastError();
-    if (std::fclose(file.release()) != 0) return lastError();
-    return {};
+    const bool written = std::fwrite(png->data(), 1, png->size(), file.get()) == png->size();
+    std::string reason = written ? std::string() : lastError();
+    if (std::fclose(file.release()) != 0 && reason.empty()) reason = lastError();
+    if (!reason.empty()) removePartialFile(path);
+    return reason;
 }
 
 }  // namespace platform::render

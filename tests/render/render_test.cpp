@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <unistd.h>
 
 #include <filesystem>
@@ -298,6 +301,24 @@ TEST_F(RenderTest, WrittenPicturesReadBackAndUnwritableFilesSayWhy) {
     EXPECT_EQ(decoded->rgba[1], 0);
 
     EXPECT_NE(picture.writePng("/nonexistent-folder/x.png").find("No such file"), std::string::npos);
+}
+
+TEST_F(RenderTest, APictureCutShortByAFailedWriteLeavesNoFile) {
+    window->addSubview(box({0, 0, 100, 100}, Color::redColor()));
+    Picture picture = draw();
+    const auto file = std::filesystem::temp_directory_path() / ("render_cut_" + std::to_string(::getpid()) + ".png");
+    // A file size limit of a few bytes makes the write fail halfway, as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const std::string reason = picture.writePng(file);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_NE(reason, "");
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace
