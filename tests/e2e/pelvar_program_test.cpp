@@ -9,6 +9,11 @@
 namespace pelvar::e2e {
 namespace {
 
+// Script lines: the login screen filled with the demo account and sent, and
+// a logout from the me tab.
+const std::string kDemoLogin = "type 请输入手机号 13800000001\ntype 请输入密码 123456\ntap 登录\n";
+const std::string kLogOut = "tap 我的\ntap 退出登录\nalert 确定\n";
+
 class PelvarProgram : public ::testing::Test {
 protected:
     ProcessResult pelvar(std::vector<std::string> arguments) {
@@ -161,10 +166,9 @@ TEST_F(PelvarProgram, TheInstallationIsKeptInItsDataDirectory) {
 }
 
 TEST_F(PelvarProgram, TheBuiltInServicesGoOnFromTheLastRun) {
-    // The first run: the demo account logs in and a share pays; a new
-    // account registers and logs out again.
+    // The first run: the demo account logs in and a share pays.
     auto first = script(
-        "tap enter\ntap 收入\ntype 请输入手机号 13800000001\ntype 请输入密码 123456\ntap 登录\n"
+        "tap enter\ntap 收入\n" + kDemoLogin +
         "alert 确定\nalert 确定\n"
         "tap ShareBtn\ntap 微信朋友圈\nshare ok\nwait 1\nexpect + 0.10\nwait 5\n"
         "tap 收入\nexpect 15.60\nquit\n");
@@ -182,8 +186,7 @@ TEST_F(PelvarProgram, TheBuiltInServicesGoOnFromTheLastRun) {
     // Started over: the device's session means nothing to them any more; a
     // new login finds the demo balance again.
     auto fresh = script(
-        "tap 我的\ntap 退出登录\nalert 确定\ntap 收入\ntype 请输入手机号 13800000001\ntype 请输入密码 123456\n"
-        "tap 登录\ntap 收入\nexpect 15.50\nexpect-not 15.70\nquit\n",
+        kLogOut + "tap 收入\n" + kDemoLogin + "tap 收入\nexpect 15.50\nexpect-not 15.70\nquit\n",
         "data", {"--fresh-services"});
     EXPECT_EQ(fresh.exitCode, 0) << fresh.err << fresh.out;
 }
@@ -195,7 +198,7 @@ TEST_F(PelvarProgram, AnAccountRegisteredInOneRunLogsInTheNext) {
         "expect-state isLogin: true\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
     auto second = script(
-        "tap 我的\ntap 退出登录\nalert 确定\nexpect-state isLogin: false\ntap 收入\n"
+        kLogOut + "expect-state isLogin: false\ntap 收入\n"
         "type 请输入手机号 13955556666\ntype 请输入密码 newcomer1\ntap 登录\n"
         "expect-state isLogin: true\nexpect-state phone: \"13955556666\"\nquit\n");
     EXPECT_EQ(second.exitCode, 0) << second.err << second.out;
@@ -203,15 +206,13 @@ TEST_F(PelvarProgram, AnAccountRegisteredInOneRunLogsInTheNext) {
 
 TEST_F(PelvarProgram, MoneyWithdrawnInOneRunStaysWithdrawnInTheNext) {
     auto first = script(
-        "tap enter\ntap 收入\ntype 请输入手机号 13800000001\ntype 请输入密码 123456\ntap 登录\n"
-        "alert 确定\nalert 确定\ntap 收入\nexpect 15.50\n"
+        "tap enter\ntap 收入\n" + kDemoLogin + "alert 确定\nalert 确定\ntap 收入\nexpect 15.50\n"
         "tap 我要提现\nalert 微信红包提现\nexpect 微信提现\ntap choseTextFile\ntap 完成\nexpect 10\n"
         "tap 申请提现\nexpect 提现申请成功\nexpect 5.50\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
     // Logged out and in again, the balance is the services' own once more.
     auto second = script(
-        "tap 我的\ntap 退出登录\nalert 确定\nexpect-state isLogin: false\ntap 收入\n"
-        "type 请输入手机号 13800000001\ntype 请输入密码 123456\ntap 登录\nexpect-state isLogin: true\n"
+        kLogOut + "expect-state isLogin: false\ntap 收入\n" + kDemoLogin + "expect-state isLogin: true\n"
         "tap 收入\nexpect 5.50\nexpect-not 15.50\nquit\n");
     EXPECT_EQ(second.exitCode, 0) << second.err << second.out;
 }
@@ -222,8 +223,7 @@ TEST_F(PelvarProgram, AServicesStateThatCannotBeReadStartsOverWithOneLine) {
     const auto database = scratch.path() / "data" / "services" / "services.db";
     ASSERT_TRUE(std::filesystem::exists(database));
     writeFile(database, "not a database at all, written by something else");
-    auto second = script("tap enter\ntap 收入\ntype 请输入手机号 13800000001\ntype 请输入密码 123456\ntap 登录\n"
-                         "expect-state isLogin: true\n");
+    auto second = script("tap enter\ntap 收入\n" + kDemoLogin + "expect-state isLogin: true\n");
     EXPECT_EQ(second.exitCode, 0) << second.err << second.out;
     EXPECT_NE(second.err.find("could not read their state"), std::string::npos) << second.err;
     EXPECT_NE(second.err.find("start over from the demo data"), std::string::npos) << second.err;
