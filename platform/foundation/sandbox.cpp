@@ -31,24 +31,30 @@ std::filesystem::path& current() {
 }
 
 // Owner-only, as in a phone's sandbox: folders 0700, files 0600. Symbolic
-// links are left as they are (their targets are not the sandbox's).
-void makePrivate(const std::filesystem::path& path, std::filesystem::file_type type) {
+// links are left as they are (their targets are not the sandbox's). What is
+// already so is not touched, so a start writes no inode it need not.
+void makePrivate(const std::filesystem::path& path, const std::filesystem::file_status& status) {
     using std::filesystem::perms;
-    std::error_code error;
-    if (type == std::filesystem::file_type::directory) {
-        std::filesystem::permissions(path, perms::owner_all, error);
-    } else if (type == std::filesystem::file_type::regular) {
-        std::filesystem::permissions(path, perms::owner_read | perms::owner_write, error);
+    perms wanted;
+    if (status.type() == std::filesystem::file_type::directory) {
+        wanted = perms::owner_all;
+    } else if (status.type() == std::filesystem::file_type::regular) {
+        wanted = perms::owner_read | perms::owner_write;
+    } else {
+        return;
     }
+    if (status.permissions() == wanted) return;
+    std::error_code error;
+    std::filesystem::permissions(path, wanted, error);
 }
 
 // Tightens what an earlier release left readable by others.
 void tightenPermissions(const std::filesystem::path& root) {
     std::error_code error;
-    makePrivate(root, std::filesystem::symlink_status(root, error).type());
+    makePrivate(root, std::filesystem::symlink_status(root, error));
     std::filesystem::recursive_directory_iterator it(root, std::filesystem::directory_options::skip_permission_denied, error);
     for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-        makePrivate(it->path(), it->symlink_status(error).type());
+        makePrivate(it->path(), it->symlink_status(error));
 }
 
 void createFolders(const std::filesystem::path& root) {
