@@ -144,10 +144,10 @@ TEST_F(InviteScreenTest, ShareSheetHasServerPlatformsAndCodeLink) {
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->platformsParam(), (std::vector<std::string>{"QQ好友", "QQ空间", "微信朋友", "微信朋友圈"}));
     EXPECT_EQ(screen->btnArr, sheet->platformsParam());
-    EXPECT_EQ(sheet->dicParam().at("link").textOr(), services_->accountBase() + "/invite/register?code=V10001");
+    EXPECT_EQ(sheet->dicParam().at("link").textOr(), stand.services().accountBase() + "/invite/register?code=V10001");
     EXPECT_FALSE(sheet->dicParam().at("title").textOr().empty());
     EXPECT_FALSE(sheet->dicParam().at("content").textOr().empty());
-    EXPECT_EQ(sheet->dicParam().at("imgUrl").textOr(), services_->contentBase() + "/images/thumb/1.jpg");
+    EXPECT_EQ(sheet->dicParam().at("imgUrl").textOr(), stand.services().contentBase() + "/images/thumb/1.jpg");
     EXPECT_TRUE(tabs->tabBar().isHidden());
     sheet->hideAlterViewForCustom();
     settle();
@@ -272,7 +272,7 @@ TEST_F(InviteScreenTest, WithoutACodeShareOpensNoSheetAndSaysWhy) {
         settle();
         auto sheet = screen->shareSheet();
         ASSERT_TRUE(sheet);
-        EXPECT_EQ(sheet->dicParam().at("link").textOr(), services_->accountBase() + "/invite/register?code=V10001");
+        EXPECT_EQ(sheet->dicParam().at("link").textOr(), stand.services().accountBase() + "/invite/register?code=V10001");
         sheet->hideAlterViewForCustom();
         settle();
         control().clearRequests();
@@ -306,7 +306,7 @@ TEST_F(InviteScreenTest, TheRulesButtonPushesTheRulesPageWithoutTheTabBar) {
     settle();
     auto rules = std::dynamic_pointer_cast<InviteFriendsRegulationWebViewViewController>(navigation()->topViewController());
     ASSERT_TRUE(rules);
-    EXPECT_EQ(rules->url, services_->contentBase() + "/statement/make_money_invitation");
+    EXPECT_EQ(rules->url, stand.services().contentBase() + "/statement/make_money_invitation");
     EXPECT_EQ(rules->title(), "邀请规则");
     EXPECT_TRUE(rules->hidesBottomBarWhenPushed());
     EXPECT_TRUE(tabs->tabBar().isHidden());

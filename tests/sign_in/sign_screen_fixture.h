@@ -1,40 +1,31 @@
 #pragma once
 // The sign-in screen against the stand-in account service started in this
-// process: a fresh data directory and global state, Shanghai time, the
+// process (the test support's device and services): Shanghai time, the
 // device's and the service's clocks on the same virtual time, and the demo
 // account logged in on this device.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/global_info.h"
-#include "core/models/dictionary_data_model.h"
-#include "core/models/login_information_model.h"
-#include "core/network_util.h"
 #include "core/settings.h"
 #include "earning/sign_in/calendar_manager.h"
 #include "earning/sign_in/sign_day_collection_cell.h"
 #include "earning/sign_in/sign_view_controller.h"
 #include "platform/base/calendar.h"
-#include "platform/base/instance_registry.h"
-#include "platform/base/temporary_directory.h"
-#include "platform/foundation/sandbox.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/kit/popup_presenter.h"
 #include "platform/net/http_client.h"
-#include "platform/records/json_mapping.h"
-#include "platform/runloop/background_queue.h"
 #include "platform/runloop/run_loop.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "services/seed.h"
-#include "services/services.h"
+#include "tests/support/app_device.h"
 #include "tests/support/demo_login.h"
+#include "tests/support/stand_in_services.h"
 
 namespace pelvar::sign_testing {
 
@@ -50,46 +41,28 @@ inline const platform::Color kGrey = platform::Color::rgb(212, 212, 212);
 class SignScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RunLoop::resetMainVirtual(kStart);
-        platform::InstanceRegistry::resetAll();
         ASSERT_TRUE(platform::Calendar::setTimeZone("Asia/Shanghai"));
-        platform::Sandbox::setDataDirectory(dir.path());
-        std::string error;
-        stand = services::Services::start({}, &error);
-        ASSERT_TRUE(stand) << error;
+        setNow(kStart);
         // The demo data seeded again relative to the test's clock.
-        stand->control().setClock(kStart);
-        ASSERT_TRUE(stand->control().reset());
-        auto settings = Settings::parse(stand->settings().dump());
-        ASSERT_TRUE(settings.settings) << settings.error;
-        Settings::setCurrent(*settings.settings);
-        GlobalInfo::getInstance().initialPersistedModels();
-        GlobalInfo::getInstance().deviceInfoModel()->uuid = kDevice;
-        window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
-        window->makeKeyAndVisible();
+        stand.seedAt(kStart);
+        showEmptyWindow();
         logInDemo();
     }
     void TearDown() override {
-        if (stand) stand->control().releaseHeld();
+        if (stand.running()) stand.release();
         screen.reset();
-        if (window) window->setRootViewController(nullptr);
-        settle();
-        platform::HttpClient::shared().closeIdleConnections();
-        if (stand) stand->stop();
-        platform::BackgroundQueue::shared().drain();
-        platform::InstanceRegistry::resetAll();
     }
 
     static void settle() { platform::RunLoop::main().settle(10); }
-    // Time passes for the device and the service alike.
+    // Time passes for the device and the service (while it runs) alike.
     void advance(double seconds) {
-        stand->control().advanceClock(seconds);
+        if (stand.running()) stand.control().advanceClock(seconds);
         platform::RunLoop::main().advance(seconds);
     }
     // Both clocks at one moment (the device's run loop starts again there).
     void setNow(double seconds) {
-        stand->control().setClock(seconds);
-        platform::RunLoop::resetMainVirtual(seconds);
+        stand.control().setClock(seconds);
+        test_support::AppDevice::setNow(seconds);
     }
 
     // Logs the demo account in on this device, as the login screen does, and saves the account.
@@ -101,30 +74,20 @@ protected:
     // A new process on the same data directory, the services left as they are.
     void restart() {
         screen.reset();
-        window->setRootViewController(nullptr);
-        settle();
-        platform::BackgroundQueue::shared().drain();
-        const double now = platform::RunLoop::main().now();
-        const Settings settings = Settings::current();
-        platform::InstanceRegistry::resetAll();
-        platform::RunLoop::resetMainVirtual(now);
-        Settings::setCurrent(settings);
-        GlobalInfo::getInstance().initialPersistedModels();
-        GlobalInfo::getInstance().deviceInfoModel()->uuid = kDevice;
-        window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
-        window->makeKeyAndVisible();
+        device.restart();
+        showEmptyWindow();
     }
 
     // Opens the screen at the root of a navigation screen and lets its requests finish.
     std::shared_ptr<SignViewController> open(bool settleRequests = true) {
         screen = std::make_shared<SignViewController>();
-        window->setRootViewController(platform::NavigationController::withRoot(screen));
+        window().setRootViewController(platform::NavigationController::withRoot(screen));
         if (settleRequests) settle();
         else platform::RunLoop::main().runUntilIdle();
         return screen;
     }
 
-    std::size_t requestsTo(const std::string& path) const { return stand->control().requests(path).size(); }
+    std::size_t requestsTo(const std::string& path) const { return stand.count(path); }
 
     // The calendar cell of day `day` of the shown month.
     std::shared_ptr<SignDayCollectionCell> dayCell(int day) const {
@@ -157,10 +120,19 @@ protected:
     void tapSign() { screen->signButtonView()->sendActions(platform::ControlEvent::TouchUpInside); }
     static std::shared_ptr<SignModel> record() { return GlobalInfo::getInstance().signModel(); }
 
-    platform::TemporaryDirectory dir{"pelvar-sign"};
-    std::unique_ptr<services::Services> stand;
-    std::shared_ptr<platform::Window> window;
+    platform::Window& window() { return device.window(); }
+
+    test_support::StandInServices stand;
+    test_support::AppDevice device{stand.settings()};
     std::shared_ptr<SignViewController> screen;
+
+private:
+    // The device's records loaded, this installation's identifier and an
+    // empty key window for the screen.
+    void showEmptyWindow() {
+        device.show();
+        GlobalInfo::getInstance().deviceInfoModel()->uuid = kDevice;
+    }
 };
 
 }  // namespace pelvar::sign_testing

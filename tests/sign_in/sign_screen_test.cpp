@@ -28,9 +28,9 @@ std::shared_ptr<RedPacketView> shownRedPacket() {
 }
 
 TEST_F(SignScreenTest, TheFirstVisitShowsAnEmptyStateUntilTheFetchedOneArrives) {
-    stand->control().setFault("/api/sign/log", services::Fault::hold(1));
+    stand.control().setFault("/api/sign/log", services::Fault::hold(1));
     open(false);
-    ASSERT_TRUE(stand->control().waitUntilHeld("/api/sign/log"));
+    ASSERT_TRUE(stand.control().waitUntilHeld("/api/sign/log"));
     // Until the reply: "签到", enabled, a count of 0 and no signed day; this month shown.
     EXPECT_TRUE(screen->isThisMonth());
     EXPECT_EQ(screen->signButtonView()->currentTitle(), "签到");
@@ -40,7 +40,7 @@ TEST_F(SignScreenTest, TheFirstVisitShowsAnEmptyStateUntilTheFetchedOneArrives) 
     EXPECT_TRUE(signedDays().empty());
     EXPECT_FALSE(signedTodayMarkShown());
 
-    stand->control().releaseHeld("/api/sign/log");
+    stand.control().releaseHeld("/api/sign/log");
     settle();
     EXPECT_EQ(countText(), "5天");
     EXPECT_EQ(signedDays(), (std::vector<int>{10, 11, 12, 13, 14}));
@@ -56,7 +56,7 @@ TEST_F(SignScreenTest, TheFirstVisitShowsAnEmptyStateUntilTheFetchedOneArrives) 
 
     // The state is the account's, saved at once.
     ASSERT_EQ(requestsTo("/api/sign/log"), 1u);
-    EXPECT_EQ(stand->control().lastRequest("/api/sign/log")->params.at("uid"), "10001");
+    EXPECT_EQ(stand.control().lastRequest("/api/sign/log")->params.at("uid"), "10001");
     EXPECT_EQ(record()->uid.textOr(), "10001");
     EXPECT_EQ(record()->dateline.textOr(), "2027-01-15");
     EXPECT_EQ(record()->sign_num.textOr(), "5");
@@ -119,13 +119,13 @@ TEST_F(SignScreenTest, SigningInShowsTheSignInRedPacketAtOnceAndRecordsToday) {
 
 TEST_F(SignScreenTest, TapsWhileTheSignRequestRunsSendNothingMore) {
     open();
-    stand->control().setFault("/api/sign", services::Fault::hold(1));
+    stand.control().setFault("/api/sign", services::Fault::hold(1));
     tapSign();
-    ASSERT_TRUE(stand->control().waitUntilHeld("/api/sign"));
+    ASSERT_TRUE(stand.control().waitUntilHeld("/api/sign"));
     EXPECT_TRUE(screen->isSignRequestUnderWay());
     tapSign();
     tapSign();
-    stand->control().releaseHeld("/api/sign");
+    stand.control().releaseHeld("/api/sign");
     settle();
     EXPECT_EQ(requestsTo("/api/sign"), 1u);
     EXPECT_FALSE(screen->isSignRequestUnderWay());
@@ -142,7 +142,7 @@ TEST_F(SignScreenTest, EveryOutcomeEndsTheRequestSoTheNextTapSendsAgain) {
     for (auto fault : {services::Fault::drop(1), services::Fault::replyCode(503, "维护中", 1),
                        services::Fault::envelope(R"({"code":200,"msg":"ok"})", 1),
                        services::Fault::envelope(R"({"code":200})", 1), services::Fault::nonJson("x", 1)}) {
-        stand->control().setFault("/api/sign", fault);
+        stand.control().setFault("/api/sign", fault);
         tapSign();
         settle();
         EXPECT_FALSE(screen->isSignRequestUnderWay());
@@ -274,7 +274,7 @@ TEST_F(SignScreenTest, ReplyDataOfWrongTypesIsReadWithoutHarm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        stand->control().setFault("/api/sign/log", services::Fault::envelope(c.reply, 1));
+        stand.control().setFault("/api/sign/log", services::Fault::envelope(c.reply, 1));
         record()->uid = platform::Value();
         open();
         EXPECT_EQ(countText(), c.count);
@@ -302,7 +302,7 @@ TEST_F(SignScreenTest, AStateThatIsNoObjectOrAFailedFetchKeepsTheCachedState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        stand->control().setFault("/api/sign/log", c.fault);
+        stand.control().setFault("/api/sign/log", c.fault);
         record()->uid = platform::Value();  // another account's state: fetched again
         open();
         EXPECT_EQ(countText(), "5天");
@@ -329,7 +329,7 @@ TEST_F(SignScreenTest, SignRepliesOfOtherMessagesOrWithoutAnAmount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         open();
-        stand->control().setFault("/api/sign", services::Fault::envelope(c.reply, 1));
+        stand.control().setFault("/api/sign", services::Fault::envelope(c.reply, 1));
         tapSign();
         settle();
         EXPECT_FALSE(platform::PopupPresenter::shared().isShowing());
@@ -346,7 +346,7 @@ TEST_F(SignScreenTest, SignRepliesOfOtherMessagesOrWithoutAnAmount) {
 TEST_F(SignScreenTest, ASignInWithoutNetworkTurnsTheButtonRedAgainSilently) {
     open();
     for (auto fault : {services::Fault::drop(1), services::Fault::httpStatus(502, 1), services::Fault::nonJson("x", 1)}) {
-        stand->control().setFault("/api/sign", fault);
+        stand.control().setFault("/api/sign", fault);
         tapSign();
         settle();
         EXPECT_EQ(screen->signButtonView()->backgroundColor(), kRed);
@@ -358,7 +358,7 @@ TEST_F(SignScreenTest, ASignInWithoutNetworkTurnsTheButtonRedAgainSilently) {
     }
     // A service that is gone altogether.
     platform::HttpClient::shared().closeIdleConnections();
-    stand->stop();
+    stand.stop();
     tapSign();
     settle();
     EXPECT_EQ(screen->signButtonView()->backgroundColor(), kRed);
@@ -409,7 +409,7 @@ TEST_F(SignScreenTest, ARestartWithoutNetworkShowsTheKeptState) {
     open();
     restart();
     platform::HttpClient::shared().closeIdleConnections();
-    stand->stop();
+    stand.stop();
     advance(kDay);
     open();
     EXPECT_EQ(countText(), "5天");
@@ -426,7 +426,7 @@ TEST_F(SignScreenTest, ScreenIsBehindTheMePagesSegue) {
     EXPECT_TRUE(std::dynamic_pointer_cast<SignViewController>(board->instantiate(kSignViewControllerIdentifier)));
     auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(board->instantiate("MeNavigationController"));
     ASSERT_TRUE(navigation);
-    window->setRootViewController(navigation);
+    window().setRootViewController(navigation);
     settle();
     auto me = navigation->viewControllers().front();
     ASSERT_TRUE(me->performSegue(kGotoSignSegue));

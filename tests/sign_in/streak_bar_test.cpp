@@ -41,15 +41,11 @@ TEST(StreakBarGeometry, FillWidthForACount) {
 class StreakBarCellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RunLoop::resetMainVirtual();
-        platform::InstanceRegistry::resetAll();
-        platform::Sandbox::setDataDirectory(dir.path());
         GlobalInfo::getInstance().initialPersistedModels();
         cell = SignMovingTableViewCell::make();
     }
-    void TearDown() override { platform::InstanceRegistry::resetAll(); }
 
-    platform::TemporaryDirectory dir{"pelvar-bar"};
+    test_support::AppDevice device{Settings{}};
     std::shared_ptr<SignMovingTableViewCell> cell;
 };
 

@@ -36,22 +36,25 @@ public:
     // The installation in `dataDirectory` (kept as it is).
     AppDevice(const Settings& settings, const std::filesystem::path& dataDirectory)
         : AppDevice(settings, &dataDirectory) {}
-    ~AppDevice() {
-        platform::AlertView::closeAll();
-        platform::RunLoop::main().settle(10);
-        platform::HttpClient::shared().closeIdleConnections();
-        platform::BackgroundQueue::shared().drain();
-        platform::ViewController::removeScreenHook();
-        app_.reset();
-        window_.reset();
-        platform::InstanceRegistry::resetAll();
-        platform::Storyboard::unregisterAll();
-        platform::UserDefaults::resetStandard();
-    }
+    ~AppDevice() { takeDown(); }
     AppDevice(const AppDevice&) = delete;
     AppDevice& operator=(const AppDevice&) = delete;
 
     const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
+
+    // The device's clock at `secondsSince1970` (the run loop starts again there).
+    static void setNow(double secondsSince1970) { platform::RunLoop::resetMainVirtual(secondsSince1970); }
+    static double now() { return platform::RunLoop::main().now(); }
+
+    // The process ends and a new one starts on the same data directory, with
+    // the same settings, at the moment the old one ended.
+    void restart() {
+        const double moment = now();
+        const Settings settings = Settings::current();
+        takeDown();
+        setUp(settings);
+        setNow(moment);
+    }
 
     // Starts the application as the process entry does and lets it settle.
     std::shared_ptr<AppDelegate> launch(platform::Value launchOptions = {}) {
@@ -62,8 +65,9 @@ public:
     std::shared_ptr<AppDelegate> app() const { return app_; }
 
     // Without a launch: the archived records loaded, the screen hook on and
-    // a key window of the device's screen size showing `root`.
-    std::shared_ptr<platform::Window> show(std::shared_ptr<platform::ViewController> root) {
+    // a key window of the device's screen size showing `root` (none: an
+    // empty window, for a test that sets its root later).
+    std::shared_ptr<platform::Window> show(std::shared_ptr<platform::ViewController> root = nullptr) {
         GlobalInfo::getInstance().initialPersistedModels();
         installScreenHook();
         window_ = std::make_shared<platform::Window>(platform::Screen::main().bounds());
@@ -88,6 +92,9 @@ private:
             temporary_ = std::make_unique<platform::TemporaryDirectory>("pelvar-test");
             dataDirectory_ = temporary_->path();
         }
+        setUp(settings);
+    }
+    void setUp(const Settings& settings) {
         platform::BackgroundQueue::shared().drain();
         platform::RunLoop::resetMainVirtual();
         platform::InstanceRegistry::resetAll();
@@ -96,6 +103,20 @@ private:
         platform::Storyboard::unregisterAll();
         registerStoryboards();
         Settings::setCurrent(settings);
+    }
+
+    // What is left of the process goes, also what the test left open.
+    void takeDown() {
+        platform::AlertView::closeAll();
+        platform::RunLoop::main().settle(10);
+        platform::HttpClient::shared().closeIdleConnections();
+        platform::BackgroundQueue::shared().drain();
+        platform::ViewController::removeScreenHook();
+        app_.reset();
+        window_.reset();
+        platform::InstanceRegistry::resetAll();
+        platform::Storyboard::unregisterAll();
+        platform::UserDefaults::resetStandard();
     }
 
     std::unique_ptr<platform::TemporaryDirectory> temporary_;

@@ -43,6 +43,14 @@ public:
         return parsed.settings ? *parsed.settings : Settings{};
     }
 
+    // The services' clock at `secondsSince1970` and the demo data seeded anew
+    // on it, so its times (registrations, sign-ins, incomes) are relative to
+    // the test's clock.
+    void seedAt(double secondsSince1970) {
+        control().setClock(secondsSince1970);
+        if (!control().reset()) ADD_FAILURE() << "the stand-in services could not seed their demo data again";
+    }
+
     // Every request of `path` gets this JSON body from now on (until cleared).
     void reply(const std::string& path, std::string json) {
         control().setFault(path, services::Fault::envelope(std::move(json)));
