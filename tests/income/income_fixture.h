@@ -1,8 +1,7 @@
 #pragma once
 // The income screens on the test support's device against its stand-in
-// services, the device's and the services' clocks at one start, Shanghai
-// time. The demo account 10001 can be logged in through the account service,
-// as the login screen does.
+// services, both on one clock in Shanghai time. The demo account 10001 can
+// be logged in through the account service, as the login screen does.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,7 @@
 #include "services/seed.h"
 #include "tests/support/app_device.h"
 #include "tests/support/demo_login.h"
+#include "tests/support/one_clock.h"
 #include "tests/support/stand_in_services.h"
 
 namespace pelvar::income_testing {
@@ -32,10 +32,7 @@ inline constexpr const char* kDevice = "v8aa0123456789abcdef0123456789ab";
 class IncomeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::AppDevice::setNow(kStart);
-        platform::Calendar::setTimeZone("Asia/Shanghai");
-        // The demo data anew, its times relative to the test's clock.
-        stand.seedAt(kStart);
+        test_support::startClocksAt(stand, kStart);
         window = device.show();
         auto& global = GlobalInfo::getInstance();
         global.deviceInfoModel()->uuid = kDevice;

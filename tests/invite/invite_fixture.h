@@ -1,7 +1,7 @@
 #pragma once
 // The invitation screens on the test support's device against its stand-in
-// services, both clocks at one start, Shanghai time, the demo account logged
-// in through the account service (so its session is bound to this
+// services on one clock in Shanghai time, the demo account logged in
+// through the account service (so its session is bound to this
 // installation's device identifier), and a tab bar whose first tab holds the
 // screen under test.
 
@@ -21,6 +21,7 @@
 #include "services/seed.h"
 #include "tests/support/app_device.h"
 #include "tests/support/demo_login.h"
+#include "tests/support/one_clock.h"
 #include "tests/support/stand_in_services.h"
 
 namespace pelvar::invite_testing {
@@ -31,10 +32,8 @@ inline constexpr double kStart = 1'800'000'000.0;
 class InviteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::AppDevice::setNow(kStart);
-        platform::Calendar::setTimeZone("Asia/Shanghai");
         // Seeded again on the test's clock, so registration times are relative to it.
-        stand.seedAt(kStart);
+        test_support::startClocksAt(stand, kStart);
         window = device.show();
     }
 

@@ -25,6 +25,7 @@
 #include "services/seed.h"
 #include "tests/support/app_device.h"
 #include "tests/support/demo_login.h"
+#include "tests/support/one_clock.h"
 #include "tests/support/stand_in_services.h"
 
 namespace pelvar::sign_testing {
@@ -41,10 +42,9 @@ inline const platform::Color kGrey = platform::Color::rgb(212, 212, 212);
 class SignScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(platform::Calendar::setTimeZone("Asia/Shanghai"));
-        setNow(kStart);
         // The demo data seeded again relative to the test's clock.
-        stand.seedAt(kStart);
+        test_support::startClocksAt(stand, kStart);
+        if (HasFatalFailure()) return;
         showEmptyWindow();
         logInDemo();
     }
@@ -54,16 +54,8 @@ protected:
     }
 
     static void settle() { platform::RunLoop::main().settle(10); }
-    // Time passes for the device and the service (while it runs) alike.
-    void advance(double seconds) {
-        if (stand.running()) stand.control().advanceClock(seconds);
-        platform::RunLoop::main().advance(seconds);
-    }
-    // Both clocks at one moment (the device's run loop starts again there).
-    void setNow(double seconds) {
-        stand.control().setClock(seconds);
-        test_support::AppDevice::setNow(seconds);
-    }
+    void advance(double seconds) { test_support::advanceClocks(stand, seconds); }
+    void setNow(double seconds) { test_support::setClocks(stand, seconds); }
 
     // Logs the demo account in on this device, as the login screen does, and saves the account.
     void logInDemo(const std::string& phone = services::demo::kFirstPhone,
