@@ -1,34 +1,25 @@
 #pragma once
-// Common set-up of the share-to-earn tests: a fresh process on the virtual
-// clock, a window with a tab bar whose first tab holds the screen under test.
+// Common set-up of the share-to-earn tests: the test support's device with a
+// window whose tab bar's first tab holds the screen under test.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "platform/base/instance_registry.h"
-#include "platform/base/temporary_directory.h"
-#include "platform/foundation/sandbox.h"
+#include "core/settings.h"
 #include "platform/kit/popup_presenter.h"
 #include "platform/runloop/run_loop.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/screen.h"
 #include "platform/ui/tab_bar_controller.h"
 #include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
+#include "tests/support/app_device.h"
 
 namespace pelvar::testing {
 
 class EarnTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::RunLoop::resetMainVirtual();
-        platform::InstanceRegistry::resetAll();
-        platform::Sandbox::setDataDirectory(dataDirectory.path());
-        window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override { platform::InstanceRegistry::resetAll(); }
+    void SetUp() override { window = device.show(); }
 
     // Puts `screen` at the root of the first tab's navigation stack.
     void showInTab(const std::shared_ptr<platform::ViewController>& screen) {
@@ -41,7 +32,7 @@ protected:
     static void advance(double seconds) { platform::RunLoop::main().advance(seconds); }
     static platform::PopupPresenter& popup() { return platform::PopupPresenter::shared(); }
 
-    platform::TemporaryDirectory dataDirectory{"pelvar-earn"};
+    test_support::AppDevice device{Settings{}};
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<platform::TabBarController> tabs;
 };

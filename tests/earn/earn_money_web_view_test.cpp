@@ -9,7 +9,7 @@
 #include "platform/kit/photo_browser.h"
 #include "platform/net/cookie_storage.h"
 #include "platform/ui/web_view.h"
-#include "fake_content_service.h"
+#include "page_server.h"
 #include "share_flow_fixture.h"
 
 namespace pelvar::testing {
@@ -32,12 +32,11 @@ class ArticlePageTest : public ShareFlowTest {
 protected:
     void SetUp() override {
         ShareFlowTest::SetUp();
-        // The article pages come from a service of the test's own at the
-        // operator's address, since the stand-in never serves pages with
-        // link commands of a test's choosing.
+        // The article pages come from a page server of the test's own on an
+        // operator host, since the stand-in never serves pages with link
+        // commands of a test's choosing; the services stay the stand-in's.
         Settings settings = Settings::current();
-        settings.accountService = pages.address();
-        settings.contentService = pages.address();
+        settings.values["operator_hosts"] = platform::Value(platform::List{pages.address()});
         Settings::setCurrent(settings);
         pages.page("/article/5", articleHtml("wemprotocol://share?" + platform::percentEncode(kCommand)));
         pages.page("/share/tips", "<title>Tips</title><p>How to share</p><a href='/api/user/login'>登录</a>");
@@ -54,9 +53,9 @@ protected:
         settle();
         return tapped;
     }
-    std::size_t loadsOf(const std::string& path) const { return pages.received(path).size(); }
+    std::size_t loadsOf(const std::string& path) const { return pages.loads(path); }
 
-    testing::FakeContentService pages;
+    PageServer pages;
     std::shared_ptr<EarnMoneyWebView> page;
 };
 
@@ -68,8 +67,8 @@ TEST_F(ArticlePageTest, OpensWithTheTitleAndTheTabBarHidden) {
 }
 
 TEST_F(ArticlePageTest, ShareCommandOpensTheSheetAndAConfirmedShareIsRewarded) {
-    logIn("7");
-    pages.reply(kShareCallbackPath, R"({"code":"200","msg":"","data":{"ret":"0.10"}})");
+    logIn();
+    service.reply(kShareCallbackPath, R"({"code":"200","msg":"","data":{"ret":"0.10"}})");
     open(pages.address() + "/article/5");
     ASSERT_TRUE(tapLink("分享赚钱"));
     EXPECT_EQ(page->webView->currentUrl(), pages.address() + "/article/5");
@@ -84,10 +83,10 @@ TEST_F(ArticlePageTest, ShareCommandOpensTheSheetAndAConfirmedShareIsRewarded) {
     choose("QQ好友");
     EXPECT_TRUE(tabBarHidden());  // the pushed page keeps the tab bar hidden
     confirmShare();
-    auto sent = pages.received(kShareCallbackPath);
+    auto sent = service.received(kShareCallbackPath);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].parameters.at("id"), "5");
-    EXPECT_EQ(sent[0].parameters["uid"], "7");
+    EXPECT_EQ(sent[0].at("id"), "5");
+    EXPECT_EQ(sent[0]["uid"], kDemoUid);
     advance(0.79);
     EXPECT_FALSE(redPacket());
     advance(0.02);
@@ -98,8 +97,8 @@ TEST_F(ArticlePageTest, ShareCommandOpensTheSheetAndAConfirmedShareIsRewarded) {
     // A second confirmation reports the same article again.
     page->shareSuccessMethod();
     settle();
-    ASSERT_EQ(pages.received(kShareCallbackPath).size(), 2u);
-    EXPECT_EQ(pages.received(kShareCallbackPath)[1].parameters.at("id"), "5");
+    ASSERT_EQ(service.received(kShareCallbackPath).size(), 2u);
+    EXPECT_EQ(service.received(kShareCallbackPath)[1].at("id"), "5");
 }
 
 TEST_F(ArticlePageTest, ClosingThePagesSheetGivesTheTabBarBackOnceThePageIsLeft) {
@@ -129,7 +128,7 @@ TEST_F(ArticlePageTest, IncompleteShareCommandIsInterceptedAndDoesNothing) {
     EXPECT_EQ(page->webView->currentUrl(), pages.address() + "/article/6");
     page->shareSuccessMethod();
     settle();
-    EXPECT_TRUE(pages.received(kShareCallbackPath).empty());
+    EXPECT_TRUE(service.received(kShareCallbackPath).empty());
 }
 
 TEST_F(ArticlePageTest, CommandsOfAForeignPageAreNotActedOn) {
@@ -149,10 +148,10 @@ TEST_F(ArticlePageTest, CommandsOfAForeignPageAreNotActedOn) {
 }
 
 TEST_F(ArticlePageTest, CommandsFromAnotherPortOfTheHostIgnored) {
-    FakeContentService neighbour;
+    PageServer neighbour;
     ASSERT_NE(neighbour.address(), pages.address());
     neighbour.page("/article/5", articleHtml("wemprotocol://share?" + platform::percentEncode(kCommand)));
-    logIn("7");
+    logIn();
     open(neighbour.address() + "/article/5");
     ASSERT_EQ(page->webView->pageTitle(), "Article");
     ASSERT_TRUE(tapLink("分享赚钱"));
@@ -162,7 +161,7 @@ TEST_F(ArticlePageTest, CommandsFromAnotherPortOfTheHostIgnored) {
     EXPECT_EQ(page->navigationController()->topViewController(), page);
     page->shareSuccessMethod();
     settle();
-    EXPECT_TRUE(pages.received(kShareCallbackPath).empty());
+    EXPECT_TRUE(service.received(kShareCallbackPath).empty());
 }
 
 TEST_F(ArticlePageTest, LoginCommandAndTheReloadOfTheStartAddressAfterTheLogin) {
@@ -172,7 +171,7 @@ TEST_F(ArticlePageTest, LoginCommandAndTheReloadOfTheStartAddressAfterTheLogin) 
     EXPECT_TRUE(tabs->presentedViewController());
     EXPECT_EQ(page->webView->pageTitle(), "Tips");
     const auto loads = loadsOf("/article/5");
-    logIn("7");
+    logIn();
     page->loginSuccess();
     settle();
     EXPECT_EQ(loadsOf("/article/5"), loads + 1);
@@ -183,7 +182,7 @@ TEST_F(ArticlePageTest, NeedlessLoginAndLoggedOutChatDoNothing) {
     open(pages.address() + "/article/5");
     ASSERT_TRUE(tapLink("客服"));
     EXPECT_EQ(page->navigationController()->topViewController(), page);
-    logIn("7");
+    logIn();
     ASSERT_TRUE(tapLink("登录"));
     EXPECT_FALSE(tabs->presentedViewController());
     EXPECT_EQ(page->webView->pageTitle(), "Article");

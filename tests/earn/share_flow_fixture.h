@@ -1,30 +1,26 @@
 #pragma once
 // The share-to-earn flow run by a screen in the first tab, against the
-// stand-in services (a test sets the share replies it needs), with the
-// outside sharing libraries set up as the application does.
+// stand-in services (a test sets the share replies it needs) with the demo
+// account to log in, and the outside sharing libraries set up as the
+// application does.
 
 #include <memory>
 #include <string>
 
-#include "core/global_info.h"
 #include "core/login/login_view_controller.h"
-#include "core/models/login_information_model.h"
-#include "core/models/user_model.h"
 #include "core/settings.h"
 #include "core/share/share_manager.h"
 #include "earn_fixture.h"
 #include "earning/share_to_earn/red_packet_view.h"
 #include "earning/share_to_earn/share_to_earn_flow.h"
 #include "platform/kit/busy_indicator.h"
-#include "platform/net/http_client.h"
-#include "platform/runloop/background_queue.h"
 #include "platform/sdk/social_share_service.h"
-#include "platform/sdk/weibo_client.h"
 #include "platform/ui/finger.h"
-#include "platform/ui/storyboard.h"
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/view_query.h"
-#include "resources/storyboards.h"
+#include "services/seed.h"
+#include "tests/support/demo_login.h"
+#include "tests/support/sharing_libraries.h"
 #include "tests/support/stand_in_services.h"
 
 namespace pelvar::testing {
@@ -39,6 +35,9 @@ public:
     std::shared_ptr<ShareToEarnFlow> flow;
 };
 
+// The demo account's id as the requests carry it.
+inline const std::string kDemoUid = std::to_string(services::demo::kFirstUserId);
+
 inline constexpr const char* kShareInfoPath = "/api/article/share_info";
 inline constexpr const char* kShareCallbackPath = "/api/article/share_callback";
 inline constexpr const char* kShareInfoReply =
@@ -49,36 +48,16 @@ class ShareFlowTest : public EarnTest {
 protected:
     void SetUp() override {
         EarnTest::SetUp();
-        platform::Storyboard::unregisterAll();
-        registerStoryboards();
-        Settings settings = service.settings();
-        settings.wechatAppId = "wx5566778899";
-        settings.wechatAppSecret = "wechat-secret-value";
-        settings.qqAppId = "1104563342";
-        settings.qqAppKey = "qq-key-value";
-        settings.weiboAppKey = "2045436852";
-        settings.shareServiceKey = "share-service-key";
-        Settings::setCurrent(settings);
-        platform::WeiboClient::shared().registerApp(settings.weiboAppKey);
-        platform::SocialShareService::shared().setAppKey(settings.shareServiceKey);
-        GlobalInfo::getInstance().initialPersistedModels();
+        Settings::setCurrent(test_support::withSharingKeys(service.settings()));
+        test_support::registerSharingLibraries();
 
         screen = std::make_shared<SharingScreen>();
         screen->flow = ShareToEarnFlow::create(screen);
         showInTab(screen);
     }
-    void TearDown() override {
-        service.stop();
-        platform::BackgroundQueue::shared().drain();
-        platform::Storyboard::unregisterAll();
-        EarnTest::TearDown();
-    }
 
-    static void logIn(const std::string& uid) {
-        auto& global = GlobalInfo::getInstance();
-        global.userModel()->isLogin = true;
-        global.loginInformationModel()->id = uid;
-    }
+    // The demo account logged in at the account service, as the login screen does.
+    static void logIn() { ASSERT_TRUE(test_support::logInThroughTheService()); }
     // Taps the platform `name` in the open share sheet.
     void choose(const std::string& name) {
         advance(1);

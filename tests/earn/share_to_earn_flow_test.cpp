@@ -20,7 +20,7 @@ TEST_F(ShareFlowTest, LoggedOutShareAsksForTheLoginAndSendsNothing) {
 }
 
 TEST_F(ShareFlowTest, SheetOfFivePlatformsHidesTheTabBar) {
-    logIn("7");
+    logIn();
     service.reply(kShareInfoPath, kShareInfoReply);
     screen->flow->start("12");
     // Busy indicator shown and touches blocked while the request is under way.
@@ -30,7 +30,7 @@ TEST_F(ShareFlowTest, SheetOfFivePlatformsHidesTheTabBar) {
 
     auto sent = service.received(kShareInfoPath);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]["uid"], "7");
+    EXPECT_EQ(sent[0]["uid"], kDemoUid);
     EXPECT_EQ(sent[0]["id"], "12");
 
     auto sheet = screen->flow->sheet();
@@ -50,7 +50,7 @@ TEST_F(ShareFlowTest, SheetOfFivePlatformsHidesTheTabBar) {
 }
 
 TEST_F(ShareFlowTest, ConfirmedShareReportedRewardShowsRedPacket) {
-    logIn("7");
+    logIn();
     service.reply(kShareInfoPath, kShareInfoReply);
     service.reply(kShareCallbackPath, R"({"code":"200","msg":"ok","data":{"ret":"0.10"}})");
     screen->flow->start("12");
@@ -62,7 +62,7 @@ TEST_F(ShareFlowTest, ConfirmedShareReportedRewardShowsRedPacket) {
     auto sent = service.received(kShareCallbackPath);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["id"], "12");
-    EXPECT_EQ(sent[0]["uid"], "7");
+    EXPECT_EQ(sent[0]["uid"], kDemoUid);
     EXPECT_FALSE(platform::BusyIndicator::shared().isShown());
 
     EXPECT_FALSE(redPacket());
@@ -78,7 +78,7 @@ TEST_F(ShareFlowTest, ConfirmedShareReportedRewardShowsRedPacket) {
 }
 
 TEST_F(ShareFlowTest, RepliesWithoutAPositiveRewardShowNoRedPacket) {
-    logIn("7");
+    logIn();
     service.reply(kShareInfoPath, kShareInfoReply);
     screen->flow->start("12");
     settle();
@@ -98,7 +98,7 @@ TEST_F(ShareFlowTest, RepliesWithoutAPositiveRewardShowNoRedPacket) {
 }
 
 TEST_F(ShareFlowTest, UnusableShareInformationOpensNoSheet) {
-    logIn("7");
+    logIn();
     for (const char* reply : {R"({"code":"200","msg":""})", R"({"code":"200","data":"text"})",
                               R"({"code":"201","data":{"title":"t"}})", R"({"code":"404","msg":"文章不存在"})"}) {
         service.reply(kShareInfoPath, reply);
@@ -114,7 +114,7 @@ TEST_F(ShareFlowTest, UnusableShareInformationOpensNoSheet) {
 }
 
 TEST_F(ShareFlowTest, WeiboShareIsNeverReported) {
-    logIn("7");
+    logIn();
     service.reply(kShareInfoPath, kShareInfoReply);
     screen->flow->start("12");
     settle();
@@ -125,7 +125,7 @@ TEST_F(ShareFlowTest, WeiboShareIsNeverReported) {
 }
 
 TEST_F(ShareFlowTest, TheScreenGoneBeforeTheReplyShowsNothing) {
-    logIn("7");
+    logIn();
     service.reply(kShareInfoPath, kShareInfoReply);
     service.reply(kShareCallbackPath, R"({"code":"200","data":{"ret":1}})");
     screen->flow->start("12");

@@ -18,6 +18,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "services/services.h"
+#include "tests/support/one_clock.h"
 #include "tests/support/stand_in_services.h"
 
 using namespace pelvar;
@@ -32,17 +33,10 @@ class FeedScreenTest : public FeedStateTest {
 protected:
     void SetUp() override {
         FeedStateTest::SetUp();
-        platform::RunLoop::resetMainVirtual(kStart);
         ASSERT_TRUE(services_.running());
-        services_.control().setClock(kStart);
+        test_support::setClocks(services_, kStart);
         Settings::setCurrent(services_.settings());
-        window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        platform::RunLoop::main().settle(10);
-        services_.stop();
-        FeedStateTest::TearDown();
+        window = device.show();
     }
 
     std::shared_ptr<EarnMoneyViewController> openFeed() {

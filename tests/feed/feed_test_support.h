@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the feed tests: a fresh data directory and global state
-// per test, and articles and columns made to order.
+// Shared pieces of the feed tests: the test support's device on a fresh data
+// directory per test, and articles and columns made to order.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,10 @@
 #include "core/global_info.h"
 #include "core/models/article_model.h"
 #include "core/models/article_type_model.h"
+#include "core/settings.h"
 #include "platform/base/calendar.h"
-#include "platform/base/instance_registry.h"
-#include "platform/base/temporary_directory.h"
-#include "platform/foundation/sandbox.h"
-#include "platform/runloop/background_queue.h"
 #include "platform/runloop/run_loop.h"
+#include "tests/support/app_device.h"
 
 namespace pelvar::feed_testing {
 
@@ -49,26 +47,18 @@ inline std::shared_ptr<ArticleTypeModel> makeColumn(platform::Value id, platform
 class FeedStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RunLoop::resetMainVirtual();
-        platform::InstanceRegistry::resetAll();
         platform::Calendar::setTimeZone("Asia/Shanghai");
-        platform::Sandbox::setDataDirectory(dir.path());
         GlobalInfo::getInstance().initialPersistedModels();
     }
-    void TearDown() override {
-        platform::BackgroundQueue::shared().drain();
-        platform::InstanceRegistry::resetAll();
-    }
-    // A new process on the same data directory.
+    // A new process on the same data directory, its records loaded.
     GlobalInfo& restart() {
-        platform::BackgroundQueue::shared().drain();
-        platform::InstanceRegistry::resetAll();
+        device.restart();
         GlobalInfo& again = GlobalInfo::getInstance();
         again.initialPersistedModels();
         return again;
     }
 
-    platform::TemporaryDirectory dir;
+    test_support::AppDevice device{Settings{}};
 };
 
 }  // namespace pelvar::feed_testing
