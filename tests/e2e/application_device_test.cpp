@@ -66,7 +66,7 @@ TEST_F(ApplicationDeviceTest, PrintsTheScreenInReadingOrder) {
     expectDone("expect-not 登录 (red dot)");
 }
 
-TEST_F(ApplicationDeviceTest, TapFindsControlsByTitleActionImageAndOccurrence) {
+TEST_F(ApplicationDeviceTest, TapFindsTitleActionImageAndOccurrence) {
     expectDone("tap 登录");
     expectDone("tap clickLoginButton:");
     expectDone("tap 登录 2");
@@ -82,7 +82,7 @@ TEST_F(ApplicationDeviceTest, TapFindsControlsByTitleActionImageAndOccurrence) {
     EXPECT_NE(reason.find("nothing visible"), std::string::npos) << reason;
 }
 
-TEST_F(ApplicationDeviceTest, TapTakesTextPartOrNamePreferringWhatReacts) {
+TEST_F(ApplicationDeviceTest, TapPrefersWhatReactsToTextPartOrName) {
     // A heading label with the same text as the button below it.
     auto heading = std::make_shared<platform::Label>(platform::Rect{20, 380, 280, 20});
     heading->setText("提交资料");
@@ -115,7 +115,7 @@ TEST_F(ApplicationDeviceTest, TapTakesTextPartOrNamePreferringWhatReacts) {
     EXPECT_EQ(form->events, std::vector<std::string>{"second"});
 }
 
-TEST_F(ApplicationDeviceTest, TypeReplacesTheFieldsTextByNameOrPlaceholder) {
+TEST_F(ApplicationDeviceTest, TypeReplacesTextByNameOrPlaceholder) {
     form->phone->setText("old");
     expectDone("type thePhoneLabel 13800000001");
     EXPECT_EQ(form->phone->text(), "13800000001");
@@ -187,7 +187,7 @@ TEST_F(ApplicationDeviceTest, ExpectReadsTextsOnTheGlassOnly) {
     EXPECT_EQ(failure("expect-not 手机号登录"), "expected no \"手机号登录\" on the screen");
 }
 
-TEST_F(ApplicationDeviceTest, TheBusyIndicatorIsPrintedAndItsMaskTakesTheFinger) {
+TEST_F(ApplicationDeviceTest, BusyIndicatorIsPrintedAndMaskTakesTaps) {
     platform::BusyIndicator::shared().showWithClearMask();
     EXPECT_NE(screen().find("busy: (working) (touches blocked)"), std::string::npos) << screen();
     std::string reason = failure("tap clickLoginButton:");
@@ -201,7 +201,7 @@ TEST_F(ApplicationDeviceTest, TheBusyIndicatorIsPrintedAndItsMaskTakesTheFinger)
     expectDone("expect-not 请求失败");
 }
 
-TEST_F(ApplicationDeviceTest, BriefTextsShowOverTheScreenUntilTheirTimeIsUp) {
+TEST_F(ApplicationDeviceTest, BriefTextsShowUntilTheirTimeIsUp) {
     platform::BriefText::show("账号不能为空");
     std::string text = screen();
     EXPECT_NE(text.find("brief: 账号不能为空\n"), std::string::npos) << text;
@@ -293,7 +293,7 @@ TEST_F(SystemCommandsTest, TheDeviceTokenComesOnlyAfterRegistration) {
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"token 3"}));
 }
 
-TEST_F(SystemCommandsTest, TheSharingAppAnswersThroughItsCallbackAddress) {
+TEST_F(SystemCommandsTest, SharingAppAnswersThroughItsCallback) {
     EXPECT_NE(failure("share ok").find("nothing has been shared"), std::string::npos);
     auto& service = platform::SocialShareService::shared();
     service.setWechat("wx5d2c1a9b8e7f6a3c", "secret", "http://example.invalid/card");

@@ -151,7 +151,7 @@ TEST_P(FaultScript, RunsToItsEnd) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(E2E, FaultScript, testing::ValuesIn(scriptFiles("fault_scripts")), scriptTestName);
+INSTANTIATE_TEST_SUITE_P(, FaultScript, testing::ValuesIn(scriptFiles("fault_scripts")), scriptTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FaultScript);
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(ListCommandsTest, RowsArePrintedWithTheirTextsAndTappedByThem) {
     EXPECT_EQ(list->selected, (std::vector<long>{3, 2, 1}));
 }
 
-TEST_F(ListCommandsTest, MoreScrollsToTheEndAndPullDragsDownFromTheTop) {
+TEST_F(ListCommandsTest, MoreScrollsToEndAndPullDragsFromTop) {
     Outcome more = run("more");
     ASSERT_TRUE(more.ok) << more.reason;
     EXPECT_GE(list->highestOffset, list->table->maximumOffset().y);

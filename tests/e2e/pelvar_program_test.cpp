@@ -217,7 +217,7 @@ TEST_F(PelvarProgram, MoneyWithdrawnInOneRunStaysWithdrawnInTheNext) {
     EXPECT_EQ(second.exitCode, 0) << second.err << second.out;
 }
 
-TEST_F(PelvarProgram, AServicesStateThatCannotBeReadStartsOverWithOneLine) {
+TEST_F(PelvarProgram, UnreadableServicesStateStartsOverAndSaysSo) {
     auto first = script("quit\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const auto database = scratch.path() / "data" / "services" / "services.db";
@@ -231,7 +231,7 @@ TEST_F(PelvarProgram, AServicesStateThatCannotBeReadStartsOverWithOneLine) {
         << "the unreadable state is kept aside";
 }
 
-TEST_F(PelvarProgram, TheFeedComesBackFromTheCacheAfterARestartWithoutNetwork) {
+TEST_F(PelvarProgram, FeedComesFromCacheAfterOfflineRestart) {
     auto online = script(
         "tap IntroductionView_skipBtn\n"
         "expect 推荐｜这几个理财习惯，越早知道越好（1）\n"

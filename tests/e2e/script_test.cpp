@@ -47,7 +47,7 @@ TEST_P(Script, RunsToItsEnd) {
     EXPECT_EQ(count, commandsRun(result.out) + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(E2E, Script, testing::ValuesIn(scriptFiles("scripts")), scriptTestName);
+INSTANTIATE_TEST_SUITE_P(, Script, testing::ValuesIn(scriptFiles("scripts")), scriptTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Script);
 
 }  // namespace

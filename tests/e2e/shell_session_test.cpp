@@ -50,7 +50,7 @@ public:
     }
 };
 
-TEST(ShellSession, ScriptRunsToItsEndPrintingTheScreenAfterEachCommand) {
+TEST(ShellSession, ScriptRunsToEndPrintingScreenPerCommand) {
     RecordingDevice device;
     std::istringstream script("# start\n\ntap 跳过\nexpect 首页\nstate\n");
     std::ostringstream out, err;
@@ -62,7 +62,7 @@ TEST(ShellSession, ScriptRunsToItsEndPrintingTheScreenAfterEachCommand) {
     EXPECT_EQ(err.str(), "");
 }
 
-TEST(ShellSession, ScriptStopsAtTheFirstFailureWithItsLineAndReason) {
+TEST(ShellSession, ScriptStopsAtFirstFailureWithLineAndReason) {
     struct Case {
         const char* script;
         const char* error;

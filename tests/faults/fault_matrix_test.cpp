@@ -224,7 +224,7 @@ protected:
     std::string lastError_;
 };
 
-TEST_P(FaultMatrix, NoScreenStaysLockedAndNothingStoredIsLost) {
+TEST_P(FaultMatrix, NoScreenLockedNoDataLost) {
     const Endpoint& endpoint = GetParam();
     for (const FaultCase& fault : faultCases()) {
         SCOPED_TRACE(endpoint.path + ", " + fault.name);
@@ -257,7 +257,8 @@ TEST_P(FaultMatrix, NoScreenStaysLockedAndNothingStoredIsLost) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Endpoints, FaultMatrix, ::testing::ValuesIn(endpoints()), endpointName);
+// No instance prefix: the endpoint alone names each test (FaultMatrix.NoScreenLockedNoDataLost/sign).
+INSTANTIATE_TEST_SUITE_P(, FaultMatrix, ::testing::ValuesIn(endpoints()), endpointName);
 
 }  // namespace
 }  // namespace pelvar
