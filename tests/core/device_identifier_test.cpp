@@ -60,7 +60,7 @@ TEST_F(DeviceIdentifierTest, LaterStartsAnswerTheSameWithoutWriting) {
     EXPECT_EQ(keychain.writeCount(), writes);
 }
 
-TEST_F(DeviceIdentifierTest, StoredTextWithoutThePrefixIsMendedAndStoredBack) {
+TEST_F(DeviceIdentifierTest, TextWithoutPrefixIsMendedAndStored) {
     ASSERT_TRUE(KKKeychain::setString(std::string("0123456789abcdef0123456789abcdef"), std::string("uuid_for_vendor")));
     EXPECT_EQ(uniqueGlobalDeviceIdentifier(), "v823456789abcdef0123456789abcdef");
     EXPECT_EQ(KKKeychain::getStringForKey(std::string("uuid_for_vendor")), "v823456789abcdef0123456789abcdef");
@@ -75,7 +75,7 @@ TEST_F(DeviceIdentifierTest, EmptyOrShortStoredTextDoesNotBreakIt) {
     EXPECT_EQ(uniqueGlobalDeviceIdentifier(), "v8");
 }
 
-TEST_F(DeviceIdentifierTest, NoVendorIdentifierAndNoKeychainGivesNothing) {
+TEST_F(DeviceIdentifierTest, NoVendorIdAndNoKeychainGivesNothing) {
     platform::Device::current().overrideIdentifierForVendor(std::nullopt);
     EXPECT_FALSE(uniqueGlobalDeviceIdentifier());
     platform::Device::current().overrideIdentifierForVendor("");
@@ -83,7 +83,7 @@ TEST_F(DeviceIdentifierTest, NoVendorIdentifierAndNoKeychainGivesNothing) {
     EXPECT_EQ(keychain.writeCount(), 0);
 }
 
-TEST_F(DeviceIdentifierTest, KeychainFailuresLeaveTheIdentifierForThisRunOnly) {
+TEST_F(DeviceIdentifierTest, KeychainFailuresKeepItForThisRunOnly) {
     keychain.setReadFailure(platform::KeychainStatus::InteractionNotAllowed);
     auto identifier = uniqueGlobalDeviceIdentifier();
     ASSERT_TRUE(identifier);  // derived from the vendor identifier
@@ -96,7 +96,7 @@ TEST_F(DeviceIdentifierTest, KeychainFailuresLeaveTheIdentifierForThisRunOnly) {
     EXPECT_EQ(uniqueGlobalDeviceIdentifier(), identifier);  // same vendor identifier, same result
 }
 
-TEST_F(DeviceIdentifierTest, InitialUuidPutsTheIdentifierIntoTheDeviceRecord) {
+TEST_F(DeviceIdentifierTest, InitialUuidGoesIntoTheDeviceRecord) {
     GlobalInfo& info = GlobalInfo::getInstance();
     info.initialPersistedModels();
     info.deviceInfoModel()->uuid = "stale value from the archive";

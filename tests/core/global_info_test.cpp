@@ -202,7 +202,7 @@ TEST_F(GlobalInfoTest, PasswordIsKeptInTheKeychainNotInTheArchive) {
     EXPECT_EQ(restart().userModel()->password, Value("changed"));
 }
 
-TEST_F(GlobalInfoTest, EmptyOrDamagedUserArchiveNeverBlanksTheKeptPassword) {
+TEST_F(GlobalInfoTest, EmptyOrDamagedArchiveKeepsThePassword) {
     info.initialPersistedModels();
     info.userModel()->username = "13800000000";
     info.userModel()->password = "kept-secret";
@@ -246,7 +246,7 @@ TEST_F(GlobalInfoTest, PasswordInAnOldArchiveMovesToTheKeychain) {
     EXPECT_EQ(restart().userModel()->password, Value("old-secret"));
 }
 
-TEST_F(GlobalInfoTest, OldPasswordStaysInTheArchiveWhileTheKeychainFails) {
+TEST_F(GlobalInfoTest, OldPasswordStaysArchivedWhileKeychainFails) {
     ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(OldUserModel(), GlobalInfo::archivePath("UserModel")));
     platform::Keychain::shared().setWriteFailure(platform::KeychainStatus::IoError);
     info.initialPersistedModels();

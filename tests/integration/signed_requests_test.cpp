@@ -56,7 +56,7 @@ TEST_F(ClientAgainstServices, AFormPostWithChineseTextIsSignedAsItIs) {
     EXPECT_EQ(logged->params.at("invite"), "你好");
 }
 
-TEST_F(ClientAgainstServices, AnUploadCarriesTheFileAndOnceEncodedText) {
+TEST_F(ClientAgainstServices, UploadCarriesTheFileAndOnceEncodedText) {
     loginFirstAccount();
     platform::RunLoop::resetMainVirtual(1'800'000'123.7);
     RequestParameters parameters{{"uid", "10001"}, {"note", "图片"}};

@@ -44,7 +44,7 @@ protected:
     std::vector<std::shared_ptr<RecordingBusyView>> made;
 };
 
-TEST_F(BusyIndicatorTest, ShowPutsTheBusyViewInACentredBoxAndLetsTouchesPass) {
+TEST_F(BusyIndicatorTest, ShowCentresTheBusyViewAndLetsTouchesPass) {
     auto button = Button::make(ButtonType::System, {10, 300, 300, 40});
     int taps = 0;
     button->addAction(ControlEvent::TouchUpInside, "tapped:", [&](Control&) { ++taps; });
@@ -85,7 +85,7 @@ TEST_F(BusyIndicatorTest, TheClearMaskStopsTapsOnTheScreenBehind) {
     EXPECT_EQ(taps, 1);
 }
 
-TEST_F(BusyIndicatorTest, ErrorStyleHidesItselfAfterATimeGrowingWithTheText) {
+TEST_F(BusyIndicatorTest, ErrorHidesAfterATimeGrowingWithTheText) {
     struct Case {
         std::string text;
         double seconds;

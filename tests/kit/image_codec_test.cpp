@@ -68,7 +68,7 @@ TEST(ImageCodecTest, MalformedDataGivesNothing) {
     EXPECT_FALSE(codec::encodeJpeg(wrong, 0.5));
 }
 
-TEST(ImageTest, NamedPicturesComeFromTheResourceFolderOrArePlaceholders) {
+TEST(ImageTest, NamedPicturesAreResourcesOrPlaceholders) {
     auto placeholder = Image::named("no-such-picture");
     EXPECT_TRUE(placeholder.isPlaceholder());
     EXPECT_EQ(placeholder.name(), "no-such-picture");

@@ -57,7 +57,7 @@ TEST_F(KitTest, BriefTextsShowCentredForTheirTimeAndStayInTheHistory) {
     EXPECT_EQ(history[1].anchor.lock(), screenView);
 }
 
-TEST_F(KitTest, PopupBouncesInOverADimmedBackgroundAndClosesByTapOrTime) {
+TEST_F(KitTest, PopupBouncesInOverADimAndClosesByTapOrTime) {
     auto packet = std::make_shared<View>(Rect{0, 0, 126.5, 115.5});
     int closed = 0;
     PopupOptions options;
@@ -86,7 +86,7 @@ TEST_F(KitTest, PopupBouncesInOverADimmedBackgroundAndClosesByTapOrTime) {
     EXPECT_EQ(packet->superview(), nullptr);
 }
 
-TEST_F(KitTest, ImageLoaderShowsThePlaceholderThenThePictureAndCachesIt) {
+TEST_F(KitTest, ImageLoaderShowsPlaceholderThenPictureAndCaches) {
     std::vector<ImageLoader::FetchDone> pending;
     ImageLoader::shared().setFetcher([&](const std::string&, ImageLoader::FetchDone done) { pending.push_back(done); });
     auto view = std::make_shared<ImageView>(Rect{0, 0, 40, 40});
@@ -142,7 +142,7 @@ TEST_F(KitTest, ViewShowsLastAskedPictureOrPlaceholder) {
     EXPECT_FALSE(ImageLoader::shared().cachedImage("http://x/broken.jpg"));
 }
 
-TEST_F(KitTest, StoredPicturesAreFoundByKeyAndDamagedFilesCountAsMissing) {
+TEST_F(KitTest, PicturesFoundByKeyAndDamagedFilesAreMissing) {
     auto image = *Image::fromData(jpeg(3, 3));
     ImageLoader::shared().store(image, "avatar-1");
     ImageLoader::shared().clearMemory();

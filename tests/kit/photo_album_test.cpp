@@ -64,7 +64,7 @@ TEST_F(PhotoAlbumTest, SavedPicturesAreNumberedFilesOfTheAlbumFolder) {
     EXPECT_NEAR(read->pixels()->rgba[0], 200, 8);
 }
 
-TEST_F(PhotoAlbumTest, RefusedAccessAFullStorageAndAPictureWithoutPixelsFail) {
+TEST_F(PhotoAlbumTest, RefusedAccessFullStorageOrEmptyPictureFail) {
     using Kind = PhotoAlbumError::Kind;
     auto& album = PhotoAlbum::shared();
     struct Case {

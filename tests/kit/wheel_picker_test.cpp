@@ -57,7 +57,7 @@ protected:
 
 }  // namespace
 
-TEST_F(WheelPickerTest, DoneReportsTheFirstEntryWhenTheWheelNeverTurned) {
+TEST_F(WheelPickerTest, DoneReportsFirstEntryIfWheelNeverTurned) {
     auto picker = show({"10", "20", "50"});
     EXPECT_EQ(picker->wheel().entries().size(), 3u);
     ASSERT_TRUE(Finger::tap(picker->doneButton()));
@@ -85,7 +85,7 @@ TEST_F(WheelPickerTest, AFingerOnAnEntryTurnsTheWheelToIt) {
     EXPECT_EQ(recorder->reported, std::vector<std::string>{"50"});
 }
 
-TEST_F(WheelPickerTest, AnEmptyWheelReportsNothingAndAGoneDelegateIsNotCalled) {
+TEST_F(WheelPickerTest, NothingReportedForEmptyWheelOrGoneDelegate) {
     auto picker = show({});
     picker->done();
     EXPECT_EQ(recorder->reported, std::vector<std::string>{""});

@@ -68,7 +68,7 @@ protected:
     std::shared_ptr<AppDelegate> app;
 };
 
-TEST_F(DemoLoginTest, NewcomerPassesTheGuideAndLogsInWithTheDemoAccount) {
+TEST_F(DemoLoginTest, NewcomerPassesGuideAndLogsInAsDemo) {
     ASSERT_TRUE(std::dynamic_pointer_cast<GuidePagerController>(window().rootViewController()));
     ASSERT_TRUE(tap("IntroductionView_skipBtn"));
     ASSERT_TRUE(tabs());

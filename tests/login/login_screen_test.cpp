@@ -19,7 +19,7 @@ constexpr const char* kAccountReply =
     R"({"err_code":0,"msg":"登录成功","data":{"id":1001,"nickname":"小明","phone":"13800000001","sex":1,)"
     R"("headimgurl":"http://img/1.png","baseinfo":"abc%3D","unionid":"u-1"}})";
 
-TEST_F(LoginTest, LoginIsPresentedOverTheAskingScreenWithItAsDelegate) {
+TEST_F(LoginTest, PresentedOverTheAskingScreenWithItAsDelegate) {
     auto login = openLogin();
     ASSERT_TRUE(login);
     EXPECT_EQ(login->delegate.lock(), asker);
@@ -71,7 +71,7 @@ TEST_F(LoginTest, TheFirstBrokenRuleIsShownAndNothingIsSent) {
     EXPECT_TRUE(loginScreen());
 }
 
-TEST_F(LoginTest, ASuccessfulLoginStoresTheAccountAndTellsTheAskerBeforeClosing) {
+TEST_F(LoginTest, SuccessStoresAccountAndTellsAskerBeforeClosing) {
     // The demo account, answered by the service itself: only the password
     // as typed logs it in.
     platform::Bytes token(32, 0xAB);

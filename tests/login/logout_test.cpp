@@ -89,7 +89,7 @@ TEST_F(LogoutTest, ClearsTheAccountTellsTheScreenAndTellsTheService) {
     EXPECT_FALSE(platform::BusyIndicator::shared().isShown());
 }
 
-TEST_F(LogoutTest, WithoutNetworkTheLocalStateIsClearedAndNothingIsShown) {
+TEST_F(LogoutTest, OfflineClearsLocalStateAndShowsNothing) {
     platform::HttpClient::shared().closeIdleConnections();
     service.stop();
     LoginManager::shareManager().leaveAccountFrom(asker);

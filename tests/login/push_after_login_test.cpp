@@ -13,7 +13,7 @@ namespace {
 
 using testing::LoginTest;
 
-TEST_F(LoginTest, WithoutAStoredTokenTheDeviceRegistersOnceTheTokenArrives) {
+TEST_F(LoginTest, WithoutTokenDeviceRegistersOnceTokenArrives) {
     struct Case {
         const char* name;
         platform::Value stored;

@@ -14,7 +14,7 @@
 namespace pelvar::me_testing {
 namespace {
 
-TEST_F(MeTabTest, LoggedOutTheTopRowInvitesToLogInAndTheBottomRowToRegister) {
+TEST_F(MeTabTest, LoggedOutRowsInviteToLogInAndToRegister) {
     EXPECT_EQ(table().numberOfSections(), 4);
     const long rows[] = {1, 3, 3, 1};
     for (long s = 0; s < 4; ++s) EXPECT_EQ(table().numberOfRows(s), rows[s]) << s;
@@ -46,7 +46,7 @@ TEST_F(MeTabTest, LoggedOutTheTopRowInvitesToLogInAndTheBottomRowToRegister) {
     }
 }
 
-TEST_F(MeTabTest, ALoginFromTheTopRowShowsTheAccountAndTheDotsOfTheDemoMessages) {
+TEST_F(MeTabTest, TopRowLoginShowsAccountAndDemoMessageDots) {
     logInFromTopCell();
     auto top = topCell();
     ASSERT_TRUE(top);
@@ -117,7 +117,7 @@ TEST_F(MeTabTest, NotificationsRowLoggedInOpensTheList) {
     EXPECT_TRUE(list->hidesBottomBarWhenPushed());
 }
 
-TEST_F(MeTabTest, FeedbackOpensTheChatWithoutALoginAndServiceAsksForOne) {
+TEST_F(MeTabTest, FeedbackNeedsNoLoginButServiceChatDoes) {
     tapRow(1, 1);
     pass();
     EXPECT_EQ(page()->chatType, ChatTypeFeedback);
@@ -153,7 +153,7 @@ TEST_F(MeTabTest, TheMoneyGuideOpensInTheWebPageTemplate) {
     EXPECT_TRUE(guide->hidesBottomBarWhenPushed());
 }
 
-TEST_F(MeTabTest, LogoutThroughTheBottomRowAsksFirstAndLeavesThePageLoggedOut) {
+TEST_F(MeTabTest, BottomRowLogoutAsksFirstAndLeavesLoggedOut) {
     logInFromTopCell();
     stand.control().clearRequests();
     tapRow(3, 0);
@@ -185,7 +185,7 @@ TEST_F(MeTabTest, LogoutThroughTheBottomRowAsksFirstAndLeavesThePageLoggedOut) {
     EXPECT_TRUE(stand.control().waitForRequests("/api/user/logout", 1));
 }
 
-TEST_F(MeTabTest, TheBottomRowLoggedOutPresentsTheRegistrationForThePage) {
+TEST_F(MeTabTest, LoggedOutBottomRowPresentsRegistration) {
     tapRow(3, 0);
     EXPECT_FALSE(platform::AlertView::frontmost());
     auto nav = std::dynamic_pointer_cast<platform::NavigationController>(tabs()->presentedViewController());
@@ -214,7 +214,7 @@ TEST_F(MeTabTest, TheSignInButtonLoggedOutAsksForALoginInstead) {
     EXPECT_FALSE(presentedLogin());
 }
 
-TEST_F(MeTabTest, ThePageObservesTheReloadNotificationOnlyWhileItExists) {
+TEST_F(MeTabTest, PageObservesReloadOnlyWhileItExists) {
     std::weak_ptr<PersonalViewController> weak = page();
     tabs()->setViewControllers({});
     window().setRootViewController(nullptr);

@@ -129,7 +129,7 @@ TEST_F(NotificationListTest, AnEmptyFooterCollapsesTheComeFromLine) {
     EXPECT_EQ(table.rectForRow({1, 0}).height() - table.rectForRow({0, 0}).height(), 14);
 }
 
-TEST_F(NotificationListTest, OnlyLinksBeginningWithHttpOpenInTheWebPageTemplate) {
+TEST_F(NotificationListTest, OnlyHttpLinksOpenInTheWebPageTemplate) {
     auto list = openList();
     ASSERT_TRUE(list);
     const std::string base = Settings::current().contentService;
@@ -173,7 +173,7 @@ TEST_F(NotificationListTest, EmptyStoreShowsTheEmptyLabel) {
     EXPECT_EQ(listTable(*list).numberOfSections(), 3);
 }
 
-TEST_F(NotificationListTest, TheStoredNotificationsShowBeforeTheFetchReplies) {
+TEST_F(NotificationListTest, StoredNotificationsShowBeforeTheFetch) {
     logInFromTopCell();
     stand.control().setFault("/api/msg/newmsg", services::Fault::hold(1));
     // Not settled: the list's fetch stays held until released below.
@@ -233,7 +233,7 @@ TEST_F(NotificationListTest, AFailedFetchShowsWhatIsStored) {
     EXPECT_FALSE(platform::BusyIndicator::shared().isShown());
 }
 
-TEST_F(NotificationListTest, ANewNotificationWhileOpenRebuildsTheList) {
+TEST_F(NotificationListTest, NewNotificationWhileOpenRebuildsList) {
     auto list = openList();
     ASSERT_TRUE(list);
     services::MessageSpec spec;

@@ -49,7 +49,7 @@ TEST_F(CardHeightTest, TextCardCountsOnlyHttpPrefixesAsLinks) {
     EXPECT_DOUBLE_EQ(noLink.getType0HeightWithModel(), t + 74);
 }
 
-TEST_F(CardHeightTest, AnEmptyFooterTextTakesFourteenPointsOffATextCard) {
+TEST_F(CardHeightTest, EmptyFooterTakesFourteenPointsOffATextCard) {
     auto withFooter = card(longText, "http://a", "more");
     auto emptyFooter = card(longText, "http://a", "");
     auto noFooter = card(longText, "http://a", platform::Value());

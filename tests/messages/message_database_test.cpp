@@ -43,7 +43,7 @@ protected:
     TemporaryFolder folder;
 };
 
-TEST(MessageTablesTest, AcceptsOnlyLettersDigitsAndUnderscoreAsAccount) {
+TEST(MessageTablesTest, AccountIsOnlyLettersDigitsAndUnderscore) {
     struct Case {
         const char* account;
         bool usable;
@@ -67,7 +67,7 @@ TEST(MessageTablesTest, ChoosesTheTableByMessageType) {
     EXPECT_EQ(quotedMessageTableName(MessageTable::Feedback, "42"), "\"Feedback_42\"");
 }
 
-TEST_F(MessageDatabaseTest, WritesRowsAndReadsThemBackInInsertionOrder) {
+TEST_F(MessageDatabaseTest, ReadsRowsBackInInsertionOrder) {
     auto database = openDatabase();
     ASSERT_TRUE(database->ensureTables("42"));
     const auto first = message("2", "message");
@@ -91,7 +91,7 @@ TEST_F(MessageDatabaseTest, WritesRowsAndReadsThemBackInInsertionOrder) {
     EXPECT_EQ((*notifications)[1]->id, "3");
 }
 
-TEST_F(MessageDatabaseTest, StoresTextsWithoutValueOrOfAnotherKindAsEmptyTexts) {
+TEST_F(MessageDatabaseTest, StoresMissingOrNonTextValuesAsEmptyTexts) {
     auto database = openDatabase();
     ASSERT_TRUE(database->ensureTables("7"));
     NotificationModel bare;
@@ -135,14 +135,14 @@ TEST_F(MessageDatabaseTest, FindsAMessageIdOnlyInTheMessageTable) {
     EXPECT_EQ(database->containsMessageId("9", "' OR '1'='1"), false);
 }
 
-TEST_F(MessageDatabaseTest, RefusesAnUnusableAccountWithoutMakingTables) {
+TEST_F(MessageDatabaseTest, RefusesBadAccountWithoutMakingTables) {
     auto database = openDatabase();
     EXPECT_FALSE(database->ensureTables(""));
     EXPECT_FALSE(database->ensureTables("1\"(a TEXT);DROP TABLE x;--"));
     EXPECT_FALSE(database->read(MessageTable::Message, "nobody", false));
 }
 
-TEST_F(MessageDatabaseTest, KeepsUncommittedRowsOutOfOtherConnectionsUntilCommit) {
+TEST_F(MessageDatabaseTest, HidesUncommittedRowsFromOtherConnections) {
     auto writer = openDatabase();
     ASSERT_TRUE(writer->ensureTables("5"));
     ASSERT_TRUE(writer->beginTransaction());

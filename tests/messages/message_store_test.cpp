@@ -83,7 +83,7 @@ TEST_F(MessageStoreTest, ReadsEachListInTheOrderStored) {
     }
 }
 
-TEST_F(MessageStoreTest, StoresMissingNullAndNonTextFieldsAsEmptyTexts) {
+TEST_F(MessageStoreTest, StoresMissingNullOrNonTextFieldsAsEmpty) {
     const auto reply = platform::json::parse(
         R"({"type": "message", "title": null, "content": {"a": 1}, "link_url": [1, 2], "id": 12})");
     ASSERT_TRUE(reply);
@@ -101,7 +101,7 @@ TEST_F(MessageStoreTest, StoresMissingNullAndNonTextFieldsAsEmptyTexts) {
     EXPECT_EQ(row.isMe, 0);
 }
 
-TEST_F(MessageStoreTest, RepeatedSystemMessageIsDroppedWithoutAnyEffect) {
+TEST_F(MessageStoreTest, RepeatedSystemMessageIsDroppedSilently) {
     ASSERT_TRUE(store().addNotificationModel(message("77", "system")));
     settle();
     EXPECT_EQ(rowsSeenOutside("Message_42"), 1);
@@ -128,7 +128,7 @@ TEST_F(MessageStoreTest, SystemMessageWithAFlagAlreadyOnPostsAgain) {
     EXPECT_FALSE(flags().messageBadge);
 }
 
-TEST_F(MessageStoreTest, UnknownTypeIsRefusedButStillPostsAndArchivesTheFlags) {
+TEST_F(MessageStoreTest, UnknownTypeRefusedYetPostsAndArchivesFlags) {
     flags().messageBadge = true;
     EXPECT_FALSE(store().addNotificationModel(message("5", "weird")));
     EXPECT_EQ(postsOf(kReLoadPersonalViewNotification), 1u);
@@ -139,7 +139,7 @@ TEST_F(MessageStoreTest, UnknownTypeIsRefusedButStillPostsAndArchivesTheFlags) {
     EXPECT_TRUE(archived->messageBadge);
 }
 
-TEST_F(MessageStoreTest, WritesAndTheFlagArchiveReachTheDiskOnceWhenTheTurnEnds) {
+TEST_F(MessageStoreTest, WritesAndFlagsReachDiskOnceAtTurnEnd) {
     const auto writes = platform::ArchiveWriter::shared().writesDone();
     for (int i = 0; i < 50; ++i) {
         ASSERT_TRUE(store().addNotificationModel(message(std::to_string(i), i % 2 ? "message" : "service")));
@@ -200,7 +200,7 @@ TEST_F(MessageStoreTest, EachAccountSeesOnlyItsOwnHistory) {
     EXPECT_EQ(rowsSeenOutside("Message_7"), 1);
 }
 
-TEST_F(MessageStoreTest, ADatabaseFileThatIsNoDatabaseGivesNoListAndFailedStores) {
+TEST_F(MessageStoreTest, NonDatabaseFileGivesNoListAndFailedStores) {
     std::filesystem::create_directories(databasePath().parent_path());
     {
         std::ofstream out(databasePath(), std::ios::binary);

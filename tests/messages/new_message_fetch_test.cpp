@@ -97,7 +97,7 @@ TEST_F(NewMessageFetchTest, RepeatedSystemMessageAlertsOnce) {
     EXPECT_EQ(rowsSeenOutside("Message_42"), 1);
 }
 
-TEST_F(NewMessageFetchTest, AFailedRequestStoresNothingAndSaysItFailed) {
+TEST_F(NewMessageFetchTest, FailedRequestStoresNothingAndSaysSo) {
     struct Case {
         const char* body;
         int status;
@@ -123,7 +123,7 @@ TEST_F(NewMessageFetchTest, AFailedRequestStoresNothingAndSaysItFailed) {
     EXPECT_EQ(waiter->failed, failures + 1);
 }
 
-TEST_F(NewMessageFetchTest, OddElementsAreDroppedAndMissingFieldsStoredEmpty) {
+TEST_F(NewMessageFetchTest, DropsOddElementsStoresMissingFieldsEmpty) {
     server->answer(R"({"code": 200, "data": [1, "two", null, [3], {"type": "service", "content": null},
                        {"type": "feedback", "id": {"x": 1}, "title": 7}]})");
     fetch();
@@ -139,14 +139,14 @@ TEST_F(NewMessageFetchTest, OddElementsAreDroppedAndMissingFieldsStoredEmpty) {
     EXPECT_EQ((*feedback)[0]->title, platform::Value("7"));
 }
 
-TEST_F(NewMessageFetchTest, DataThatIsNoListStoresNothingButTellsTheScreen) {
+TEST_F(NewMessageFetchTest, NonListDataStoresNothingButTellsScreen) {
     server->answer(R"({"code": 200, "data": {"id": "1", "type": "message"}})");
     fetch();
     EXPECT_EQ(waiter->told, 1);
     EXPECT_FALSE(flags().messageBadge);
 }
 
-TEST_F(NewMessageFetchTest, TheLastScreenSetWinsAndAScreenThatWentIsNotTold) {
+TEST_F(NewMessageFetchTest, LastScreenSetWinsAndAGoneScreenIsNotTold) {
     auto second = std::make_shared<Waiter>();
     UnReadMessageManager::shareManager().setDelegate(second);
     fetch();

@@ -24,7 +24,7 @@ TEST(NotificationModelTest, FillsFromAReplyElementByFieldName) {
     EXPECT_EQ(message->ispicture, 1);
 }
 
-TEST(NotificationModelTest, DeclaresTheStoreColumnsFirstAndTheHeightsAfter) {
+TEST(NotificationModelTest, DeclaresStoreColumnsBeforeHeights) {
     const auto& fields = NotificationModel::type().fields;
     std::vector<std::string> names;
     for (const auto& field : fields) names.push_back(field.name);

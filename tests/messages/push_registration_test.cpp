@@ -54,7 +54,7 @@ TEST_F(PushRegistrationTest, StartsPushWithSettingsAndReportsLaunch) {
     EXPECT_EQ(platform::Value(push().launchReports()[1]), options);
 }
 
-TEST_F(PushRegistrationTest, TheReregistrationHookRegistersBySystemVersion) {
+TEST_F(PushRegistrationTest, HookReregistersBySystemVersion) {
     PushServiceStart::initPushService({});
     struct Case {
         const char* version;
@@ -86,7 +86,7 @@ TEST_F(PushRegistrationTest, TheReregistrationHookRegistersBySystemVersion) {
     }
 }
 
-TEST_F(PushRegistrationTest, TheHookDoesNothingWhileTheDeviceIsUnregistered) {
+TEST_F(PushRegistrationTest, HookDoesNothingForUnregisteredDevice) {
     PushServiceStart::initPushService({});
     system().reset();
     push().setUnregisteredState(true);
@@ -109,7 +109,7 @@ TEST_F(PushRegistrationTest, RegistersWithoutCategoriesFromEightOn) {
     EXPECT_EQ(system().registeredTypes(), 7u);
 }
 
-TEST_F(PushRegistrationTest, TheTokenBecomesSixtyFourLowerCaseHexDigits) {
+TEST_F(PushRegistrationTest, TokenBecomes64LowerCaseHexDigits) {
     platform::Bytes token;
     for (int i = 0; i < 32; ++i) token.push_back(static_cast<std::uint8_t>(i * 8 + 7));
     NotificationUtil::getInstance().registerForRemoteNotificationsWithDeviceToken(token);

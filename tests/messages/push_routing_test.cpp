@@ -35,7 +35,7 @@ TEST_F(PushRoutingTest, TappedPushFetchesThenOpensTheList) {
     EXPECT_EQ(top()->storyboardIdentifier(), "MessageNotificationViewController");
 }
 
-TEST_F(PushRoutingTest, ATappedServicePushOpensTheCustomerServiceChat) {
+TEST_F(PushRoutingTest, TappedServicePushOpensCustomerServiceChat) {
     platform::Storyboard::registerScene("Personal", "ChatViewController", [] { return std::make_shared<ChatScreen>(); });
     const int launched = server->requests();
     route(Dictionary{{"type", "2"}, {"isPush", "YES"}});
@@ -89,7 +89,7 @@ TEST_F(PushRoutingTest, LoggedOutATappedPushNeitherFetchesNorOpens) {
     EXPECT_EQ(stackSize(), 1u);
 }
 
-TEST_F(PushRoutingTest, LoggingOutWithinTheSecondKeepsTheScreenClosed) {
+TEST_F(PushRoutingTest, LogoutWithinTheSecondKeepsTheScreenClosed) {
     route(Dictionary{{"type", 3}, {"isPush", "YES"}});
     logOut();
     platform::RunLoop::main().advance(1.5);

@@ -83,7 +83,7 @@ TEST_F(ServicesMessagesTest, DemoMessagesArriveOnceInTheirTables) {
     EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
 }
 
-TEST_F(ServicesMessagesTest, ASystemMessageQueuedAgainIsNotShownTwice) {
+TEST_F(ServicesMessagesTest, SystemMessageQueuedAgainShowsOnce) {
     logInDemo();
     fetch();
     platform::AlertView::closeAll();

@@ -32,14 +32,14 @@ protected:
     std::unique_ptr<shell::ApplicationDevice> device;
 };
 
-TEST_F(ShellPushTest, TheTokenCommandStoresTheTokenTextAndNamesTheAccount) {
+TEST_F(ShellPushTest, TokenCommandStoresTheTokenAndNamesTheAccount) {
     const std::string hex = "a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90";
     ASSERT_TRUE(run("token " + hex).ok);
     EXPECT_EQ(GlobalInfo::getInstance().deviceInfoModel()->driversToken, hex);
     EXPECT_EQ(platform::PushService::shared().account(), "alias/uid42");
 }
 
-TEST_F(ShellPushTest, ATappedPushFetchesAndOpensTheNotificationListASecondLater) {
+TEST_F(ShellPushTest, TappedPushFetchesAndOpensListASecondLater) {
     server->answer(R"({"code": 200, "data": [{"id": "1", "type": "message", "title": "新通知", "content": "内容"}]})");
     const int before = server->requests();
     ASSERT_TRUE(run(R"(push --tapped {"type": 3, "aps": {"alert": "您有新消息"}})").ok);

@@ -133,7 +133,7 @@ TEST_F(SystemAlertTest, RaisedFlagsShowTheMeTabDot) {
     EXPECT_FALSE(tabs->tabBar().isDotShown(2));
 }
 
-TEST_F(SystemAlertTest, WithAnotherRootTheNotificationComesWithoutADot) {
+TEST_F(SystemAlertTest, UnderAnotherRootNotificationHasNoDot) {
     window->setRootViewController(std::make_shared<platform::ViewController>());
     ASSERT_TRUE(store().addNotificationModel(message("1", "message")));
     EXPECT_EQ(postsOf(kReLoadPersonalViewNotification), 1u);
