@@ -252,7 +252,7 @@ TEST_F(HttpClientTest, CookiesAreKeptAndSentBack) {
     EXPECT_EQ(cookieSeen, "");
 }
 
-TEST_F(HttpClientTest, RedirectsAreFollowedWithCookiesAndPostBecomesGet) {
+TEST_F(HttpClientTest, RedirectsFollowWithCookiesAndPostBecomesGet) {
     std::string targetMethod, targetCookie;
     server.routes().Post("/go", [](const httplib::Request&, httplib::Response& res) {
         res.status = 302;

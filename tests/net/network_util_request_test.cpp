@@ -181,7 +181,7 @@ TEST_F(NetworkUtilRequestTest, WithoutADeviceIdentifierUuidIsZero) {
     EXPECT_EQ(last().parameters["uuid"], "0");
 }
 
-TEST_F(NetworkUtilRequestTest, AnUploadCarriesTheFileAndOnceEncodedText) {
+TEST_F(NetworkUtilRequestTest, UploadCarriesFileAndOnceEncodedText) {
     platform::RunLoop::resetMainVirtual(1'700'000'123.7);
     RequestParameters parameters{{"uid", 42}, {"buid", 1}, {"note", "图片"}};
     platform::Bytes jpeg{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0x4A, 0x46};
@@ -223,7 +223,7 @@ struct TransportCase {
     platform::HttpError::Kind kind;
 };
 
-TEST_F(NetworkUtilRequestTest, TransportFailuresCallBackThenShowTheNetworkText) {
+TEST_F(NetworkUtilRequestTest, FailedTransportCallsBackThenShowsText) {
     const TransportCase cases[] = {
         {"server error", 500, "application/json", R"({"code": 200})", platform::HttpError::Kind::BadStatus},
         {"not found", 404, "text/html", "<h1>404</h1>", platform::HttpError::Kind::BadStatus},
@@ -288,7 +288,7 @@ TEST_F(NetworkUtilRequestTest, TheBusyIndicatorFollowsTheReply) {
     }
 }
 
-TEST_F(NetworkUtilRequestTest, TheFirstSuccessHidesTheSharedIndicator) {
+TEST_F(NetworkUtilRequestTest, FirstSuccessHidesTheSharedIndicator) {
     std::mutex held;
     std::condition_variable release;
     bool released = false;

@@ -48,7 +48,7 @@ TEST_F(ReachabilityTest, ReportsEveryChangeAndNothingElse) {
     EXPECT_FALSE(monitor().isReachable());
 }
 
-TEST_F(ReachabilityTest, NothingIsReportedBeforeTheStartOrAfterTheStop) {
+TEST_F(ReachabilityTest, ReportsNothingBeforeStartOrAfterStop) {
     monitor().setStatus(ReachabilityStatus::NotReachable);
     RunLoop::main().runUntilIdle();
     EXPECT_TRUE(reports.empty());

@@ -65,7 +65,7 @@ protected:
     std::vector<std::string> strangerBodies, serviceBodies;
 };
 
-TEST_F(ApiRedirectTest, ARedirectToAnotherServerFailsAndSendsItNothing) {
+TEST_F(ApiRedirectTest, RedirectToAnotherServerFailsSendingNothing) {
     for (int status : {301, 302, 303, 307, 308}) {
         SCOPED_TRACE(status);
         redirectStatus = status;
@@ -81,7 +81,7 @@ TEST_F(ApiRedirectTest, ARedirectToAnotherServerFailsAndSendsItNothing) {
     }
 }
 
-TEST_F(ApiRedirectTest, ARedirectOnTheServiceItselfIsFollowedWithTheBody) {
+TEST_F(ApiRedirectTest, RedirectOnTheSameServiceKeepsTheBody) {
     redirectStatus = 307;
     redirectTarget = "/api/user/login2";
     std::shared_ptr<DictionaryDataModel> reply;

@@ -67,7 +67,7 @@ TEST_F(AvatarTest, TheSheetOffersCameraAndLibrary) {
     EXPECT_FALSE(picker());
 }
 
-TEST_F(AvatarTest, TheLibraryPickerUploadsAndTheCacheAnswersTheOldAddress) {
+TEST_F(AvatarTest, LibraryPickerUploadsAndCacheAnswersOldAddress) {
     auto profile = openProfile();
     ASSERT_TRUE(profile);
     const std::string address = GlobalInfo::getInstance().loginInformationModel()->headimgurl.textOr();

@@ -69,7 +69,7 @@ TEST_F(EditorTest, NicknameChecksThenSavesRedrawsAndCloses) {
     EXPECT_EQ(login().nickname.textOr(), "大明");
 }
 
-TEST_F(EditorTest, ARefusedNicknameLeavesTheEditorOpenAndTheRecordsAlone) {
+TEST_F(EditorTest, RefusedNicknameKeepsEditorOpenAndRecordsAsIs) {
     tapProfileRow(*profile, 0, 1);
     auto editor = top<MotifyNickNameViewController>();
     ASSERT_TRUE(editor);
@@ -166,7 +166,7 @@ TEST_F(EditorTest, PasswordRulesComeInOrder) {
     EXPECT_EQ(requestsTo("/api/user/update_pwd"), 0u);
 }
 
-TEST_F(EditorTest, PasswordChangeNeedsTheOldPasswordAndKeepsTheNewOne) {
+TEST_F(EditorTest, PasswordChangeNeedsTheOldOneAndKeepsTheNew) {
     tapProfileRow(*profile, 1, 0);
     auto editor = top<MotifyPasswordViewController>();
     ASSERT_TRUE(editor);

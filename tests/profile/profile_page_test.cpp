@@ -45,7 +45,7 @@ TEST_F(PageTest, ShowsTheAccountFromTheProfileReplyAndKeepsIt) {
     EXPECT_EQ(profileRecord()->zfb_status.textOr(), "0");
 }
 
-TEST_F(PageTest, AFreshRecordReadsBoundUnsetAndFemaleUntilAReplyArrives) {
+TEST_F(PageTest, AFreshRecordReadsBoundUnsetAndFemaleUntilReply) {
     GlobalInfo::getInstance().setPersonalInformationModel(std::make_shared<PersonalInformationModel>());
     stand.control().setFault("/api/user/ext_info", services::Fault::httpStatus(500));
     auto profile = openProfile();

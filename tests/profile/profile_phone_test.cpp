@@ -71,7 +71,7 @@ TEST_F(PhoneTest, ChecksComeInOrderAndSendNothing) {
     EXPECT_EQ(requestsTo("/api/user/get_code"), 1u);
 }
 
-TEST_F(PhoneTest, ACodeStartsTheCountdownWhichReturnsToIdleAfterNinetySeconds) {
+TEST_F(PhoneTest, CodeStartsACountdownThatEndsAfterNinetySeconds) {
     editor->thePhoneLabel.lock()->setText(kNewPhone);
     editor->clickGetVerify();
     settle();

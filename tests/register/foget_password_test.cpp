@@ -140,7 +140,7 @@ TEST_F(FogetPasswordTest, AfterTwoMinutesOnlyThePhoneIsFilledIn) {
     EXPECT_FALSE(reset->theTimer());
 }
 
-TEST_F(FogetPasswordTest, AClockSetBackNeverMakesTheWaitLongerThanNinetySeconds) {
+TEST_F(FogetPasswordTest, ClockSetBackNeverWaitsOverNinetySeconds) {
     auto reset = openReset();
     ASSERT_TRUE(reset);
     requestCode(reset, "13800000001");

@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(RegisterScreenTest, OpensFromTheLoginScreenWithItsDelegateAndTheUnderline) {
+TEST_F(RegisterScreenTest, OpensFromLoginWithItsDelegateAndUnderline) {
     auto registration = openRegistrationFromLogin();
     ASSERT_TRUE(registration);
     EXPECT_EQ(registration->delegate.lock(), asker);
@@ -85,7 +85,7 @@ TEST_F(RegisterScreenTest, AConfirmedCodeRequestStartsTheWait) {
     EXPECT_FALSE(registration->theTimer());
 }
 
-TEST_F(RegisterScreenTest, ACodeReplyWithoutDataOrARefusalChangesNothing) {
+TEST_F(RegisterScreenTest, EmptyOrRefusedCodeReplyChangesNothing) {
     auto registration = openRegistrationFromLogin();
     ASSERT_TRUE(registration);
     type(registration->thePhoneLabel, "13911112222");
@@ -154,7 +154,7 @@ TEST_F(RegisterScreenTest, TheInvitationIsSentOnlyWhenTyped) {
     EXPECT_TRUE(registration->presentingViewController());
 }
 
-TEST_F(RegisterScreenTest, RegisteringFromTheLoginScreenLogsInAndClosesBoth) {
+TEST_F(RegisterScreenTest, RegisteringFromLoginLogsInAndClosesBoth) {
     service.reply("/api/user/do_reg", testing::kRegisteredReply);
     service.reply("/api/user/login", testing::kAccountReply);
     platform::Bytes token(32, 0x5A);
@@ -187,7 +187,7 @@ TEST_F(RegisterScreenTest, RegisteringFromTheLoginScreenLogsInAndClosesBoth) {
     EXPECT_FALSE(asker->presentedViewController());
 }
 
-TEST_F(RegisterScreenTest, RegisteringFromTheMePageClosesOnlyTheRegistration) {
+TEST_F(RegisterScreenTest, RegisteringFromMePageClosesOnlyItself) {
     service.reply("/api/user/do_reg", testing::kRegisteredReply);
     service.reply("/api/user/login", testing::kAccountReply);
     auto registration = openRegistrationFromMePage();
@@ -221,7 +221,7 @@ TEST_F(RegisterScreenTest, AutoLoginWithoutAccountStaysOpen) {
     EXPECT_TRUE(registration->presentingViewController());
 }
 
-TEST_F(RegisterScreenTest, BackUncoversTheLoginScreenWithoutTellingTheDelegate) {
+TEST_F(RegisterScreenTest, BackUncoversLoginWithoutTellingDelegate) {
     auto registration = openRegistrationFromLogin();
     ASSERT_TRUE(registration);
     tap("clickBackButton:");
@@ -238,7 +238,7 @@ TEST_F(RegisterScreenTest, BackUncoversTheLoginScreenWithoutTellingTheDelegate) 
     EXPECT_FALSE(loginScreen()->presentedViewController());
 }
 
-TEST_F(RegisterScreenTest, GoingToTheLoginFromTheMePagePresentsItOverThePage) {
+TEST_F(RegisterScreenTest, LoginFromMePageIsPresentedOverThePage) {
     auto registration = openRegistrationFromMePage();
     ASSERT_TRUE(registration);
     tap("clickGotoLogin:");
@@ -247,7 +247,7 @@ TEST_F(RegisterScreenTest, GoingToTheLoginFromTheMePagePresentsItOverThePage) {
     EXPECT_EQ(login->delegate.lock(), asker);
 }
 
-TEST_F(RegisterScreenTest, TheChecksOfPhoneAndInvitationSendOnlyWhatWasTyped) {
+TEST_F(RegisterScreenTest, PhoneAndInvitationChecksSendWhatWasTyped) {
     auto registration = openRegistrationFromLogin();
     ASSERT_TRUE(registration);
     registration->checkPhone();

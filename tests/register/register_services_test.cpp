@@ -151,7 +151,7 @@ TEST_F(RegisterServicesTest, ACodeIsUsedOnceAndBelongsToItsPurpose) {
     EXPECT_TRUE(loginScreen()->presentedViewController());
 }
 
-TEST_F(RegisterServicesTest, InputThatPassesTheLengthCheckIsJudgedByTheService) {
+TEST_F(RegisterServicesTest, ServiceJudgesInputThatPassesLengthCheck) {
     auto registration = openRegistrationFromLogin();
     ASSERT_TRUE(registration);
     struct Case {
@@ -178,7 +178,7 @@ TEST_F(RegisterServicesTest, InputThatPassesTheLengthCheckIsJudgedByTheService) 
     EXPECT_FALSE(control().userByPhone(kNewPhone));
 }
 
-TEST_F(RegisterServicesTest, TheTermsPageShowsTheBarOnlyWhileOnScreen) {
+TEST_F(RegisterServicesTest, TermsPageShowsTheBarOnlyWhileOnScreen) {
     auto registration = openRegistrationFromLogin();
     ASSERT_TRUE(registration);
     auto navigation = registration->navigationController();

@@ -33,7 +33,7 @@ TEST_F(SmsCodeCountdownTest, IdleUntilStarted) {
     EXPECT_FALSE(button->isHidden());
 }
 
-TEST_F(SmsCodeCountdownTest, CountsDownNinetyTicksThenShowsTheButtonAgain) {
+TEST_F(SmsCodeCountdownTest, CountsNinetyTicksThenShowsTheButton) {
     countdown->start();
     EXPECT_TRUE(button->isHidden());
     EXPECT_FALSE(label->isHidden());

@@ -106,7 +106,7 @@ TEST_F(RenderTest, PictureHasTheScreenSizeAtItsScale) {
     EXPECT_EQ(renderer.render(nullptr, 1.0).width(), static_cast<int>(Screen::main().size().width));
 }
 
-TEST_F(RenderTest, ViewsAtTheirFramesWithCornersClipsAndScrollOffsets) {
+TEST_F(RenderTest, ViewsAtFramesWithCornersClipsAndScrollOffsets) {
     // The tab bar's red dot: a 10-point square with a corner radius of 5.
     auto dot = box({100, 100, 10, 10}, Color::redColor());
     dot->layer().setCornerRadius(5);
@@ -258,7 +258,7 @@ TEST_F(RenderTest, AnAlertDimsTheScreenAndShowsItsBox) {
     EXPECT_GT(inkIn(picture, {screen.width / 2 - 100, screen.height / 2 - 40, 200, 80}), 50);
 }
 
-TEST_F(RenderTest, BadGeometryTextsAndPicturesAreDrawnOrSkippedWithoutHarm) {
+TEST_F(RenderTest, BadGeometryTextsPicturesDrawnOrSkippedSafely) {
     const double nan = std::nan("");
     for (Rect frame : {Rect{10, 10, 0, 0}, Rect{10, 10, -50, -50}, Rect{0, 0, 1e12, 1e12}, Rect{-1e300, 5, 10, 10},
                        Rect{nan, 0, 10, 10}, Rect{0, 0, INFINITY, 10}}) {

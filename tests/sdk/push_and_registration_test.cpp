@@ -67,7 +67,7 @@ TEST_F(PushAndRegistrationTest, LaunchReportAnswersOnTheMainLoop) {
     EXPECT_EQ(push().launchReports()[0], options);
 }
 
-TEST_F(PushAndRegistrationTest, TokenReachesTheReceiverOnlyAfterRegistration) {
+TEST_F(PushAndRegistrationTest, TokenReachesOnlyARegisteredReceiver) {
     std::vector<Bytes> received;
     system().setTokenReceiver([&](const Bytes& token) { received.push_back(token); });
     EXPECT_FALSE(system().deliverDeviceToken(Bytes{1, 2}));
@@ -88,7 +88,7 @@ TEST_F(PushAndRegistrationTest, TokenReachesTheReceiverOnlyAfterRegistration) {
     EXPECT_EQ(system().lastDeliveredToken(), (Bytes{1, 2}));
 }
 
-TEST_F(PushAndRegistrationTest, OlderSystemsRegisterTheTypesInOneCall) {
+TEST_F(PushAndRegistrationTest, OlderSystemsRegisterTypesInOneCall) {
     system().registerForRemoteNotificationTypes(7);
     EXPECT_TRUE(system().isRegistered());
     EXPECT_EQ(system().registeredTypes(), 7u);
@@ -108,7 +108,7 @@ TEST_F(PushAndRegistrationTest, TokenHexRoundTripAndBadText) {
     EXPECT_EQ(bytesOfHex(""), Bytes{});
 }
 
-TEST_F(PushAndRegistrationTest, AnalyticsStartsOnceAndWechatRegisters) {
+TEST_F(PushAndRegistrationTest, AnalyticsStartOnceAndWechatRegisters) {
     auto& analytics = Analytics::shared();
     analytics.startWithAppKey("key-1", AnalyticsReportPolicy::RealTime, "App Store");
     analytics.startWithAppKey("key-2", AnalyticsReportPolicy::Batch, "Other");

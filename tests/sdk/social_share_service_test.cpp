@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(SocialShareServiceTest, RecordsThePostWithTheTitleAndLinkOfItsPlatform) {
+TEST_F(SocialShareServiceTest, RecordsPostWithTitleAndPlatformsLink) {
     service().setTitle("wxtimeline", "Moments title");
     service().setTitle("qzone", "Zone title");
     auto screen = std::make_shared<int>(7);
@@ -44,7 +44,7 @@ TEST_F(SocialShareServiceTest, RecordsThePostWithTheTitleAndLinkOfItsPlatform) {
     EXPECT_EQ(service().appKey(), "share-key");
 }
 
-TEST_F(SocialShareServiceTest, AnswerRunsTheCompletionOnceWithTheCode) {
+TEST_F(SocialShareServiceTest, AnswerRunsCompletionOnceWithTheCode) {
     for (int code : {kShareResponseSuccess, kShareResponseCancel}) {
         std::vector<int> codes;
         post("qq", codes);
@@ -58,7 +58,7 @@ TEST_F(SocialShareServiceTest, AnswerRunsTheCompletionOnceWithTheCode) {
     }
 }
 
-TEST_F(SocialShareServiceTest, AnOlderPendingPostCanBeAnsweredByItsId) {
+TEST_F(SocialShareServiceTest, OlderPendingPostIsAnsweredByItsId) {
     std::vector<int> first, second;
     post("qq", first);
     auto firstId = service().lastPost()->id;
@@ -74,7 +74,7 @@ TEST_F(SocialShareServiceTest, AnOlderPendingPostCanBeAnsweredByItsId) {
 
 TEST_F(SocialShareServiceTest, AnswerWithoutAnyPostIsRefused) { EXPECT_FALSE(service().answerLastPost(200)); }
 
-TEST_F(SocialShareServiceTest, UnknownPlatformOrMissingSetUpFailsOnTheMainLoop) {
+TEST_F(SocialShareServiceTest, BadPlatformOrNoSetUpFailsOnMainLoop) {
     std::vector<int> codes;
     post("facebook", codes);
     EXPECT_TRUE(codes.empty()) << "never synchronously";
@@ -89,7 +89,7 @@ TEST_F(SocialShareServiceTest, UnknownPlatformOrMissingSetUpFailsOnTheMainLoop) 
     EXPECT_EQ(service().lastPost()->link, "");
 }
 
-TEST_F(SocialShareServiceTest, ClientAppCallbacksAnswerThePendingPost) {
+TEST_F(SocialShareServiceTest, AppCallbacksAnswerThePendingPost) {
     struct Case {
         const char* platform;
         const char* url;
@@ -116,7 +116,7 @@ TEST_F(SocialShareServiceTest, ClientAppCallbacksAnswerThePendingPost) {
     EXPECT_FALSE(service().openedURLs()[0].sourceApplication);
 }
 
-TEST_F(SocialShareServiceTest, SourceAppKeptAndLastPostAddressRoundTrips) {
+TEST_F(SocialShareServiceTest, SourceAppAndLastPostAddressRoundTrip) {
     std::vector<int> codes;
     post("wxsession", codes);
     std::string url = service().callbackURLForLastPost(true);
@@ -127,7 +127,7 @@ TEST_F(SocialShareServiceTest, SourceAppKeptAndLastPostAddressRoundTrips) {
     EXPECT_TRUE(service().openedURLs().back().taken);
 }
 
-TEST_F(SocialShareServiceTest, CallLogNamesTheCallsAndKeepsSecretsOut) {
+TEST_F(SocialShareServiceTest, CallLogNamesCallsAndKeepsSecretsOut) {
     std::vector<int> codes;
     post("qq", codes);
     service().answerLastPost(200);

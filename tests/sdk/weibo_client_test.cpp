@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(WeiboClientTest, SendIsRefusedBeforeRegistrationAndRecordedAfter) {
+TEST_F(WeiboClientTest, SendIsRecordedOnlyAfterRegistration) {
     EXPECT_FALSE(weibo().sendRequest(request("")));
     EXPECT_TRUE(weibo().sentRequests().empty());
     EXPECT_FALSE(weibo().registerApp(""));

@@ -163,7 +163,7 @@ TEST_F(AccountEndpoints, CheckRegAndCheckInvite) {
     EXPECT_EQ(post(kAccount, "/api/user/check_invite", {{"invite", "V99999"}}).json["code"], 400);
 }
 
-TEST_F(AccountEndpoints, PasswordResetChangesThePasswordAndEndsSessions) {
+TEST_F(AccountEndpoints, PasswordResetChangesItAndEndsSessions) {
     const auto old = login(demo::kSecondPhone, demo::kSecondPassword)["baseinfo"].get<std::string>();
     post(kAccount, "/api/user/get_code", {{"phone", demo::kSecondPhone}, {"type", "reset"}});
     const auto code = control().lastSmsCode(demo::kSecondPhone)->code;
@@ -178,7 +178,7 @@ TEST_F(AccountEndpoints, PasswordResetChangesThePasswordAndEndsSessions) {
     EXPECT_EQ(login(demo::kSecondPhone, "newpass1")["id"], "10002");
 }
 
-TEST_F(AccountEndpoints, PasswordResetWithAReadyCodeOfAnotherPurposeIsRefused) {
+TEST_F(AccountEndpoints, PasswordResetRefusesCodeOfAnotherPurpose) {
     post(kAccount, "/api/user/get_code", {{"phone", "13700000015"}, {"type", "reg"}});
     auto reply = post(kAccount, "/api/user/reset_pwd",
                       {{"phone", demo::kFirstPhone}, {"passwd", "newpass1"}, {"code", control().lastSmsCode()->code}});

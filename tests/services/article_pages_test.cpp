@@ -63,7 +63,7 @@ TEST_F(ArticlePages, LinksCarryEachPageCommand) {
     EXPECT_EQ(page(ServiceKind::Account, "/user/login").status, 200);
 }
 
-TEST_F(ArticlePages, ALoggedInReaderSharesUnderTheirIdAndSeesNoLoginLink) {
+TEST_F(ArticlePages, LoggedInReaderSharesUnderOwnIdWithNoLoginLink) {
     const auto baseinfo = login(demo::kFirstPhone, demo::kFirstPassword)["baseinfo"].get<std::string>();
     auto reply = page(kContent, "/article/3.html", "vorn_baseinfo=" + baseinfo);
     const auto all = links(reply.body);

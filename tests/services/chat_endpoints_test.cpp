@@ -23,7 +23,7 @@ TEST_F(ChatEndpoints, FeedbackTextNeedsNoAccountButAText) {
     EXPECT_EQ(post(kContent, "/api/chat/feedback", {{"type", "2"}}).json["code"], 400);
 }
 
-TEST_F(ChatEndpoints, ServiceTextOnlyFromALoggedInDeviceAndItIsAnswered) {
+TEST_F(ChatEndpoints, ServiceTextNeedsALoggedInDeviceAndIsAnswered) {
     const std::string uid = std::to_string(demo::kFirstUserId);
     EXPECT_EQ(get(kContent, "/api/chat/send_text", {{"uid", uid}, {"buid", "1"}, {"text", "在吗"}}).json["code"], 401);
     login(demo::kFirstPhone, demo::kFirstPassword);

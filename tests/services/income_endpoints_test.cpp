@@ -48,7 +48,7 @@ TEST_F(IncomeEndpoints, TheOverviewOfTheDemoAccountByDay) {
     EXPECT_EQ(later["today_harvest"], "0.00");
 }
 
-TEST_F(IncomeEndpoints, EveryEndpointAnswersOnlyALiveSessionOfThisDevice) {
+TEST_F(IncomeEndpoints, EachAnswersOnlyALiveSessionOfThisDevice) {
     for (const char* path : {"/api/income/index", "/api/income/apply_before", "/api/income/apply",
                              "/api/income/ranking"}) {
         // Another account, another device, no uid, and after the logout.
@@ -118,7 +118,7 @@ TEST_F(IncomeEndpoints, RefusedWithdrawalsSayWhyAndChangeNothing) {
     EXPECT_EQ(overview()["data"]["balance"], "15.50");
 }
 
-TEST_F(IncomeEndpoints, AnAlipayWithdrawalPaysTheFeeAndWechatNeedsABinding) {
+TEST_F(IncomeEndpoints, AlipayWithdrawalPaysFeeAndWechatNeedsBinding) {
     auto reply = apply({{"pay_type", "alipay"}, {"money", "10"}, {"pay_account", "a@b.c"}, {"pay_name", "王"}});
     EXPECT_EQ(reply["status"], "success") << reply;
     EXPECT_EQ(reply["data"]["balance"], "4.50");
@@ -128,7 +128,7 @@ TEST_F(IncomeEndpoints, AnAlipayWithdrawalPaysTheFeeAndWechatNeedsABinding) {
     EXPECT_EQ(second.json["msg"], "请先绑定微信");
 }
 
-TEST_F(IncomeEndpoints, TheRankingHasThirtyRowsHighestFirstWithMaskedPhones) {
+TEST_F(IncomeEndpoints, RankingIsThirtyRowsHighestFirstPhonesMasked) {
     auto reply = post(kContent, "/api/income/ranking", {{"uid", "10001"}, {"limit", "30"}}).json;
     ASSERT_EQ(reply["code"], 200) << reply;
     const auto& list = reply["data"];

@@ -148,7 +148,7 @@ TEST_F(Invitations, OnlyALiveSessionOnThisDeviceIsAnswered) {
     EXPECT_EQ(post(kAccount, "/api/invite/get_info", {{"uid", "10001"}}).json["code"], 401);
 }
 
-TEST_F(Invitations, ShareContentWithItsSwitchesAndTheWechatBindingKeys) {
+TEST_F(Invitations, ShareContentHasSwitchesAndWechatBindingKeys) {
     auto reply = post(kAccount, "/api/common/share", {{"app", "pelvar"}});
     ASSERT_EQ(reply.json["code"], 200) << reply.body;
     const auto& data = reply.json["data"];

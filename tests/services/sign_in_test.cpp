@@ -46,7 +46,7 @@ protected:
     static constexpr double kDay = 86400;
 };
 
-TEST_F(SignIns, TheDemoAccountHasAFewDaysLastMonthAndAStreakEndingYesterday) {
+TEST_F(SignIns, DemoAccountHasDaysLastMonthAndAStreakToYesterday) {
     auto reply = log();
     ASSERT_EQ(reply.json["code"], 200) << reply.body;
     EXPECT_EQ(reply.json["err_code"], 0);

@@ -61,7 +61,7 @@ TEST_F(ApplicationTest, LifecycleReachesTheDelegateInOrder) {
     EXPECT_EQ(app.keyWindow(), window);
 }
 
-TEST_F(ApplicationTest, IncomingURLsTakeTheNewerEntryWhenTheDelegateHasIt) {
+TEST_F(ApplicationTest, IncomingURLsUseTheNewerEntryIfDelegateHasIt) {
     auto& app = Application::shared();
     auto old = std::make_shared<RecordingDelegate>();
     app.setDelegate(old);

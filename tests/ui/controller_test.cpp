@@ -61,7 +61,7 @@ TEST_F(ControllerTest, RootScreenLoadsAndAppearsInThePlatformsOrder) {
     EXPECT_EQ(window->rootViewController(), b);
 }
 
-TEST_F(ControllerTest, PushAndPopRunTheAppearanceCallbacksAroundTheTransition) {
+TEST_F(ControllerTest, PushAndPopCallAppearanceAroundTransition) {
     auto root = screen("Root");
     auto nav = NavigationController::withRoot(root);
     window->setRootViewController(nav);
@@ -156,7 +156,7 @@ TEST_F(ControllerTest, SwipeBackAsksTheGesturesDelegate) {
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
-TEST_F(ControllerTest, ModalPresentationCoversThePresenterAndDismissalRestoresIt) {
+TEST_F(ControllerTest, ModalCoversThePresenterAndDismissalRestoresIt) {
     auto root = screen("Feed");
     auto nav = NavigationController::withRoot(root);
     window->setRootViewController(nav);

@@ -56,7 +56,7 @@ protected:
     std::shared_ptr<TableView> table;
 };
 
-TEST_F(TableViewTest, OnlyRowsInViewHaveCellsAndLeavingCellsAreReused) {
+TEST_F(TableViewTest, OnlyVisibleRowsHaveCellsAndOldOnesAreReused) {
     rows->data = {std::vector<std::string>(30, "row")};
     rows->data[0][5] = "sixth";
     window->addSubview(table);  // loads when it comes into a window
@@ -97,7 +97,7 @@ TEST_F(TableViewTest, ATapSelectsTheRowAndTellsTheDelegate) {
     EXPECT_EQ(rows->selected.size(), 1u);
 }
 
-TEST_F(TableViewTest, ReloadRowsAsksOnlyForThoseRowsAndReloadDataForAll) {
+TEST_F(TableViewTest, ReloadRowsAsksOnlyThoseAndReloadDataAll) {
     rows->data = {{"a", "b"}, {"c"}};
     window->addSubview(table);
     EXPECT_EQ(table->numberOfSections(), 2);

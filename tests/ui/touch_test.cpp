@@ -114,7 +114,7 @@ double dragBarButton(Window& window, double rest) {
     return offset;
 }
 
-TEST_F(TouchTest, ADragThatRestedOnAButtonScrollsOnlyWhereTheScrollViewAllows) {
+TEST_F(TouchTest, DragRestingOnAButtonScrollsOnlyWhereAllowed) {
     // A quick drag scrolls whatever it started on.
     EXPECT_GT(dragBarButton<ScrollView>(*window, 0), 0);
     // A finger that rested on the button leaves the touch with it...
@@ -196,7 +196,7 @@ TEST_F(TouchTest, AListCanBePulledPastItsTop) {
     list->removeObserver(id);
 }
 
-TEST_F(TouchTest, AnOpenAlertTakesEveryTouchAndTellsItsDelegateTheIndex) {
+TEST_F(TouchTest, OpenAlertTakesEveryTouchAndTellsTheIndex) {
     struct Delegate : AlertViewDelegate {
         void alertViewClickedButton(AlertView&, long index) override { clicked.push_back(index); }
         std::vector<long> clicked;
@@ -234,7 +234,7 @@ TEST_F(TouchTest, ActionSheetsNumberTheCancelButtonLast) {
     EXPECT_EQ(d->chosen, "从手机相册选取");
 }
 
-TEST_F(TouchTest, TypingGoesThroughTheDelegateAndTheKeyboardAnnouncesItself) {
+TEST_F(TouchTest, TypingAsksTheDelegateAndTheKeyboardIsAnnounced) {
     struct Delegate : TextFieldDelegate {
         bool textFieldShouldChangeCharacters(TextField&, std::size_t location, std::size_t, const std::string&) override {
             return location < 11;  // at most 11 characters

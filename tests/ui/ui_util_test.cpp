@@ -76,7 +76,7 @@ TEST_F(UIUtilTest, InitialHUDStyleStylesTheIndicatorWithTheFlipView) {
     EXPECT_EQ(flip->frame().size, (Size{60, 60}));
 }
 
-TEST_F(UIUtilTest, FlipViewLaysOutItsPictureOnceAndRestartsTheFlipOnEachLayout) {
+TEST_F(UIUtilTest, FlipViewAddsPictureOnceAndRestartsOnLayout) {
     auto flip = std::make_shared<BusyFlipView>(platform::Rect{0, 0, 60, 60});
     flip->setStrokeThickness(2);
     flip->setRadius(24);

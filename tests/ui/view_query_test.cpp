@@ -18,7 +18,7 @@ namespace {
 
 using ViewQueryTest = testing::UiTest;
 
-TEST_F(ViewQueryTest, VisibleViewsComeInScreenOrderAndAreFoundByWhatTheyShow) {
+TEST_F(ViewQueryTest, VisibleViewsInScreenOrderFoundByWhatTheyShow) {
     auto bottom = Button::make(ButtonType::System, {10, 400, 100, 40});
     bottom->setTitle("登录");
     bottom->addAction(ControlEvent::TouchUpInside, "clickLoginButton:", [](Control&) {});

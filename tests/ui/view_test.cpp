@@ -104,7 +104,7 @@ TEST_F(ViewTest, LayerKeepsCornersBordersAndTransformsAreValues) {
     EXPECT_TRUE(Transform::identity().isIdentity());
 }
 
-TEST_F(ViewTest, AnimationsApplyAtOnceRecordWhatChangedAndCompleteOnTheClock) {
+TEST_F(ViewTest, AnimationsApplyAtOnceRecordAndCompleteOnClock) {
     auto v = std::make_shared<View>(Rect{0, 0, 10, 10});
     window->addSubview(v);
     bool done = false;

@@ -32,7 +32,7 @@ protected:
     int refreshes = 0;
 };
 
-TEST_F(RefreshComponentsTest, PullingFarEnoughRefreshesAndHoldsTheListOpen) {
+TEST_F(RefreshComponentsTest, FarPullRefreshesAndHoldsTheListOpen) {
     auto header = RefreshHeader::headerWithRefreshingBlock<RefreshStateHeader>([this] { ++refreshes; });
     RefreshHeader::install(*list, header);
     EXPECT_EQ(RefreshHeader::of(*list), header);

@@ -72,7 +72,7 @@ TEST_F(RotateRefreshHeaderTest, SpinsExactlyWhileRefreshing) {
     EXPECT_FALSE(header->gifView()->isAnimating());
 }
 
-TEST_F(RotateRefreshHeaderTest, SeveralPicturesAnimateAndFollowThePull) {
+TEST_F(RotateRefreshHeaderTest, PicturesAnimateAndFollowThePull) {
     const std::vector<platform::Image> frames{platform::Image::placeholder("f0"), platform::Image::placeholder("f1"),
                                               platform::Image::placeholder("f2")};
     header->setImages(frames, RefreshState::Idle);
@@ -104,7 +104,7 @@ TEST_F(RotateRefreshHeaderTest, ATallerPictureMakesTheHeaderTaller) {
     EXPECT_EQ(header->frame().height(), 80);
 }
 
-TEST_F(RotateRefreshHeaderTest, AFailedReloadShowsItsResultForHalfASecond) {
+TEST_F(RotateRefreshHeaderTest, FailedReloadShowsForHalfASecond) {
     header->beginRefreshing();
     settle();
     UIUtil::getInstance().refreshHeader(header, false);
@@ -116,7 +116,7 @@ TEST_F(RotateRefreshHeaderTest, AFailedReloadShowsItsResultForHalfASecond) {
     EXPECT_EQ(header->stateLabel().text(), "下拉刷新");
 }
 
-TEST_F(RotateRefreshHeaderTest, TwoEndsWithinHalfASecondEachResetOnTheirOwn) {
+TEST_F(RotateRefreshHeaderTest, TwoQuickEndsEachResetOnTheirOwn) {
     header->beginRefreshing();
     UIUtil::getInstance().refreshHeader(header, true);
     EXPECT_EQ(header->stateLabel().text(), "刷新成功");
@@ -130,7 +130,7 @@ TEST_F(RotateRefreshHeaderTest, TwoEndsWithinHalfASecondEachResetOnTheirOwn) {
     EXPECT_EQ(header->stateLabel().text(), "下拉刷新");
 }
 
-TEST_F(RotateRefreshHeaderTest, AHeaderThatGoesAwayBeforeItsResetIsLeftAlone) {
+TEST_F(RotateRefreshHeaderTest, HeaderGoneBeforeItsResetIsLeftAlone) {
     header->beginRefreshing();
     UIUtil::getInstance().refreshHeader(header, true);
     header->removeFromSuperview();

@@ -54,7 +54,7 @@ TEST_F(NetworkImageFetcherTest, LoadsPicturesByHttpAddress) {
     EXPECT_EQ(platform::ImageLoader::shared().fetched(), std::vector<std::string>{server.url("/pic.jpg")});
 }
 
-TEST_F(NetworkImageFetcherTest, NothingForErrorsFailuresAndOtherSchemes) {
+TEST_F(NetworkImageFetcherTest, NothingOnErrorFailureOrOtherScheme) {
     EXPECT_FALSE(load(server.url("/missing.jpg")));
     EXPECT_FALSE(load(nettest::closedPortUrl("/pic.jpg")));
     EXPECT_FALSE(load("ftp://127.0.0.1/pic.jpg"));

@@ -82,7 +82,7 @@ TEST_F(WebPagesServicesTest, StatementPagesShowTheirTitleAndText) {
     }
 }
 
-TEST_F(WebPagesServicesTest, IncomePagesKnowTheLoggedInUserByTheCookie) {
+TEST_F(WebPagesServicesTest, IncomePagesKnowTheUserByTheCookie) {
     logIn();
     open("/income/cash_detail");
     EXPECT_TRUE(pageSays("余额：15.50 元"));

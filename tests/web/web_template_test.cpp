@@ -119,7 +119,7 @@ protected:
     std::shared_ptr<CommonWebViewControllerTemplate> screen;
 };
 
-TEST_F(WebTemplateTest, SetupBuildsTheScreenAndLoadsWithTheLoginCookie) {
+TEST_F(WebTemplateTest, SetupBuildsScreenAndLoadsWithLoginCookie) {
     setBaseinfo("a b/登录");
     open(server.url("/start"));
     // The bar: a fixed space of -5, then the back button; the platform's back button is not supplemented.
@@ -247,7 +247,7 @@ TEST_F(WebTemplateTest, ProgressBarWhileThePageLoads) {
     EXPECT_EQ(screen->webView->pageTitle(), "Held");
 }
 
-TEST_F(WebTemplateTest, AFailedLoadShowsTheErrorAndReloadLoadsTheStartAgain) {
+TEST_F(WebTemplateTest, FailedLoadShowsErrorAndReloadStartsOver) {
     setBaseinfo("first");
     open(server.url("/start"));
     ASSERT_TRUE(screen->webView->tapLink("Broken"));

@@ -149,7 +149,7 @@ TEST_F(WebViewTest, UserAgentFromTheDefaultsAndNavigatorUserAgent) {
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("alert(1)"), "");
 }
 
-TEST_F(WebViewTest, CookiesFromTheStorageJoinAnExplicitHeaderWithoutDoubles) {
+TEST_F(WebViewTest, StoredCookiesJoinAnExplicitHeaderWithoutDoubles) {
     auto& storage = platform::CookieStorage::shared();
     storage.setCookie(cookie("vorn_baseinfo", "stored", "127.0.0.1", ""));
     storage.setCookie(cookie("other", "o", "127.0.0.1", "/"));
