@@ -66,7 +66,7 @@ TEST_F(ArticlePageTest, OpensWithTheTitleAndTheTabBarHidden) {
     EXPECT_TRUE(tabBarHidden());
 }
 
-TEST_F(ArticlePageTest, ShareCommandOpensTheSheetAndAConfirmedShareIsRewarded) {
+TEST_F(ArticlePageTest, ShareCommandOpensSheetAndConfirmedShareEarns) {
     logIn();
     service.reply(kShareCallbackPath, R"({"code":"200","msg":"","data":{"ret":"0.10"}})");
     open(pages.address() + "/article/5");
@@ -101,7 +101,7 @@ TEST_F(ArticlePageTest, ShareCommandOpensTheSheetAndAConfirmedShareIsRewarded) {
     EXPECT_EQ(service.received(kShareCallbackPath)[1].at("id"), "5");
 }
 
-TEST_F(ArticlePageTest, ClosingThePagesSheetGivesTheTabBarBackOnceThePageIsLeft) {
+TEST_F(ArticlePageTest, ClosingSheetReturnsTabBarOnceThePageIsLeft) {
     open(pages.address() + "/article/5");
     ASSERT_TRUE(tapLink("分享赚钱"));
     page->shareFlow()->sheet()->hideAlterViewForCustom();
@@ -119,7 +119,7 @@ TEST_F(ArticlePageTest, OrdinaryLinkAboutSharingLoads) {
     EXPECT_FALSE(page->shareFlow()->sheet());
 }
 
-TEST_F(ArticlePageTest, IncompleteShareCommandIsInterceptedAndDoesNothing) {
+TEST_F(ArticlePageTest, IncompleteShareCommandIsCaughtAndIgnored) {
     pages.page("/article/6", articleHtml("wemprotocol://share?" + platform::percentEncode(R"({"title":"x"})")));
     open(pages.address() + "/article/6");
     ASSERT_TRUE(tapLink("分享赚钱"));
@@ -164,7 +164,7 @@ TEST_F(ArticlePageTest, CommandsFromAnotherPortOfTheHostIgnored) {
     EXPECT_TRUE(service.received(kShareCallbackPath).empty());
 }
 
-TEST_F(ArticlePageTest, LoginCommandAndTheReloadOfTheStartAddressAfterTheLogin) {
+TEST_F(ArticlePageTest, LoginCommandThenReloadOfTheStartAddress) {
     open(pages.address() + "/article/5");
     ASSERT_TRUE(tapLink("分享技巧"));
     ASSERT_TRUE(tapLink("登录"));
@@ -188,7 +188,7 @@ TEST_F(ArticlePageTest, NeedlessLoginAndLoggedOutChatDoNothing) {
     EXPECT_EQ(page->webView->pageTitle(), "Article");
 }
 
-TEST_F(ArticlePageTest, EnlargedImageIsPushedWithTheAddressLeftEncoded) {
+TEST_F(ArticlePageTest, EnlargedImageIsPushedWithAddressStillEncoded) {
     open(pages.address() + "/article/5");
     ASSERT_TRUE(tapLink("大图"));
     advance(1);

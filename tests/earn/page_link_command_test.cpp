@@ -45,7 +45,7 @@ TEST(PageLinkCommandTest, LinksAreTestedInOrderOnTheDecodedAddress) {
     }
 }
 
-TEST(PageLinkCommandTest, OperatorOriginsAreTheServicesAndTheSetting) {
+TEST(PageLinkCommandTest, OperatorOriginsAreServicesAndTheSetting) {
     platform::InstanceRegistry::resetAll();
     Settings settings;
     settings.accountService = "http://account.test:8080";
@@ -101,7 +101,7 @@ TEST(PageLinkCommandTest, ShareCommandBuildsContentAndPlatforms) {
     EXPECT_TRUE(bare->platforms.empty());
 }
 
-TEST(PageLinkCommandTest, ShareCommandsThatAreNoCompleteObjectGiveNothing) {
+TEST(PageLinkCommandTest, IncompleteShareCommandsGiveNothing) {
     for (const char* text : {
              "wemprotocol://share?not json",
              "wemprotocol://share?[1,2]",
@@ -131,7 +131,7 @@ TEST(PageLinkCommandTest, PlatformFlags) {
     }
 }
 
-TEST(PageLinkCommandTest, EnlargedImageAddressIsCutFromTheRawAddress) {
+TEST(PageLinkCommandTest, EnlargedImageAddressIsCutFromRawAddress) {
     struct Case {
         const char* url;
         std::optional<std::string> address;

@@ -22,7 +22,7 @@ protected:
     std::shared_ptr<platform::ViewController> screen;
 };
 
-TEST_F(RedPacketViewTest, ShareAndSigninPacketsHaveTheirPictureAndTheAmount) {
+TEST_F(RedPacketViewTest, ShareAndSigninPacketsShowPictureAndAmount) {
     struct Case {
         std::shared_ptr<RedPacketView> packet;
         const char* image;
@@ -48,7 +48,7 @@ TEST_F(RedPacketViewTest, ShareAndSigninPacketsHaveTheirPictureAndTheAmount) {
     EXPECT_EQ(RedPacketView::signInPopupViewWithPrice(platform::Value("0.50"))->amountLabel()->text(), "+ 0.50");
 }
 
-TEST_F(RedPacketViewTest, ShownCentredAndClosesItselfFiveSecondsAfterItWasMade) {
+TEST_F(RedPacketViewTest, CentredAndClosesItselfAfterFiveSeconds) {
     showRedPacketViewWithPrice(screen, platform::Value("0.10"));
     auto packet = shown();
     ASSERT_TRUE(packet);
@@ -63,7 +63,7 @@ TEST_F(RedPacketViewTest, ShownCentredAndClosesItselfFiveSecondsAfterItWasMade) 
     EXPECT_FALSE(packet->isDescendantOf(*window));
 }
 
-TEST_F(RedPacketViewTest, TapBesideItClosesAtOnceAndTheLaterCloseFindsNothing) {
+TEST_F(RedPacketViewTest, TapBesideClosesAtOnceLaterCloseIsHarmless) {
     showRedPacketViewWithPrice(screen, platform::Value("0.10"));
     advance(1);
     ASSERT_TRUE(shown());

@@ -16,7 +16,7 @@ struct ReplyCase {
 
 class ShareRewardTest : public ::testing::TestWithParam<ReplyCase> {};
 
-TEST_P(ShareRewardTest, RewardAboveZeroInAnAcceptedReplyIsCelebrated) {
+TEST_P(ShareRewardTest, CelebratedIfAcceptedAndAboveZero) {
     const auto& c = GetParam();
     auto reply = platform::json::parse(c.reply, nullptr);
     ASSERT_TRUE(reply) << c.reply;

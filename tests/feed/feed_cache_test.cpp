@@ -124,7 +124,7 @@ TEST_F(FeedCacheTest, PagesOfEverySizeDecideWhatComesNext) {
     EXPECT_FALSE(ArticleFeedCache::mayHaveMore(nullptr));
 }
 
-TEST_F(FeedCacheTest, ADamagedArchiveGivesEmptyListsThatAreFilledAgain) {
+TEST_F(FeedCacheTest, DamagedArchiveGivesEmptyListsThatRefill) {
     ArticleList some = page("7", 0, 3);
     ArticleFeedCache::storeFirstPage("7", &some);
     platform::writeFileAtomically(GlobalInfo::archivePath("EarnMoneyArticleListViewModel"), "garbage");

@@ -33,7 +33,7 @@ TEST_F(FeedCellTest, FillShowsTitleAgeReadsAndPrices) {
     EXPECT_DOUBLE_EQ(cell->infoContentView()->frame().width(), W - 150);
 }
 
-TEST_F(FeedCellTest, ReuseShowsTheNewArticleAndFieldsOfWrongTypesShowNothing) {
+TEST_F(FeedCellTest, ReuseShowsNewArticleAndWrongTypesShowNothing) {
     auto cell = std::make_shared<PostListTableViewCell>();
     cell->fixCellWithModel(makeArticle("7", 1));
     auto odd = std::make_shared<ArticleModel>();

@@ -62,7 +62,7 @@ struct EarlierArticleLists final : platform::RecordOf<EarlierArticleLists> {
 
 using FeedRecordsTest = FeedStateTest;
 
-TEST_F(FeedRecordsTest, FirstStartHasEmptyCachesWithTheirInitialValues) {
+TEST_F(FeedRecordsTest, FirstStartHasEmptyCachesWithInitialValues) {
     auto& global = GlobalInfo::getInstance();
     ASSERT_TRUE(global.earnMoneyArticleTypeListModel());
     ASSERT_TRUE(global.earnMoneyArticleListViewModel());
@@ -71,7 +71,7 @@ TEST_F(FeedRecordsTest, FirstStartHasEmptyCachesWithTheirInitialValues) {
     EXPECT_TRUE(global.earnMoneyArticleListViewModel()->EarnMoneyArticleListDataDictionary.empty());
 }
 
-TEST_F(FeedRecordsTest, ColumnCacheComesBackWithItsColumnsInOrderAndItsDate) {
+TEST_F(FeedRecordsTest, ColumnCacheReturnsColumnsInOrderAndItsDate) {
     auto& global = GlobalInfo::getInstance();
     auto cache = global.earnMoneyArticleTypeListModel();
     cache->articleTypeList = {makeColumn("7", "热点"), makeColumn("8", "生活"), makeColumn("9", "搞笑")};
@@ -87,7 +87,7 @@ TEST_F(FeedRecordsTest, ColumnCacheComesBackWithItsColumnsInOrderAndItsDate) {
     EXPECT_EQ(back->lastUpDateTimeString, Value("2015-06-01 08:30:15"));
 }
 
-TEST_F(FeedRecordsTest, SixtyArticlesUnderOneColumnComeBackFieldByField) {
+TEST_F(FeedRecordsTest, SixtyArticlesOfAColumnComeBackFieldByField) {
     auto& global = GlobalInfo::getInstance();
     auto lists = global.earnMoneyArticleListViewModel();
     ArticleList sixty = sixtyArticles();
@@ -163,7 +163,7 @@ TEST_F(FeedRecordsTest, CopiesOfTheArticleListsAreDeep) {
     expectSameArticle(*copy->EarnMoneyArticleListDataDictionary["3"][0], *lists->EarnMoneyArticleListDataDictionary["3"][0]);
 }
 
-TEST_F(FeedRecordsTest, ArchivedListsWithForeignEntriesKeepOnlyArticleLists) {
+TEST_F(FeedRecordsTest, ListsWithForeignEntriesKeepOnlyArticleLists) {
     // An archive whose dictionary holds a text and a list with a number in it.
     EarlierArticleLists foreign;
     foreign.EarnMoneyArticleListDataDictionary = platform::Dictionary{
@@ -180,7 +180,7 @@ TEST_F(FeedRecordsTest, ArchivedListsWithForeignEntriesKeepOnlyArticleLists) {
     EXPECT_EQ(back->articlesOfColumn("2")->front()->read_num, Value("9"));
 }
 
-TEST_F(FeedRecordsTest, ArticleReplyMapsNumbersToTextAndKeepsTheServersOrder) {
+TEST_F(FeedRecordsTest, ArticleReplyMapsNumbersToTextInServerOrder) {
     auto reply = platform::recordFromJson<ArticleListRespondModel>(parse(R"({"code":200,"msg":"ok","data":{"count":2,
         "list":[{"id":1,"title":"a","read_num":256,"price_share":0.1,"price_read":0.06,"addtime":1433118615},{"id":"2"}]}})"));
     EXPECT_EQ(reply->code, Value("200"));

@@ -56,7 +56,7 @@ protected:
 
 }  // namespace
 
-TEST_F(FeedScreenTest, FirstStartShowsTheColumnsAndTheFirstColumnsFirstPage) {
+TEST_F(FeedScreenTest, FirstStartShowsColumnsAndPageOneOfTheFirst) {
     auto feed = openFeed();
     ASSERT_EQ(feed->tags().size(), 4u);
     EXPECT_EQ(feed->topScrollView()->subviews().size(), 4u);
@@ -72,7 +72,7 @@ TEST_F(FeedScreenTest, FirstStartShowsTheColumnsAndTheFirstColumnsFirstPage) {
     EXPECT_EQ(feed->alreadyRefreshTableViewTags().count("1"), 0u);
 }
 
-TEST_F(FeedScreenTest, LoadMoreAppendsTheShortSecondPageAndRemovesTheFooter) {
+TEST_F(FeedScreenTest, LoadMoreAppendsShortPageTwoAndDropsTheFooter) {
     auto feed = openFeed();
     feed->getMoreArticleListWithTag(1);
     settle();
@@ -109,7 +109,7 @@ TEST_F(FeedScreenTest, OfflineRestartShowsCachedFeedWithoutError) {
     EXPECT_EQ(feed->listWithTag(1)->headerState(), ArticleTableView::HeaderState::Idle);
 }
 
-TEST_F(FeedScreenTest, FirstStartOfflineShowsTheErrorLabelUntilTheReloadSucceeds) {
+TEST_F(FeedScreenTest, OfflineStartShowsErrorLabelUntilReloadWorks) {
     auto settings = Settings::current();
     const std::string working = settings.contentService;
     settings.contentService = "http://127.0.0.1:1";
@@ -179,7 +179,7 @@ TEST_F(FeedScreenTest, TheBarFollowsTheSwipeHalfwayBetweenTwoColumns) {
     EXPECT_NEAR(first->currentTitleColor().blue * 255, 88, 1e-3);
 }
 
-TEST_F(FeedScreenTest, ALoadMoreReplyWithoutTheSuccessCodeEndsTheFootersLoading) {
+TEST_F(FeedScreenTest, LoadMoreWithoutSuccessCodeEndsFooterLoading) {
     auto feed = openFeed();
     auto list = feed->listWithTag(1);
     ASSERT_TRUE(list && list->hasFooter());
@@ -208,7 +208,7 @@ TEST_F(FeedScreenTest, FirstPageOfWrongTypesStoresAnEmptyList) {
     EXPECT_EQ(feed->listWithTag(1)->headerText(), "刷新成功");
 }
 
-TEST_F(FeedScreenTest, AnUnreadablePageShowsTheApplicationsTextNotTheParsers) {
+TEST_F(FeedScreenTest, UnreadablePageShowsAppTextNotTheParsers) {
     auto feed = openFeed();
     std::vector<std::string> logged;
     NetworkLog::setSink([&](const std::string& line) { logged.push_back(line); });
@@ -223,7 +223,7 @@ TEST_F(FeedScreenTest, AnUnreadablePageShowsTheApplicationsTextNotTheParsers) {
                             [](const std::string& line) { return line.find("feed: page request failed") != std::string::npos; }));
 }
 
-TEST_F(FeedScreenTest, TappingARowOpensTheArticlePageWithoutTheTabBar) {
+TEST_F(FeedScreenTest, TappingARowOpensTheArticlePageWithoutTabBar) {
     auto feed = openFeed();
     auto list = feed->listWithTag(1);
     ASSERT_TRUE(list);

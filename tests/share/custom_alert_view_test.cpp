@@ -82,7 +82,7 @@ protected:
     std::shared_ptr<SharingScreen> screen;
 };
 
-TEST_F(CustomAlertViewTest, OverlayCoversTheScreenAndThePanelSlidesUpOverIt) {
+TEST_F(CustomAlertViewTest, OverlayCoversScreenAndPanelSlidesUpOnIt) {
     auto sheet = show(kAllPlatforms);
     EXPECT_EQ(sheet->frame(), (Rect{0, 0, 320, 568}));
     EXPECT_EQ(sheet->backgroundColor(), platform::Color::black());
@@ -215,7 +215,7 @@ TEST_F(CustomAlertViewTest, PlatformSharesClosesThenResultArrives) {
     EXPECT_EQ(screen->told, (std::vector<std::string>{"custAlertMethod", "shareSuccessMethod"}));
 }
 
-TEST_F(CustomAlertViewTest, WeiboChosenFromTheSheetGoesToTheWeiboLibrary) {
+TEST_F(CustomAlertViewTest, WeiboFromTheSheetGoesToTheWeiboLibrary) {
     auto sheet = show(kAllPlatforms);
     auto buttons = buttonsOf(*sheet->btnView());
     ASSERT_TRUE(platform::Finger::tap(*buttons[4]));
@@ -224,7 +224,7 @@ TEST_F(CustomAlertViewTest, WeiboChosenFromTheSheetGoesToTheWeiboLibrary) {
     EXPECT_EQ(screen->told, std::vector<std::string>{"custAlertMethod"});
 }
 
-TEST_F(CustomAlertViewTest, OverlayTapClosesWithoutSharingPanelTapDoesNothing) {
+TEST_F(CustomAlertViewTest, OverlayTapClosesAndPanelTapDoesNothing) {
     auto sheet = show(kAllPlatforms);
     platform::RunLoop::main().advance(0.25);
     // On the grey panel, between the row and the cancel bar.
@@ -250,7 +250,7 @@ TEST_F(CustomAlertViewTest, CancelClosesAndTells) {
     EXPECT_TRUE(platform::SocialShareService::shared().posts().empty());
 }
 
-TEST_F(CustomAlertViewTest, ViewTypeZeroHasNoDelegateAndIgnoresOverlayTaps) {
+TEST_F(CustomAlertViewTest, TypeZeroHasNoDelegateIgnoresOverlayTaps) {
     auto sheet = show(kAllPlatforms, 0);
     EXPECT_TRUE(sheet->customViewDelegate().expired());
     EXPECT_TRUE(sheet->gestureRecognizers().empty());

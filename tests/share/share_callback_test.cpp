@@ -19,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(ShareCallbackTest, TheAppsAnswerThroughTheApplicationReachesTheScreen) {
+TEST_F(ShareCallbackTest, AppAnswerReachesScreenThroughApplication) {
     struct Case {
         const char* platform;
         const char* source;
@@ -57,7 +57,7 @@ TEST_F(ShareCallbackTest, AnAddressWithoutItsSourceConfirmsNothing) {
     }
 }
 
-TEST_F(ShareCallbackTest, AnAddressOfNoSharingAppIsRefusedAndAnswersNothing) {
+TEST_F(ShareCallbackTest, OtherAppAddressIsRefusedAndAnswersNothing) {
     auto screen = std::make_shared<RecordingShareDelegate>();
     ShareManager::getInstance().shareForThis("微信朋友", parameters(), nullptr, screen);
     EXPECT_FALSE(Application::shared().receiveURL("otherapp://share?ret=0", std::string("com.tencent.xin")));

@@ -81,7 +81,7 @@ TEST_F(ShareManagerTest, AScreenThatIsGoneIsNeverTold) {
     EXPECT_TRUE(manager().delegate().expired());
 }
 
-TEST_F(ShareManagerTest, UnknownNamesShareNothingButStillReplaceTheDelegate) {
+TEST_F(ShareManagerTest, UnknownNamesShareNothingButReplaceDelegate) {
     auto screen = std::make_shared<RecordingShareDelegate>();
     for (const char* name : {"", "微信", "weibo", "Facebook", "QQ好友 "}) {
         manager().shareForThis(name, parameters(), nullptr, screen);
@@ -107,7 +107,7 @@ TEST_F(ShareManagerTest, MissingOrOddValuesBecomeEmptyTexts) {
     EXPECT_EQ(request->message.text, "");
 }
 
-TEST(ShareCallbackGateTest, OnlyTheSharingAppsListedInTheSettingsAreHeard) {
+TEST(ShareCallbackGateTest, OnlySharingAppsInTheSettingsAreHeard) {
     Settings settings = shareTestSettings();
     Settings::setCurrent(settings);
     EXPECT_TRUE(ShareCallbackGate::accepts("com.tencent.xin")) << "defaults without the key";

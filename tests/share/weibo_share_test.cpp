@@ -33,7 +33,7 @@ TEST_F(WeiboShareTest, MessageHasContentLinkAndWebPage) {
     EXPECT_EQ(platform::codec::sniff(page.thumbnailData), platform::ImageFormat::Jpeg);
 }
 
-TEST_F(WeiboShareTest, WithoutTheAppTheImageGoesAsAnImageObjectAtHigherQuality) {
+TEST_F(WeiboShareTest, NoAppSendsTheImageObjectAtHigherQuality) {
     weibo().setWeiboAppInstalled(true);
     auto thumbnail = manager().messageToShare(parameters()).mediaObject->thumbnailData;
     weibo().setWeiboAppInstalled(false);
@@ -48,7 +48,7 @@ TEST_F(WeiboShareTest, WithoutTheAppTheImageGoesAsAnImageObjectAtHigherQuality) 
     EXPECT_EQ(info->width, thumbInfo->width) << "same picture, another quality";
 }
 
-TEST_F(WeiboShareTest, ShareSendsTheMessageWithTheAuthorisationAndTheKeptToken) {
+TEST_F(WeiboShareTest, SendsMessageWithAuthorisationAndKeptToken) {
     auto app = std::make_shared<AppDelegate>();
     app->wbtoken = "2.00token";
     platform::Application::shared().setDelegate(app);
@@ -124,7 +124,7 @@ TEST_F(WeiboShareImageTest, FirstSharePlaceholderNextArticleImage) {
     EXPECT_EQ(asked.size(), 1u) << "served from memory";
 }
 
-TEST_F(WeiboShareImageTest, APictureOnlyOnDiskIsNotUsedYetButLoadedIntoMemory) {
+TEST_F(WeiboShareImageTest, DiskOnlyPictureIsLoadedButNotUsedYet) {
     manager().messageToShare(parameters());
     platform::RunLoop::main().runUntilIdle();
     platform::ImageLoader::shared().clearMemory();
@@ -133,7 +133,7 @@ TEST_F(WeiboShareImageTest, APictureOnlyOnDiskIsNotUsedYetButLoadedIntoMemory) {
     EXPECT_EQ(thumbnailInfo(manager().messageToShare(parameters()))->width, 120);
 }
 
-TEST_F(WeiboShareImageTest, AnAddressThatDoesNotLoadKeepsThePlaceholder) {
+TEST_F(WeiboShareImageTest, UnloadableAddressKeepsThePlaceholder) {
     for (const char* url : {"http://content.test/img/missing.jpg", "", "not an address", "/no/such/file.png"}) {
         platform::Dictionary params = parameters();
         params["imgUrl"] = url;
