@@ -1,34 +1,28 @@
 #include "integration_fixture.h"
-#include <nlohmann/json.hpp>
 
-#include "services/seed.h"
 
 namespace integration {
 
 void ClientAgainstServices::SetUp() {
-    platform::RunLoop::resetMainVirtual(1'800'000'000.0);
-    std::string error;
-    services_ = services::Services::start({}, &error);
-    ASSERT_TRUE(services_) << error;
-    control().setClock(1'800'000'000.0);
-    resetClientState();
+    ASSERT_TRUE(stand.running());
+    pelvar::test_support::setClocks(stand, 1'800'000'000.0);
+    startClient();
 }
 
 void ClientAgainstServices::resetClientState() {
-    platform::InstanceRegistry::resetAll();
-    auto settings = pelvar::Settings::parse(services_->settings().dump());
-    ASSERT_TRUE(settings.settings) << settings.error;
-    pelvar::Settings::setCurrent(*settings.settings);
-    auto device = std::make_shared<pelvar::DeviceInfoModel>();
-    device->uuid = kDevice;
-    pelvar::GlobalInfo::getInstance().setDeviceInfoModel(device);
+    device.restart();
+    startClient();
+}
+
+void ClientAgainstServices::startClient() {
+    pelvar::GlobalInfo::getInstance().initialPersistedModels();
+    auto identifier = std::make_shared<pelvar::DeviceInfoModel>();
+    identifier->uuid = kDevice;
+    pelvar::GlobalInfo::getInstance().setDeviceInfoModel(identifier);
 }
 
 void ClientAgainstServices::TearDown() {
-    if (services_) control().releaseHeld();
-    platform::RunLoop::main().settle(10);
-    platform::HttpClient::shared().closeIdleConnections();
-    if (services_) services_->stop();
+    if (stand.running()) stand.release();
 }
 
 void ClientAgainstServices::start(const std::string& method, const std::string& url,
@@ -64,14 +58,5 @@ Outcome ClientAgainstServices::send(const std::string& method, const std::string
     return outcome;
 }
 
-std::string ClientAgainstServices::loginFirstAccount() {
-    pelvar::RequestParameters parameters{{"phone", services::demo::kFirstPhone},
-                                         {"passwd", services::demo::kFirstPassword}};
-    auto outcome = send("POST", account("/api/user/login"), &parameters);
-    auto reply = outcome.recordAs<pelvar::DictionaryDataModel>();
-    EXPECT_EQ(outcome.successes, 1);
-    if (!reply || !reply->data.dictionary()) return "";
-    return reply->data["baseinfo"].textOr();
-}
 
 }  // namespace integration

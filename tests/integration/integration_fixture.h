@@ -1,7 +1,7 @@
 #pragma once
-// The application's API client against the stand-in services over loopback:
-// the services run in this process on free ports and the client uses the
-// settings they hand out.
+// The application's API client against the stand-in services over loopback,
+// both from the test support: the services run in this process on free
+// ports and the client uses the settings they hand out.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,10 @@
 #include "platform/net/http_client.h"
 #include "platform/runloop/run_loop.h"
 #include "services/services.h"
+#include "tests/support/app_device.h"
+#include "tests/support/demo_login.h"
+#include "tests/support/one_clock.h"
+#include "tests/support/stand_in_services.h"
 
 namespace integration {
 
@@ -40,9 +44,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    services::Control& control() { return services_->control(); }
-    std::string account(const std::string& path) const { return services_->accountBase() + path; }
-    std::string content(const std::string& path) const { return services_->contentBase() + path; }
+    services::Control& control() { return stand.control(); }
+    std::string account(const std::string& path) { return stand.services().accountBase() + path; }
+    std::string content(const std::string& path) { return stand.services().contentBase() + path; }
 
     // Starts a request and lets the main loop run until its one callback has run.
     Outcome send(const std::string& method, const std::string& url, pelvar::RequestParameters* parameters,
@@ -51,16 +55,22 @@ protected:
     void start(const std::string& method, const std::string& url, pelvar::RequestParameters* parameters,
                Outcome& outcome, bool withShowLoding = false);
 
-    // Fresh process state of the application (busy indicator, global state),
-    // pointed at the services again.
+    // A new process of the application on the same installation (busy
+    // indicator, global state), pointed at the services again.
     void resetClientState();
 
-    // Logs the first demo account in through the client; answers its web login value.
-    std::string loginFirstAccount();
+    // Logs the first demo account in through the client, as the login screen does.
+    static void loginFirstAccount() { ASSERT_TRUE(pelvar::test_support::logInThroughTheService()); }
 
     static platform::BusyIndicator& hud() { return platform::BusyIndicator::shared(); }
 
-    std::unique_ptr<services::Services> services_;
+    pelvar::test_support::StandInServices stand;
+    pelvar::test_support::AppDevice device{stand.settings()};
+
+private:
+    // The records loaded as at a start, with this installation's device
+    // identifier for the requests to carry.
+    static void startClient();
 };
 
 }  // namespace integration

@@ -107,7 +107,7 @@ TEST_F(ReplyCodes, TransportFaultsAreTransportFailures) {
 
 TEST_F(ReplyCodes, AStoppedServiceCannotBeReached) {
     platform::HttpClient::shared().closeIdleConnections();
-    services_->stop();
+    stand.stop();
     auto outcome = ask();
     ASSERT_EQ(outcome.failures, 1);
     ASSERT_TRUE(outcome.failure->isTransportFailure());

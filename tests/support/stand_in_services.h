@@ -32,7 +32,7 @@ public:
     StandInServices(const StandInServices&) = delete;
     StandInServices& operator=(const StandInServices&) = delete;
 
-    bool running() const { return services_ != nullptr; }
+    bool running() const { return services_ && !stopped_; }
     services::Services& services() { return *services_; }
     services::Control& control() { return services_->control(); }
 
@@ -82,16 +82,18 @@ public:
     }
 
     // The application's connections close first, then both services (held
-    // replies are released).
+    // replies are released); their addresses, control side and request log
+    // stay readable.
     void stop() {
-        if (!services_) return;
+        if (!running()) return;
         platform::HttpClient::shared().closeIdleConnections();
         services_->stop();
-        services_.reset();
+        stopped_ = true;
     }
 
 private:
     std::unique_ptr<services::Services> services_;
+    bool stopped_ = false;
 };
 
 }  // namespace pelvar::test_support
