@@ -7,7 +7,6 @@
 // nothing stored on the device has changed.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <map>
@@ -18,20 +17,14 @@
 #include "app/application_device.h"
 #include "app/settle.h"
 #include "app/shell_session.h"
-#include "core/app_delegate.h"
-#include "core/settings.h"
-#include "platform/base/instance_registry.h"
-#include "platform/base/json.h"
-#include "platform/base/temporary_directory.h"
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/kit/busy_indicator.h"
-#include "platform/net/http_client.h"
 #include "platform/runloop/run_loop.h"
-#include "platform/ui/storyboard.h"
-#include "resources/storyboards.h"
 #include "services/seed.h"
 #include "services/services.h"
+#include "tests/support/app_device.h"
+#include "tests/support/stand_in_services.h"
 
 namespace pelvar {
 namespace {
@@ -170,40 +163,24 @@ protected:
     static void SetUpTestSuite() {
         services::ServicesOptions options;
         options.fixedSmsCode = services::demo::kSmsCode;
-        std::string error;
-        stand_ = services::Services::start(options, &error);
-        ASSERT_TRUE(stand_) << error;
+        stand_ = std::make_unique<test_support::StandInServices>(options);
     }
     static void TearDownTestSuite() { stand_.reset(); }
 
     // A fresh installation of the application, started against freshly seeded services.
     void launch() {
-        ASSERT_TRUE(stand_->control().reset());
-        stand_->control().setClock(kStartTime);
-        platform::RunLoop::resetMainVirtual(kStartTime);
-        platform::InstanceRegistry::resetAll();
-        folder_ = std::make_unique<platform::TemporaryDirectory>("pelvar-faults");
-        platform::Sandbox::setDataDirectory(folder_->path());
-        std::string reason;
-        auto settings = platform::json::parse(stand_->settings().dump(), &reason);
-        ASSERT_TRUE(settings) << reason;
-        auto loaded = Settings::fromValue(*settings);
-        ASSERT_TRUE(loaded.settings) << loaded.error;
-        Settings::setCurrent(*loaded.settings);
-        platform::Storyboard::unregisterAll();
-        registerStoryboards();
-        launchApplication();
+        ASSERT_TRUE(stand_->running());
+        installation_ = std::make_unique<test_support::AppDevice>(stand_->settings());
+        test_support::AppDevice::setNow(kStartTime);
+        stand_->seedAt(kStartTime);
+        installation_->launch();
         shell::settleApplication();
         device_ = std::make_unique<shell::ApplicationDevice>(shell::ApplicationDevice::Time::Virtual);
     }
     void TearDown() override { shutDown(); }
     void shutDown() {
         device_.reset();
-        platform::RunLoop::main().settle(10);
-        platform::HttpClient::shared().closeIdleConnections();
-        platform::InstanceRegistry::resetAll();
-        platform::Storyboard::unregisterAll();
-        folder_.reset();
+        installation_.reset();
     }
 
     // Runs one command line; true when the device could carry it out.
@@ -218,8 +195,8 @@ protected:
     static services::Control& control() { return stand_->control(); }
 
 
-    static inline std::unique_ptr<services::Services> stand_;
-    std::unique_ptr<platform::TemporaryDirectory> folder_;
+    static inline std::unique_ptr<test_support::StandInServices> stand_;
+    std::unique_ptr<test_support::AppDevice> installation_;
     std::unique_ptr<shell::ApplicationDevice> device_;
     std::string lastError_;
 };
