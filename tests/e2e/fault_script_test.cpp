@@ -10,7 +10,6 @@
 //                                 directory (offline: with no service reachable)
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -18,6 +17,7 @@
 
 #include "platform/base/json.h"
 #include "services/faults.h"
+#include "tests/support/stand_in_services.h"
 #include "services/services.h"
 #include "tests/e2e/process_run.h"
 #include "tests/e2e/script_files.h"
@@ -65,12 +65,10 @@ std::variant<std::pair<std::string, services::Fault>, std::string> faultOf(const
 class FaultScript : public testing::TestWithParam<std::filesystem::path> {
 protected:
     void SetUp() override {
-        std::string error;
-        services_ = services::Services::start({}, &error);
-        ASSERT_TRUE(services_) << error;
+        ASSERT_TRUE(stand.running());
         online_ = scratch.path() / "settings.json";
-        writeFile(online_, services_->settings().dump());
-        auto offline = platform::json::parse(services_->settings().dump());
+        writeFile(online_, stand.services().settingsText());
+        auto offline = platform::json::parse(stand.services().settingsText());
         ASSERT_TRUE(offline && offline->isDictionary());
         platform::Dictionary unreachable = *offline->dictionary();
         unreachable["account_service"] = "http://127.0.0.1:9";
@@ -80,7 +78,7 @@ protected:
     }
     void TearDown() override {
         shell.reset();
-        if (services_) services_->stop();
+        stand.stop();
     }
     void start(bool offline) {
         shell = std::make_unique<ShellDriver>(std::vector<std::string>{
@@ -96,21 +94,21 @@ protected:
     // The test's own line; its failure, or none.
     std::optional<std::string> control(const std::vector<std::string>& w) {
         if (w.size() >= 2 && w[1] == "clear") {
-            services_->control().clearFaults();
+            stand.control().clearFaults();
             return std::nullopt;
         }
         if (w.size() >= 2 && w[1] == "fault") {
             auto fault = faultOf(w);
             if (auto* reason = std::get_if<std::string>(&fault)) return *reason;
             auto& [path, f] = std::get<std::pair<std::string, services::Fault>>(fault);
-            services_->control().setFault(path, f);
+            stand.control().setFault(path, f);
             return std::nullopt;
         }
         return std::string("control takes fault or clear");
     }
 
     ScratchDirectory scratch;
-    std::unique_ptr<services::Services> services_;
+    pelvar::test_support::StandInServices stand;
     std::filesystem::path online_;
     std::filesystem::path offline_;
     std::unique_ptr<ShellDriver> shell;

@@ -8,19 +8,14 @@
 
 #include "app/state_listing.h"
 #include "core/global_info.h"
-#include "platform/base/instance_registry.h"
-#include "platform/foundation/sandbox.h"
-#include "platform/runloop/run_loop.h"
-#include "tests/e2e/process_run.h"
+#include "core/settings.h"
+#include "tests/support/app_device.h"
 
 namespace pelvar::shell {
 namespace {
 
 TEST(StateListing, ABlockPerRecordAndAFieldALine) {
-    e2e::ScratchDirectory scratch;
-    platform::RunLoop::resetMainVirtual();
-    platform::InstanceRegistry::resetAll();
-    platform::Sandbox::setDataDirectory(scratch.path());
+    test_support::AppDevice device{Settings{}};
     auto& global = GlobalInfo::getInstance();
     global.initialPersistedModels();
     global.userModel()->username = "13800000001";
@@ -72,7 +67,6 @@ TEST(StateListing, ABlockPerRecordAndAFieldALine) {
     EXPECT_EQ(stateRecord("userModel"), userBlock);
     EXPECT_FALSE(stateRecord("nothing"));
     EXPECT_EQ(listing.find("hunter22"), std::string::npos) << "the password stays hidden: " << listing;
-    platform::InstanceRegistry::resetAll();
 }
 
 }  // namespace
