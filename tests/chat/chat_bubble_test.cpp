@@ -40,7 +40,7 @@ protected:
 
 }  // namespace
 
-TEST_P(ChatBubbleTest, FrameFollowsSideAndKind) {
+TEST_P(ChatBubbleTest, FrameBySideAndKind) {
     const BubbleCase& c = GetParam();
     MessageFrame frame;
     frame.setMessage(message(c.content, c.isMe, c.msgtype));

@@ -44,7 +44,7 @@ const std::vector<std::string> kDemoFigures{"15.50", "0.70", "0.08", "0.15", "0.
 
 }  // namespace
 
-TEST_F(IncomeOverviewTest, LoggedInItShowsTheServicesFiguresAndKeepsTheReport) {
+TEST_F(IncomeOverviewTest, LoggedInShowsServiceFiguresAndKeepsReport) {
     logIn();
     auto page = openOverview();
     ASSERT_TRUE(page);
@@ -82,7 +82,7 @@ TEST_F(IncomeOverviewTest, EveryAppearanceAndEveryPullAsksAgain) {
     EXPECT_EQ(requestsTo("/api/income/index"), 3u);
 }
 
-TEST_F(IncomeOverviewTest, LoggedOutItShowsTheLoginRequiredLabelAndAsksNothing) {
+TEST_F(IncomeOverviewTest, LoggedOutShowsLoginLabelAndAsksNothing) {
     auto page = openOverview();
     ASSERT_TRUE(page->remindLabel());
     EXPECT_EQ(page->remindLabel()->text(), kIncomeLoginRequiredText);
@@ -102,7 +102,7 @@ TEST_F(IncomeOverviewTest, LoggedOutItShowsTheLoginRequiredLabelAndAsksNothing) 
     EXPECT_FALSE(page->remindLabel());
 }
 
-TEST_F(IncomeOverviewTest, AFailedRequestShowsTheLastReportFromItsArchive) {
+TEST_F(IncomeOverviewTest, FailedRequestShowsLastArchivedReport) {
     logIn();
     auto page = openOverview();
     ASSERT_EQ(figures(*page), kDemoFigures);
@@ -157,7 +157,7 @@ TEST_F(IncomeOverviewTest, AFailedRequestShowsTheLastReportFromItsArchive) {
     EXPECT_EQ(GlobalInfo::getInstance().applyModel()->balance.textOr(), "5.50");
 }
 
-TEST_F(IncomeOverviewTest, AFailedRequestOnAFreshInstallationShowsEmptyFigures) {
+TEST_F(IncomeOverviewTest, FailureOnAFreshInstallShowsEmptyFigures) {
     logIn();
     control().setFault("/api/income/index", services::Fault::replyCode(503, "维护中"));
     auto page = openOverview();
@@ -234,7 +234,7 @@ TEST_F(IncomeOverviewTest, ThePrecheckIsKeptAndOffersTheTwoPayTypes) {
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
-TEST_F(IncomeOverviewTest, AFailedPrecheckShowsItsTextAndKeepsTheRecord) {
+TEST_F(IncomeOverviewTest, FailedPrecheckShowsItsTextAndKeepsRecord) {
     logIn();
     auto page = openOverview();
     auto before = GlobalInfo::getInstance().applyModel();
@@ -250,7 +250,7 @@ TEST_F(IncomeOverviewTest, AFailedPrecheckShowsItsTextAndKeepsTheRecord) {
     }
 }
 
-TEST_F(IncomeOverviewTest, ThePageButtonsOpenTheWebPagesWithoutTheTabBar) {
+TEST_F(IncomeOverviewTest, PageButtonsOpenWebPagesWithoutTheTabBar) {
     logIn();
     auto page = openOverview();
     struct Case {

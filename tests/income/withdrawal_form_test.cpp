@@ -85,7 +85,7 @@ TEST_F(WithdrawalFormTest, ABoundWechatWithdrawalLowersTheBalance) {
     EXPECT_EQ(overview->restCountLabel->text(), "5.50");
 }
 
-TEST_F(WithdrawalFormTest, ThePickerSlidesUpOnceAndLeavesOnATouchOrAnotherField) {
+TEST_F(WithdrawalFormTest, PickerRisesOnceAndLeavesOnTouchOrNewField) {
     auto form = choose<NotVerificateAlipayController>("支付宝提现（手续费1元）");
     ASSERT_TRUE(form);
     const double H = platform::Screen::main().size().height;
@@ -177,7 +177,7 @@ TEST_F(WithdrawalFormTest, TypedAlipayWithdrawalSendsAndEmptiesForm) {
     }
 }
 
-TEST_F(WithdrawalFormTest, TheBoundAlipayFormShowsAndSendsTheBoundAccount) {
+TEST_F(WithdrawalFormTest, BoundAlipayFormShowsAndSendsTheAccount) {
     ASSERT_TRUE(control().bindAlipay(10001, "pay@example.com", "王小明"));
     auto form = choose<VerificateAlipayController>("支付宝提现（手续费1元）");
     ASSERT_TRUE(form);
@@ -195,7 +195,7 @@ TEST_F(WithdrawalFormTest, TheBoundAlipayFormShowsAndSendsTheBoundAccount) {
     EXPECT_EQ(sent->params.at("pay_name"), "王小明");
 }
 
-TEST_F(WithdrawalFormTest, ARefusedApplicationChangesNothingAndItsMessageStays) {
+TEST_F(WithdrawalFormTest, RefusalChangesNothingAndItsMessageStays) {
     auto form = openWechatForm();
     ASSERT_TRUE(form);
     form->choseTextFile->setText("10");
@@ -273,7 +273,7 @@ TEST_F(WithdrawalFormTest, AnEmptyListOfAmountsGivesAnEmptyWheel) {
     }
 }
 
-TEST_F(WithdrawalFormTest, AmountsSentAsNumbersShowAndCountAsTheirText) {
+TEST_F(WithdrawalFormTest, NumericAmountsShowAndCountAsTheirText) {
     platform::List amounts{platform::Value(10LL), platform::Value(20.5), platform::Value(platform::Dictionary{})};
     auto picker = CustomPickView::creatPickViewWithDataArray(amounts, {});
     EXPECT_EQ(picker->wheel().entries(), (std::vector<std::string>{"10", "20.5"}));

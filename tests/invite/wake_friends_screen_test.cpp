@@ -74,7 +74,7 @@ TEST_F(WakeFriendsScreenTest, NoChoiceSendsTheFirstSentence) {
     EXPECT_EQ(navigation()->topViewController(), screen);
 }
 
-TEST_F(WakeFriendsScreenTest, ATapMovesTheChoiceAndEachSendIsItsOwnRequest) {
+TEST_F(WakeFriendsScreenTest, TapMovesChoiceAndEachSendIsOneRequest) {
     auto screen = open();
     ASSERT_TRUE(screen->oneMessageTableView->tapRow({0, 3}));
     settle();

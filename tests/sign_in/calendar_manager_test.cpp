@@ -141,7 +141,7 @@ TEST_F(CalendarManagerTest, TodayIsTheDeviceZonesDayOfNow) {
     EXPECT_EQ(CalendarManager::shareManager().today(), 12);
 }
 
-TEST_F(CalendarManagerTest, TheCountsFollowTheSelectedDateAtEachReading) {
+TEST_F(CalendarManagerTest, CountsFollowTheSelectedDateAtEachReading) {
     auto& manager = CalendarManager::shareManager();
     EXPECT_FALSE(manager.selectedDate());
     EXPECT_EQ(manager.dayInThisMonth(), 0);

@@ -95,7 +95,7 @@ TEST_F(StreakBarCellTest, TheFillMovesToTheRecordsCountInOneSecond) {
     }
 }
 
-TEST_F(StreakBarCellTest, TheMaskLeavesOpenOnlyTheTrackLineAndTheCapsules) {
+TEST_F(StreakBarCellTest, MaskLeavesOpenOnlyTheTrackLineAndCapsules) {
     const auto& mask = *cell->maskView();
     const auto lefts = SignMovingTableViewCell::capsuleLefts(kWidth);
     // The track line is open over the whole width.
@@ -123,7 +123,7 @@ std::shared_ptr<SignMovingTableViewCell> barOf(const SignViewController& screen)
     return std::dynamic_pointer_cast<SignMovingTableViewCell>(screen.tableView()->cellForRow({1, 0}));
 }
 
-TEST_F(SignScreenTest, TheBarFollowsTheStreakAcrossTheSevenDayMilestone) {
+TEST_F(SignScreenTest, BarFollowsTheStreakPastTheSevenDayMilestone) {
     open();
     ASSERT_TRUE(barOf(*screen));
     EXPECT_EQ(barOf(*screen)->redMoveingView()->frame().width(), 31);  // 5 days: 5u = 31
