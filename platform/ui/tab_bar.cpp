@@ -22,24 +22,55 @@ void TabBar::hideDot(std::size_t index) {
     rebuild();
 }
 
+bool TabBar::ItemLook::operator==(const ItemLook& other) const {
+    // Image's own equality leaves out how the picture is drawn.
+    auto sameImage = [](const std::optional<Image>& a, const std::optional<Image>& b) {
+        if (!a || !b) return !a && !b;
+        return *a == *b && a->renderingMode() == b->renderingMode() && a->capInsets() == b->capInsets() &&
+               a->resizingMode() == b->resizingMode();
+    };
+    return title == other.title && selected == other.selected && sameImage(image, other.image);
+}
+
+TabBar::Look TabBar::currentLook(const TabBarController& controller) const {
+    Look look{&controller, {}, tintColor(), frame(), dots_};
+    const auto& screens = controller.viewControllers();
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        TabBarItem& item = screens[i]->tabBarItem();
+        bool selected = i == controller.selectedIndex();
+        look.items.push_back({item.title(), selected && item.selectedImage() ? item.selectedImage() : item.image(),
+                              selected});
+    }
+    return look;
+}
+
+// Every change of a tab screen's items (its navigation bar's buttons
+// included) reaches the bar; the buttons are made again only when one of
+// them would look different.
 void TabBar::rebuild() {
+    auto controller = controller_.lock();
+    std::optional<Look> look;
+    if (controller) look = currentLook(*controller);
+    if (look && look == shown_) return;
+    shown_ = std::move(look);
+    layOut(controller);
+}
+
+void TabBar::layOut(const std::shared_ptr<TabBarController>& controller) {
     for (auto& b : buttons_) b->removeFromSuperview();
     for (auto& d : dotViews_) d->removeFromSuperview();
     buttons_.clear();
     dotViews_.clear();
-    auto controller = controller_.lock();
     if (!controller) return;
-    const auto& screens = controller->viewControllers();
-    itemCount_ = screens.size();
-    for (std::size_t i = 0; i < screens.size(); ++i) {
-        TabBarItem& item = screens[i]->tabBarItem();
-        bool selected = i == controller->selectedIndex();
+    itemCount_ = shown_->items.size();
+    for (std::size_t i = 0; i < shown_->items.size(); ++i) {
+        const ItemLook& item = shown_->items[i];
+        bool selected = item.selected;
         auto button = Button::make(ButtonType::Custom);
         button->setName("tab" + std::to_string(i));
-        button->setTitle(item.title());
-        button->setTitleColor(selected ? tintColor() : Color::gray());
-        auto image = selected && item.selectedImage() ? item.selectedImage() : item.image();
-        if (image) button->setImage(image);
+        button->setTitle(item.title);
+        button->setTitleColor(selected ? shown_->tint : Color::gray());
+        if (item.image) button->setImage(item.image);
         button->setSelected(selected);
         button->titleLabel().setFont(Font::system(10));
         button->setFrame(itemFrame(i));
@@ -50,7 +81,7 @@ void TabBar::rebuild() {
         addSubview(button);
         buttons_.push_back(button);
     }
-    for (std::size_t i : dots_) {
+    for (std::size_t i : shown_->dots) {
         if (i >= buttons_.size()) continue;
         Rect f = itemFrame(i);
         auto dot = std::make_shared<View>(Rect{f.midX() + 12, 5, 10, 10});

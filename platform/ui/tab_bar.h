@@ -31,12 +31,34 @@ public:
     void hideDot(std::size_t index);
     bool isDotShown(std::size_t index) const { return dots_.count(index) > 0; }
 
+    // Lays the buttons and dots out anew from the tabs; does nothing when
+    // what the bar shows has not changed since it was last laid out.
     void rebuild();
 
     static constexpr double kHeight = 49;
 
 private:
     friend class TabBarController;
+    // What one tab's button is made from.
+    struct ItemLook {
+        std::string title;
+        std::optional<Image> image;
+        bool selected = false;
+        bool operator==(const ItemLook&) const;
+    };
+    // Everything the buttons and dots are made from.
+    struct Look {
+        const TabBarController* controller = nullptr;
+        std::vector<ItemLook> items;
+        Color tint;
+        Rect frame;
+        std::set<std::size_t> dots;
+        bool operator==(const Look&) const = default;
+    };
+    Look currentLook(const TabBarController& controller) const;
+    void layOut(const std::shared_ptr<TabBarController>& controller);
+
+    std::optional<Look> shown_;
     std::weak_ptr<TabBarController> controller_;
     std::optional<Color> barTint_;
     std::vector<std::shared_ptr<Button>> buttons_;

@@ -258,6 +258,62 @@ TEST_F(ControllerTest, TabsAskDelegateAndHideBarWhenPushed) {
     EXPECT_FALSE(tabs->tabBar().viewNamed("redDot3"));
 }
 
+// The bar hears of every change of a tab's items, its navigation bar's
+// included; it makes its buttons again only when one would look different.
+TEST_F(ControllerTest, TabBarRemakesButtonsOnlyWhenTheyLookDifferent) {
+    auto tabs = std::make_shared<TabBarController>();
+    std::vector<std::shared_ptr<NavigationController>> navs;
+    for (const char* t : {"赚钱", "收入"}) {
+        auto nav = NavigationController::withRoot(screen(std::string("root-") + t));
+        nav->setTitle(t);
+        nav->tabBarItem().setImage(Image::named(std::string("Tabbar_") + t));
+        tabs->addChildViewController(nav);
+        navs.push_back(nav);
+    }
+    window->setRootViewController(tabs);
+    TabBar& bar = tabs->tabBar();
+    auto before = bar.itemButtons();
+    navs[0]->topViewController()->navigationItem().setLeftBarButtonItem(std::make_shared<BarButtonItem>());
+    navs[1]->topViewController()->setTitle("收入明细");
+    navs[0]->tabBarItem().setTitle("赚钱");
+    EXPECT_EQ(bar.itemButtons(), before);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> shown;
+    };
+    const std::vector<Change> changes{
+        {"title", [&] { navs[1]->tabBarItem().setTitle("钱包"); },
+         [&] { return bar.itemButtons()[1]->currentTitle() == "钱包"; }},
+        {"image drawn otherwise",
+         [&] {
+             navs[1]->tabBarItem().setImage(
+                 Image::named("Tabbar_收入").withRenderingMode(ImageRenderingMode::AlwaysOriginal));
+         },
+         [&] {
+             auto image = bar.itemButtons()[1]->currentImage();
+             return image && image->renderingMode() == ImageRenderingMode::AlwaysOriginal;
+         }},
+        {"selection", [&] { tabs->setSelectedIndex(1); },
+         [&] { return bar.itemButtons()[1]->isSelected() && !bar.itemButtons()[0]->isSelected(); }},
+        {"tint", [&] {
+             bar.setTintColor(Color::rgb(0, 0, 255));
+             navs[0]->tabBarItem().setTitle("赚钱");
+         },
+         [&] { return bar.itemButtons()[1]->currentTitleColor() == Color::rgb(0, 0, 255); }},
+        {"dot", [&] { bar.showDot(0); }, [&] { return bar.viewNamed("redDot0") != nullptr; }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        before = bar.itemButtons();
+        change.make();
+        ASSERT_EQ(bar.itemButtons().size(), 2u);
+        EXPECT_NE(bar.itemButtons(), before);
+        EXPECT_TRUE(change.shown());
+    }
+}
+
 TEST_F(ControllerTest, ScreenHookRunsOnEveryLoadAndDisappearance) {
     std::vector<std::string> hooked;
     ViewController::installScreenHook({[&](ViewController& s) { hooked.push_back("load " + s.typeName()); },
