@@ -1,5 +1,8 @@
 #include "platform/foundation/keychain.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <mutex>
 
 #include "platform/base/instance_registry.h"
@@ -10,21 +13,49 @@
 namespace platform {
 namespace {
 
-struct Faults {
+// Which file a path names at one moment (a rename puts another in its
+// place) and how far it was written; nothing for a missing file.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+    return FileStamp{info.st_dev, info.st_ino, info.st_size,
+                     static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+// The items as last read or written, with the file they came from: the
+// file is read again only when it is no longer that file.
+struct KeptItems {
+    std::filesystem::path file;
+    std::optional<FileStamp> stamp;
+    List items;
+};
+
+struct State {
     std::mutex mutex;
     std::optional<KeychainStatus> read;
     std::optional<KeychainStatus> write;
     int writes = 0;
+    int fileReads = 0;
+    std::optional<KeptItems> kept;
 };
 
-Faults& faults() {
-    static Faults f;
-    return f;
+State& state() {
+    static State s;
+    return s;
 }
 
 // The items as stored: a list of {"svce", "acct", "v_Data"} dictionaries.
-List load() {
-    auto bytes = readWholeFile(Sandbox::keychainFile());
+List readItems(const std::filesystem::path& file) {
+    ++state().fileReads;
+    auto bytes = readWholeFile(file);
     if (!bytes) return {};
     auto value = property_list::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!value || !value->isList()) return {};
@@ -35,10 +66,25 @@ List load() {
     return items;
 }
 
+// The keychain's items (the caller holds the lock).
+List load() {
+    auto file = Sandbox::keychainFile();
+    auto stamp = stampOf(file);
+    auto& kept = state().kept;
+    if (kept && kept->file == file && kept->stamp == stamp) return kept->items;
+    List items = stamp ? readItems(file) : List{};
+    kept = KeptItems{std::move(file), stamp, items};
+    return items;
+}
+
 bool save(const List& items) {
     auto bytes = property_list::writeBinary(Value(items.empty() ? List{} : items));
     if (!bytes) return false;
-    return writeFileAtomically(Sandbox::keychainFile(), *bytes, 0600);
+    auto file = Sandbox::keychainFile();
+    if (!writeFileAtomically(file, *bytes, 0600)) return false;
+    auto stamp = stampOf(file);
+    state().kept = KeptItems{std::move(file), stamp, items};
+    return true;
 }
 
 List::iterator findItem(List& items, const std::string& service, const std::string& account) {
@@ -58,15 +104,17 @@ Keychain& Keychain::shared() {
 }
 
 void Keychain::resetShared() {
-    std::lock_guard guard(faults().mutex);
-    faults().read.reset();
-    faults().write.reset();
-    faults().writes = 0;
+    std::lock_guard guard(state().mutex);
+    state().read.reset();
+    state().write.reset();
+    state().writes = 0;
+    state().fileReads = 0;
+    state().kept.reset();
 }
 
 KeychainStatus Keychain::find(const std::string& service, const std::string& account, Bytes* data) {
-    std::lock_guard guard(faults().mutex);
-    if (faults().read) return *faults().read;
+    std::lock_guard guard(state().mutex);
+    if (state().read) return *state().read;
     List items = load();
     auto it = findItem(items, service, account);
     if (it == items.end()) return KeychainStatus::ItemNotFound;
@@ -75,53 +123,58 @@ KeychainStatus Keychain::find(const std::string& service, const std::string& acc
 }
 
 KeychainStatus Keychain::add(const std::string& service, const std::string& account, const Bytes& data) {
-    std::lock_guard guard(faults().mutex);
-    if (faults().write) return *faults().write;
+    std::lock_guard guard(state().mutex);
+    if (state().write) return *state().write;
     List items = load();
     if (findItem(items, service, account) != items.end()) return KeychainStatus::DuplicateItem;
     items.push_back(Dictionary{{"svce", service}, {"acct", account}, {"v_Data", data}});
     if (!save(items)) return KeychainStatus::IoError;
-    ++faults().writes;
+    ++state().writes;
     return KeychainStatus::Success;
 }
 
 KeychainStatus Keychain::update(const std::string& service, const std::string& account, const Bytes& data) {
-    std::lock_guard guard(faults().mutex);
-    if (faults().write) return *faults().write;
+    std::lock_guard guard(state().mutex);
+    if (state().write) return *state().write;
     List items = load();
     auto it = findItem(items, service, account);
     if (it == items.end()) return KeychainStatus::ItemNotFound;
     *it = Dictionary{{"svce", service}, {"acct", account}, {"v_Data", data}};
     if (!save(items)) return KeychainStatus::IoError;
-    ++faults().writes;
+    ++state().writes;
     return KeychainStatus::Success;
 }
 
 KeychainStatus Keychain::remove(const std::string& service, const std::string& account) {
-    std::lock_guard guard(faults().mutex);
-    if (faults().write) return *faults().write;
+    std::lock_guard guard(state().mutex);
+    if (state().write) return *state().write;
     List items = load();
     auto it = findItem(items, service, account);
     if (it == items.end()) return KeychainStatus::ItemNotFound;
     items.erase(it);
     if (!save(items)) return KeychainStatus::IoError;
-    ++faults().writes;
+    ++state().writes;
     return KeychainStatus::Success;
 }
 
 void Keychain::setReadFailure(std::optional<KeychainStatus> status) {
-    std::lock_guard guard(faults().mutex);
-    faults().read = status;
+    std::lock_guard guard(state().mutex);
+    state().read = status;
 }
 
 void Keychain::setWriteFailure(std::optional<KeychainStatus> status) {
-    std::lock_guard guard(faults().mutex);
-    faults().write = status;
+    std::lock_guard guard(state().mutex);
+    state().write = status;
 }
 
 int Keychain::writeCount() const {
-    std::lock_guard guard(faults().mutex);
-    return faults().writes;
+    std::lock_guard guard(state().mutex);
+    return state().writes;
+}
+
+int Keychain::fileReadCount() const {
+    std::lock_guard guard(state().mutex);
+    return state().fileReads;
 }
 
 }  // namespace platform

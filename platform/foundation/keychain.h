@@ -2,8 +2,10 @@
 // The device keychain's stand-in: generic-password items (service, account,
 // data) kept in one file of the data directory that only its owner may read
 // (mode 0600). Operations answer the keychain's status codes. A keychain
-// file that cannot be read behaves as an empty keychain. Tests can make
-// reads or writes fail with a chosen status.
+// file that cannot be read behaves as an empty keychain. The items are kept
+// in memory once read; the file is read again only when another file has
+// taken its place or it was written by someone else. Tests can make reads
+// or writes fail with a chosen status.
 
 #include <cstdint>
 #include <optional>
@@ -25,7 +27,8 @@ enum class KeychainStatus : std::int32_t {
 class Keychain {
 public:
     static Keychain& shared();
-    // Clears the fault switches and counters (tests; registered for resets).
+    // Clears the fault switches, the counters and the kept items (tests;
+    // registered for resets).
     static void resetShared();
 
     // Searches for the item; on Success, *data (when given) gets its data.
@@ -42,6 +45,8 @@ public:
     void setWriteFailure(std::optional<KeychainStatus> status);
     // Writes that changed the keychain file since the last reset.
     int writeCount() const;
+    // Times the keychain file was read since the last reset.
+    int fileReadCount() const;
 
 private:
     Keychain() = default;

@@ -6,6 +6,7 @@
 #include "platform/base/instance_registry.h"
 #include "platform/base/temporary_directory.h"
 #include "platform/foundation/file_io.h"
+#include "platform/foundation/property_list.h"
 #include "platform/foundation/sandbox.h"
 
 using namespace platform;
@@ -68,4 +69,48 @@ TEST_F(KeychainTest, FaultsCanBeInjected) {
     EXPECT_EQ(data, Bytes{1});
     InstanceRegistry::resetAll();
     EXPECT_EQ(keychain.add("service", "b", {2}), KeychainStatus::Success);
+}
+
+TEST_F(KeychainTest, TheFileIsReadAgainOnlyWhenAnotherTookItsPlace) {
+    ASSERT_EQ(keychain.add("service", "a", {1}), KeychainStatus::Success);
+    Bytes data;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(keychain.find("service", "a", &data), KeychainStatus::Success);
+    EXPECT_EQ(keychain.fileReadCount(), 0);  // what it wrote is what it holds
+
+    // Another writer puts a keychain of its own in the file's place.
+    Value items(List{Dictionary{{"svce", "service"}, {"acct", "b"}, {"v_Data", Bytes{7}}}});
+    ASSERT_TRUE(writeFileAtomically(Sandbox::keychainFile(), *property_list::writeBinary(items), 0600));
+    EXPECT_EQ(keychain.find("service", "a"), KeychainStatus::ItemNotFound);
+    EXPECT_EQ(keychain.find("service", "b", &data), KeychainStatus::Success);
+    EXPECT_EQ(data, Bytes{7});
+    EXPECT_EQ(keychain.fileReadCount(), 1);
+
+    std::filesystem::remove(Sandbox::keychainFile());
+    EXPECT_EQ(keychain.find("service", "b"), KeychainStatus::ItemNotFound);
+    EXPECT_EQ(keychain.fileReadCount(), 1);  // a missing file needs no read
+
+    // A new process reads the file once.
+    ASSERT_EQ(keychain.add("service", "c", {3}), KeychainStatus::Success);
+    InstanceRegistry::resetAll();
+    EXPECT_EQ(keychain.find("service", "c", &data), KeychainStatus::Success);
+    EXPECT_EQ(keychain.find("service", "c", &data), KeychainStatus::Success);
+    EXPECT_EQ(data, Bytes{3});
+    EXPECT_EQ(keychain.fileReadCount(), 1);
+}
+
+TEST_F(KeychainTest, AFailedWriteLeavesTheItemsAsTheFileHoldsThem) {
+    ASSERT_EQ(keychain.add("service", "a", {1}), KeychainStatus::Success);
+    keychain.setWriteFailure(KeychainStatus::IoError);
+    EXPECT_EQ(keychain.update("service", "a", {2}), KeychainStatus::IoError);
+    keychain.setWriteFailure(std::nullopt);
+    Bytes data;
+    EXPECT_EQ(keychain.find("service", "a", &data), KeychainStatus::Success);
+    EXPECT_EQ(data, Bytes{1});
+    // The file's place taken by a folder: the write itself fails.
+    const auto file = Sandbox::keychainFile();
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    EXPECT_EQ(keychain.add("service", "b", {2}), KeychainStatus::IoError);
+    EXPECT_EQ(keychain.find("service", "b"), KeychainStatus::ItemNotFound);
+    std::filesystem::remove(file);
 }

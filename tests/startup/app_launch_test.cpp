@@ -12,6 +12,7 @@
 #include "platform/ui/web_view.h"
 #include "core/system_util.h"
 #include "launch_fixture.h"
+#include "platform/foundation/keychain.h"
 #include "platform/foundation/keyed_archiver.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/kit/busy_indicator.h"
@@ -142,6 +143,25 @@ TEST_F(LaunchTest, DeviceIdentifierReplacesTheArchivedOne) {
     EXPECT_TRUE(uuid.starts_with("v8"));
     EXPECT_NE(uuid, "v8stale");
     EXPECT_EQ(KKKeychain::getStringForKey("uuid_for_vendor"), uuid);
+}
+
+TEST_F(LaunchTest, AStartReadsTheKeychainOnceAndWritesNothing) {
+    launch();
+    GlobalInfo::getInstance().userModel()->password = "123456";
+    GlobalInfo::getInstance().userModel()->isLogin = true;
+    GlobalInfo::getInstance().persistModels();
+    const auto uuid = GlobalInfo::getInstance().deviceInfoModel()->uuid.textOr();
+
+    relaunch();
+    auto& keychain = platform::Keychain::shared();
+    EXPECT_EQ(keychain.fileReadCount(), 1);
+    EXPECT_EQ(keychain.writeCount(), 0);
+    EXPECT_EQ(GlobalInfo::getInstance().deviceInfoModel()->uuid.textOr(), uuid);
+    EXPECT_EQ(GlobalInfo::getInstance().userModel()->password.textOr(), "123456");
+    // Saving records that did not change writes no keychain item either.
+    application().resignActive();
+    EXPECT_EQ(keychain.writeCount(), 0);
+    EXPECT_EQ(keychain.fileReadCount(), 1);
 }
 
 TEST_F(LaunchTest, UserAgentIsRegisteredEveryStartAndNeverSaved) {
