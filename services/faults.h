@@ -18,7 +18,7 @@ enum class FaultKind {
     Envelope,          // HTTP 200 with `body` as it is (any JSON text)
     NonJson,           // HTTP 200, JSON content type, `body` that is no JSON
     WrongContentType,  // HTTP 200, a valid envelope under the content type "application/octet-stream"
-    HttpStatus,        // HTTP `code` with a JSON envelope
+    HttpStatus,        // HTTP `code` with a JSON envelope (or `body` when set)
     Delay,             // waits `seconds`, then the endpoint answers
     Drop,              // the connection closes in the middle of the reply
     Hold,              // waits until released, then the endpoint answers

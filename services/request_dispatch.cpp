@@ -34,6 +34,7 @@ Reply faultReply(const Fault& fault) {
         }
         case FaultKind::HttpStatus: {
             Reply reply = failure(fault.code, "HTTP " + std::to_string(fault.code));
+            if (!fault.body.empty()) reply.body = fault.body;
             reply.status = fault.code;
             return reply;
         }

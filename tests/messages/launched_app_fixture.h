@@ -1,20 +1,18 @@
 #pragma once
-// The whole application launched on an installation that passed the guide,
-// with account 42 logged in and a content service answering new messages.
+// The whole application launched on the test support's installation, past
+// the guide, with account 42 logged in and the stand-in's new-message
+// endpoint answering what the test sets.
 
 #include <memory>
 
 #include "core/app_delegate.h"
-#include "platform/net/http_client.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/storyboard.h"
 #include "platform/ui/tab_bar_controller.h"
 #include "platform/ui/window.h"
-#include "resources/storyboards.h"
 #include "tests/messages/message_store_fixture.h"
-#include "tests/messages/new_message_server.h"
+#include "tests/messages/new_message_endpoint.h"
 
 namespace pelvar {
 
@@ -23,13 +21,10 @@ protected:
     void SetUp() override {
         MessageStoreFixture::SetUp();
         ASSERT_TRUE(platform::Screen::main().setSize({375, 667}));
-        server = std::make_unique<NewMessageServer>();
-        platform::Storyboard::unregisterAll();
-        registerStoryboards();
+        server = std::make_unique<NewMessageEndpoint>();
         GlobalInfo::getInstance().deviceInfoModel()->isEverStart = true;
         GlobalInfo::getInstance().persistModels();
-        app = launchApplication();
-        platform::RunLoop::main().settle(10);
+        app = installation.launch();
         window = platform::Application::shared().keyWindow();
         ASSERT_TRUE(window);
         tabs = std::dynamic_pointer_cast<platform::TabBarController>(window->rootViewController());
@@ -37,13 +32,10 @@ protected:
     }
     void TearDown() override {
         platform::RunLoop::main().settle(10);
-        platform::HttpClient::shared().closeIdleConnections();
         server.reset();
         app.reset();
         window.reset();
         tabs.reset();
-        MessageStoreFixture::TearDown();
-        platform::Storyboard::unregisterAll();
     }
 
     std::shared_ptr<platform::NavigationController> selectedStack() const {
@@ -52,7 +44,7 @@ protected:
     std::shared_ptr<platform::ViewController> top() const { return selectedStack()->topViewController(); }
     std::size_t stackSize() const { return selectedStack()->viewControllers().size(); }
 
-    std::unique_ptr<NewMessageServer> server;
+    std::unique_ptr<NewMessageEndpoint> server;
     std::shared_ptr<AppDelegate> app;
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<platform::TabBarController> tabs;

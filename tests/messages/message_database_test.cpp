@@ -9,7 +9,7 @@
 #include "core/messages/message_database.h"
 #include "core/messages/message_tables.h"
 #include "platform/records/record_ops.h"
-#include "tests/messages/temporary_folder.h"
+#include "platform/base/temporary_directory.h"
 
 namespace pelvar {
 namespace {
@@ -40,7 +40,7 @@ protected:
         EXPECT_TRUE(database) << error;
         return database;
     }
-    TemporaryFolder folder;
+    platform::TemporaryDirectory folder{"pelvar-messages"};
 };
 
 TEST(MessageTablesTest, AccountIsOnlyLettersDigitsAndUnderscore) {

@@ -1,5 +1,7 @@
 #pragma once
-// A fresh installation with one account logged in, on a virtual clock.
+// A fresh installation (the test support's device) with one account logged
+// in: the store only reads the account's id, so the id is put into the
+// login record as a login leaves it, with no service involved.
 
 #include <gtest/gtest.h>
 
@@ -9,24 +11,19 @@
 #include "core/global_info.h"
 #include "core/messages/message_data_base_manager.h"
 #include "core/messages/sqlite_connection.h"
-#include "platform/base/instance_registry.h"
-#include "platform/base/temporary_directory.h"
+#include "core/settings.h"
 #include "platform/foundation/notification_center.h"
-#include "platform/foundation/sandbox.h"
 #include "platform/runloop/run_loop.h"
+#include "tests/support/app_device.h"
 
 namespace pelvar {
 
 class MessageStoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RunLoop::resetMainVirtual();
-        platform::InstanceRegistry::resetAll();
-        platform::Sandbox::setDataDirectory(folder.path());
         GlobalInfo::getInstance().initialPersistedModels();
         logIn("42");
     }
-    void TearDown() override { platform::InstanceRegistry::resetAll(); }
 
     static void logIn(const platform::Value& accountId) {
         auto& global = GlobalInfo::getInstance();
@@ -61,7 +58,7 @@ protected:
         return count;
     }
 
-    std::filesystem::path databasePath() const { return folder.path() / "Documents" / "message.db"; }
+    std::filesystem::path databasePath() const { return installation.dataDirectory() / "Documents" / "message.db"; }
 
     // The rows of a table as another program sees the file; -1 when the
     // table cannot be read.
@@ -83,7 +80,7 @@ protected:
         return statement->columnInteger(0);
     }
 
-    platform::TemporaryDirectory folder{"pelvar-messages"};
+    test_support::AppDevice installation{Settings{}};
 };
 
 }  // namespace pelvar

@@ -5,7 +5,7 @@
 #include "core/messages/unread_message_manager.h"
 #include "platform/ui/alert_view.h"
 #include "tests/messages/message_store_fixture.h"
-#include "tests/messages/new_message_server.h"
+#include "tests/messages/new_message_endpoint.h"
 
 namespace pelvar {
 namespace {
@@ -26,7 +26,7 @@ class NewMessageFetchTest : public MessageStoreFixture {
 protected:
     void SetUp() override {
         MessageStoreFixture::SetUp();
-        server = std::make_unique<NewMessageServer>();
+        server = std::make_unique<NewMessageEndpoint>();
         waiter = std::make_shared<Waiter>();
         UnReadMessageManager::shareManager().setDelegate(waiter);
     }
@@ -41,7 +41,7 @@ protected:
         platform::RunLoop::main().settle(10);
     }
 
-    std::unique_ptr<NewMessageServer> server;
+    std::unique_ptr<NewMessageEndpoint> server;
     std::shared_ptr<Waiter> waiter;
 };
 
@@ -64,7 +64,7 @@ TEST_F(NewMessageFetchTest, StoresMessagesInOrderBeforeTellingScreen) {
     };
     fetch();
     EXPECT_EQ(server->requests(), 1);
-    EXPECT_NE(server->lastBody().find("uid=42"), std::string::npos);
+    EXPECT_EQ(server->lastUid(), "42");
     EXPECT_EQ(waiter->told, 1);
     EXPECT_TRUE(flags().messageBadge);
     EXPECT_TRUE(flags().chatBadge);

@@ -4,40 +4,32 @@
 #include "core/push/notification_util.h"
 #include "core/push/push_service_start.h"
 #include "core/settings.h"
-#include "platform/base/instance_registry.h"
-#include "platform/base/temporary_directory.h"
 #include "platform/foundation/device.h"
-#include "platform/foundation/sandbox.h"
 #include "platform/runloop/run_loop.h"
 #include "platform/sdk/push_service.h"
 #include "platform/sdk/remote_notifications.h"
 #include "platform/ui/application.h"
+#include "tests/support/app_device.h"
 
 namespace pelvar {
 namespace {
 
 class PushRegistrationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::RunLoop::resetMainVirtual();
-        platform::InstanceRegistry::resetAll();
-        platform::Sandbox::setDataDirectory(folder.path());
-        GlobalInfo::getInstance().initialPersistedModels();
+    void SetUp() override { GlobalInfo::getInstance().initialPersistedModels(); }
+    void TearDown() override { platform::Device::resetCurrent(); }
+    static Settings pushSettings() {
         Settings settings;
         settings.pushAppId = "2200123456";
         settings.pushAppKey = "I7W2K4ZP1Q9A";
-        Settings::setCurrent(settings);
-    }
-    void TearDown() override {
-        platform::Device::resetCurrent();
-        platform::InstanceRegistry::resetAll();
+        return settings;
     }
     static platform::RemoteNotificationRegistration& system() {
         return platform::RemoteNotificationRegistration::shared();
     }
     static platform::PushService& push() { return platform::PushService::shared(); }
 
-    platform::TemporaryDirectory folder{"pelvar-push"};
+    test_support::AppDevice installation{pushSettings()};
 };
 
 TEST_F(PushRegistrationTest, StartsPushWithSettingsAndReportsLaunch) {

@@ -86,6 +86,9 @@ TEST_F(Dispatch, ReplyFaultsReplaceTheEndpointsReply) {
         std::string contentTypePrefix;
         std::string body;  // "" = do not compare
     };
+    // An error status over a body that reads as a success.
+    Fault statusOverSuccess = Fault::httpStatus(502);
+    statusOverSuccess.body = R"({"code":200,"data":[]})";
     const Case cases[] = {
         {Fault::replyCode(503, "维护中"), 200, "application/json", R"({"code":503,"msg":"维护中"})"},
         {Fault::replyCode(0), 200, "application/json", R"({"code":0,"msg":""})"},
@@ -94,6 +97,7 @@ TEST_F(Dispatch, ReplyFaultsReplaceTheEndpointsReply) {
         {Fault::nonJson("oops"), 200, "application/json", "oops"},
         {Fault::wrongContentType(), 200, "application/octet-stream", ""},
         {Fault::httpStatus(502), 502, "application/json", ""},
+        {statusOverSuccess, 502, "application/json", R"({"code":200,"data":[]})"},
     };
     for (const auto& c : cases) {
         control().setFault("/api/user/check_reg", c.fault);
