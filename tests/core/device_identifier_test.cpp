@@ -5,13 +5,12 @@
 #include "core/global_info.h"
 #include "core/kk_keychain.h"
 #include "core/system_util.h"
-#include "platform/base/instance_registry.h"
 #include "platform/base/md5.h"
-#include "platform/base/temporary_directory.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/device.h"
 #include "platform/foundation/keychain.h"
 #include "platform/foundation/sandbox.h"
+#include "tests/support/app_device.h"
 
 using namespace pelvar;
 using platform::Value;
@@ -31,11 +30,7 @@ bool isDeviceIdentifier(const std::string& text) {
 
 class DeviceIdentifierTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::InstanceRegistry::resetAll();
-        platform::Sandbox::setDataDirectory(dir.path());
-    }
-    platform::TemporaryDirectory dir;
+    test_support::AppDevice device{Settings{}};
     platform::Keychain& keychain = platform::Keychain::shared();
 };
 

@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/kk_keychain.h"
-#include "platform/base/instance_registry.h"
-#include "platform/base/temporary_directory.h"
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/keychain.h"
 #include "platform/foundation/keyed_archiver.h"
 #include "platform/foundation/sandbox.h"
-#include "platform/runloop/background_queue.h"
 #include "platform/runloop/run_loop.h"
+#include "tests/support/app_device.h"
 
 using namespace pelvar;
 using platform::Value;
@@ -45,20 +43,12 @@ struct OldUserModel final : platform::RecordOf<OldUserModel> {
 
 class GlobalInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::InstanceRegistry::resetAll();
-        platform::RunLoop::resetMainVirtual();
-        platform::Sandbox::setDataDirectory(dir.path());
-    }
-    // A new process on the same data directory.
+    // A new process on the same data directory, its records loaded.
     GlobalInfo& restart() {
-        platform::BackgroundQueue::shared().drain();
-        platform::InstanceRegistry::resetAll();
-        GlobalInfo& again = GlobalInfo::getInstance();
-        again.initialPersistedModels();
-        return again;
+        device.restart();
+        return device.loadRecords();
     }
-    platform::TemporaryDirectory dir;
+    test_support::AppDevice device{Settings{}};
     GlobalInfo& info = GlobalInfo::getInstance();
 };
 

@@ -48,14 +48,12 @@ class FeedStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Calendar::setTimeZone("Asia/Shanghai");
-        GlobalInfo::getInstance().initialPersistedModels();
+        device.loadRecords();
     }
     // A new process on the same data directory, its records loaded.
     GlobalInfo& restart() {
         device.restart();
-        GlobalInfo& again = GlobalInfo::getInstance();
-        again.initialPersistedModels();
-        return again;
+        return device.loadRecords();
     }
 
     test_support::AppDevice device{Settings{}};

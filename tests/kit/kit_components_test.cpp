@@ -27,6 +27,8 @@ Bytes jpeg(int w, int h) {
     return *codec::encodeJpeg(b, 0.8);
 }
 
+// The platform alone, below the application: a data directory of the test's
+// own rather than the test support's device, which brings the application.
 class KitTest : public testing::UiTest {
 protected:
     void SetUp() override {

@@ -21,6 +21,8 @@ platform::Bitmap solid(int width, int height, std::uint8_t r, std::uint8_t g, st
     return bitmap;
 }
 
+// The platform alone, below the application: a data directory of the test's
+// own rather than the test support's device, which brings the application.
 class PhotoAlbumTest : public ::testing::Test {
 protected:
     void SetUp() override {

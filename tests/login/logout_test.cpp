@@ -15,7 +15,10 @@ class LogoutTest : public testing::LoginTest {
 protected:
     void SetUp() override {
         LoginTest::SetUp();
-        // A logged-in account with unread messages, a web login cookie and a registered device.
+        // A logged-in account with unread messages, a web login cookie and a
+        // registered device. Set here rather than by the demo login, so that
+        // every field of the account holds a value and the check that the
+        // logout empties each of them can fail.
         auto user = global().userModel();
         user->username = "13800000001";
         user->password = "123456";

@@ -197,6 +197,8 @@ TEST(KeyedArchiveBudgetTest, ManyReferencesToOneLargeTextAreRefused) {
     EXPECT_EQ(record->values.list()->size(), 3u);
 }
 
+// The platform alone, below the application: a data directory of the test's
+// own rather than the test support's device, which brings the application.
 class StoredFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -10,6 +10,8 @@
 
 using namespace platform;
 
+// The platform alone, below the application: a data directory of the test's
+// own rather than the test support's device, which brings the application.
 class UserDefaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -25,6 +25,9 @@ struct HttpResult {
     nlohmann::json json;  // discarded when the body is no JSON
 };
 
+// The services' own tests: they start the services with the options under
+// test and speak to them as raw HTTP clients, without the application (the
+// test support's stand-in is for the application's tests).
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -64,11 +64,18 @@ public:
     }
     std::shared_ptr<AppDelegate> app() const { return app_; }
 
+    // The archived records loaded, as a start loads them.
+    static GlobalInfo& loadRecords() {
+        GlobalInfo& global = GlobalInfo::getInstance();
+        global.initialPersistedModels();
+        return global;
+    }
+
     // Without a launch: the archived records loaded, the screen hook on and
     // a key window of the device's screen size showing `root` (none: an
     // empty window, for a test that sets its root later).
     std::shared_ptr<platform::Window> show(std::shared_ptr<platform::ViewController> root = nullptr) {
-        GlobalInfo::getInstance().initialPersistedModels();
+        loadRecords();
         installScreenHook();
         window_ = std::make_shared<platform::Window>(platform::Screen::main().bounds());
         window_->makeKeyAndVisible();

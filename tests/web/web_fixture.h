@@ -54,6 +54,8 @@ public:
     std::vector<platform::WebViewError> errors;
 };
 
+// The platform alone, below the application: a data directory of the test's
+// own rather than the test support's device, which brings the application.
 class WebTest : public ::testing::Test {
 protected:
     void SetUp() override {
