@@ -24,12 +24,9 @@ protected:
     std::size_t requestsTo(const std::string& path) { return control().requests(path).size(); }
     // A new process on the same data directory, the overview on screen again.
     std::shared_ptr<IncomeIndexController> restartAndOpen() {
-        window->setRootViewController(nullptr);
-        settle();
-        platform::BackgroundQueue::shared().drain();
-        platform::InstanceRegistry::resetAll();
-        registerStoryboards();
-        GlobalInfo::getInstance().initialPersistedModels();
+        window.reset();
+        device.restart();
+        window = device.show();
         return openOverview();
     }
     void tapDeposit(IncomeIndexController& page) {

@@ -21,27 +21,21 @@
 #include "services/services.h"
 #include "tests/support/demo_login.h"
 #include "tests/support/stand_in_services.h"
-#include "web_fixture.h"
+#include "web_screen_fixture.h"
 
 namespace pelvar {
 namespace {
 
 constexpr const char* kDevice = "v8aa0123456789abcdef0123456789ab";
 
-class WebPagesServicesTest : public webtest::WebTest {
+class WebPagesServicesTest : public webtest::WebScreenTest {
 protected:
     void SetUp() override {
-        WebTest::SetUp();
+        WebScreenTest::SetUp();
         ASSERT_TRUE(stand.running());
         Settings::setCurrent(stand.settings());
-        GlobalInfo::getInstance().initialPersistedModels();
+        showNavigation();
         GlobalInfo::getInstance().deviceInfoModel()->uuid = kDevice;
-
-        window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
-        window->makeKeyAndVisible();
-        navigation = platform::NavigationController::withRoot(std::make_shared<platform::ViewController>());
-        window->setRootViewController(navigation);
-        settle();
     }
     void TearDown() override {
         stand.release();
@@ -50,7 +44,7 @@ protected:
         window.reset();
         settle();
         stand.stop();
-        WebTest::TearDown();
+        WebScreenTest::TearDown();
     }
     void open(const std::string& path) {
         screen = std::make_shared<CommonWebViewControllerTemplate>();
@@ -66,8 +60,6 @@ protected:
     static void logIn() { ASSERT_TRUE(test_support::logInThroughTheService()); }
 
     test_support::StandInServices stand;
-    std::shared_ptr<platform::Window> window;
-    std::shared_ptr<platform::NavigationController> navigation;
     std::shared_ptr<CommonWebViewControllerTemplate> screen;
 };
 

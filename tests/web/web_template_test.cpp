@@ -16,17 +16,20 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/view_query.h"
 #include "platform/ui/window.h"
-#include "web_fixture.h"
+#include "tests/net/loopback_server.h"
+#include "web_screen_fixture.h"
 
 namespace pelvar {
 namespace {
 
 using platform::CookieStorage;
 
-class WebTemplateTest : public webtest::WebTest {
+// The page server is the test's own: its pages link to a closed port and
+// hold a reply on a lock of the test's, which the stand-in never serves.
+class WebTemplateTest : public webtest::WebScreenTest {
 protected:
     void SetUp() override {
-        WebTest::SetUp();
+        WebScreenTest::SetUp();
         auto& routes = server.routes();
         routes.Get("/start", [this](const httplib::Request& req, httplib::Response& res) {
             record(req);
@@ -50,14 +53,7 @@ protected:
         settings.contentService = "http://127.0.0.1:" + std::to_string(server.port());
         settings.accountService = "http://account.pelvar.test:9";
         Settings::setCurrent(settings);
-        GlobalInfo::getInstance().initialPersistedModels();
-
-        window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
-        window->makeKeyAndVisible();
-        root = std::make_shared<platform::ViewController>();
-        navigation = platform::NavigationController::withRoot(root);
-        window->setRootViewController(navigation);
-        settle();
+        showNavigation();
     }
     void TearDown() override {
         {
@@ -70,9 +66,8 @@ protected:
         root.reset();
         window.reset();
         settle();
-        platform::HttpClient::shared().closeIdleConnections();
         server.stop();
-        WebTest::TearDown();
+        WebScreenTest::TearDown();
     }
     void record(const httplib::Request& req) {
         std::map<std::string, std::string> headers;
@@ -113,9 +108,6 @@ protected:
     std::condition_variable released;
     bool release = false;
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> seen;
-    std::shared_ptr<platform::Window> window;
-    std::shared_ptr<platform::ViewController> root;
-    std::shared_ptr<platform::NavigationController> navigation;
     std::shared_ptr<CommonWebViewControllerTemplate> screen;
 };
 
