@@ -11,6 +11,8 @@ std::shared_ptr<RunLoop>& mainSlot() {
     static std::shared_ptr<RunLoop> loop;
     return loop;
 }
+// How long settleUntil sleeps at most before looking at its condition again.
+constexpr auto kConditionCheck = std::chrono::milliseconds(5);
 }  // namespace
 
 RunLoop::RunLoop(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), thread_(std::this_thread::get_id()) {}
@@ -149,7 +151,8 @@ bool RunLoop::settle(double timeoutSeconds) {
 }
 
 bool RunLoop::settleUntil(const std::function<bool()>& done, double timeoutSeconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(timeoutSeconds));
     for (;;) {
         runUntilIdle();
         if (done()) {
@@ -158,11 +161,15 @@ bool RunLoop::settleUntil(const std::function<bool()>& done, double timeoutSecon
         }
         std::unique_lock lock(mutex_);
         if (!posted_.empty()) continue;
-        int work = externalWork_;
-        if (!wake_.wait_until(lock, deadline, [&] { return !posted_.empty() || externalWork_ != work; })) {
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
             lock.unlock();
             return done();
         }
+        // Another thread may bring `done` about without posting: look again soon.
+        int work = externalWork_;
+        wake_.wait_until(lock, std::min(deadline, now + kConditionCheck),
+                         [&] { return !posted_.empty() || externalWork_ != work; });
     }
 }
 

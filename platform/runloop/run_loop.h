@@ -62,7 +62,9 @@ public:
     // True when everything settled.
     bool settle(double timeoutSeconds = 30.0);
     // As settle, but only until `done` holds (checked after each round of
-    // tasks), for waiting on one outcome while other work stays under way.
+    // tasks, and every few milliseconds while waiting, so an outcome on
+    // another thread is seen), for waiting on one outcome while other work
+    // stays under way.
     // True when `done` came to hold within `timeoutSeconds` of real time.
     bool settleUntil(const std::function<bool()>& done, double timeoutSeconds = 30.0);
     // Virtual clock only: moves time forward by `seconds`, firing every due

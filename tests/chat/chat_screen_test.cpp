@@ -15,6 +15,7 @@
 #include "services/api_request.h"
 #include "services/message_store.h"
 #include "tests/me/me_fixture.h"
+#include "tests/support/loop_waits.h"
 
 using namespace pelvar;
 using namespace pelvar::me_testing;
@@ -253,7 +254,7 @@ TEST_F(ChatScreenTest, ASecondTextCannotBeSentWhileOneIsUnderWay) {
     control().setFault("/api/chat/send_text", services::Fault::hold(1));
     ASSERT_TRUE(platform::Finger::type(*screen->textF, "一"));
     ASSERT_TRUE(platform::Finger::tap(*screen->sendButton));
-    ASSERT_TRUE(control().waitUntilHeld("/api/chat/send_text"));
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/chat/send_text"));
     EXPECT_FALSE(screen->sendButton->isUserInteractionEnabled());
     platform::Finger::tap(*screen->sendButton);
     EXPECT_EQ(control().requests("/api/chat/send_text").size(), 1u);

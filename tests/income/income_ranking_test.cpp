@@ -7,6 +7,7 @@
 #include "earning/ranking/range_cell.h"
 #include "income_fixture.h"
 #include "platform/ui/tab_bar_controller.h"
+#include "tests/support/loop_waits.h"
 
 using namespace pelvar;
 using namespace pelvar::income_testing;
@@ -123,7 +124,7 @@ TEST_F(IncomeRankingTest, TwoPullsBothAskAndTheLastReplyStays) {
     control().clearRequests();
     control().setFault("/api/income/ranking", services::Fault::hold(1));
     ranking->startRankDataRequest();
-    ASSERT_TRUE(control().waitUntilHeld("/api/income/ranking"));
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/income/ranking"));
     ranking->startRankDataRequest();
     // The second pull is answered while the first is still held.
     auto& loop = platform::RunLoop::main();

@@ -3,6 +3,7 @@
 
 #include "integration_fixture.h"
 #include "services/seed.h"
+#include "tests/support/loop_waits.h"
 
 using namespace integration;
 using pelvar::RequestParameters;
@@ -124,8 +125,7 @@ TEST_F(ReplyCodes, AHeldReplyArrivesWhenReleased) {
     Outcome outcome;
     RequestParameters parameters{{"phone", "13700000001"}};
     start("POST", account(kPath), &parameters, outcome, true);
-    ASSERT_TRUE(control().waitUntilHeld(kPath));
-    platform::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(pelvar::test_support::runUntilHeld(control(), kPath));
     EXPECT_EQ(outcome.successes + outcome.failures, 0);
     EXPECT_TRUE(hud().isShown());
     EXPECT_EQ(control().releaseHeld(kPath), 1);

@@ -8,6 +8,7 @@
 #include "personal/invited_friends/invite_friends_view_controller.h"
 #include "personal/wake_friends/one_message_view_controller.h"
 #include "platform/kit/busy_indicator.h"
+#include "tests/support/loop_waits.h"
 
 using namespace pelvar;
 using namespace pelvar::invite_testing;
@@ -157,11 +158,10 @@ TEST_F(InviteFriendsScreenTest, EachReplyLandsInTheListItWasAskedFor) {
     tabs = std::make_shared<platform::TabBarController>();
     tabs->setViewControllers({platform::NavigationController::withRoot(screen)});
     window->setRootViewController(tabs);
-    platform::RunLoop::main().runUntilIdle();
-    ASSERT_TRUE(control().waitUntilHeld("/api/invite/my_invite"));
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/invite/my_invite"));
     EXPECT_TRUE(screen->arrTime.empty());
     screen->scrollView->setContentOffset({W(), 0});
-    ASSERT_TRUE(control().waitForRequests("/api/invite/my_invite", 2));
+    ASSERT_TRUE(test_support::runUntilRequests(control(), "/api/invite/my_invite", 2));
     control().releaseHeld();
     settle();
     ASSERT_EQ(screen->arrTime.size(), 10u);

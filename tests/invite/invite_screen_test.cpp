@@ -18,6 +18,7 @@
 #include "platform/ui/alert_view.h"
 #include "platform/ui/finger.h"
 #include "platform/ui/tab_bar.h"
+#include "tests/support/loop_waits.h"
 
 using namespace pelvar;
 using namespace pelvar::invite_testing;
@@ -219,8 +220,7 @@ TEST_F(InviteScreenTest, APullEndsWithTheRepliesOutcomeAndAFailureKeepsTheLastTe
     // Until the reply the header keeps refreshing.
     control().setFault("/api/invite/get_info", services::Fault::hold(1));
     header->beginRefreshing();
-    platform::RunLoop::main().runUntilIdle();
-    ASSERT_TRUE(control().waitUntilHeld("/api/invite/get_info"));
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/invite/get_info"));
     EXPECT_TRUE(header->isRefreshing());
     control().releaseHeld("/api/invite/get_info");
     settle();

@@ -19,6 +19,7 @@
 #include "platform/ui/screen.h"
 #include "services/faults.h"
 #include "services/message_store.h"
+#include "tests/support/loop_waits.h"
 
 namespace pelvar::me_testing {
 namespace {
@@ -178,8 +179,7 @@ TEST_F(NotificationListTest, StoredNotificationsShowBeforeTheFetch) {
     stand.control().setFault("/api/msg/newmsg", services::Fault::hold(1));
     // Not settled: the list's fetch stays held until released below.
     table().tapRow({1, 0});
-    platform::RunLoop::main().runUntilIdle();
-    ASSERT_TRUE(stand.control().waitUntilHeld("/api/msg/newmsg"));
+    ASSERT_TRUE(test_support::runUntilHeld(stand.control(), "/api/msg/newmsg"));
     auto list = std::dynamic_pointer_cast<MessageNotificationViewController>(topOfMe());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->allMessage.size(), 3u);

@@ -309,12 +309,7 @@ TEST_F(NetworkUtilRequestTest, FirstSuccessHidesTheSharedIndicator) {
     NetworkUtil::httpRequest("POST", second.url("/fast"), nullptr, CommonModel::type(), true, false, false,
                              [&](platform::RecordPtr) { fastDone = true; }, [](const NetworkFailure&) {});
     // Runs the loop until the fast reply has been handled (the slow one is held).
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fastDone && std::chrono::steady_clock::now() < deadline) {
-        platform::RunLoop::main().runUntilIdle();
-        std::this_thread::yield();
-    }
-    ASSERT_TRUE(fastDone);
+    ASSERT_TRUE(platform::RunLoop::main().settleUntil([&] { return fastDone; }, 20));
     EXPECT_FALSE(slowDone);
     EXPECT_FALSE(hud().isShown()) << "hidden although the slow request still runs";
     {

@@ -10,6 +10,7 @@
 #include "resources/storyboards.h"
 #include "services/faults.h"
 #include "sign_screen_fixture.h"
+#include "tests/support/loop_waits.h"
 
 using namespace pelvar;
 using namespace pelvar::sign_testing;
@@ -30,7 +31,7 @@ std::shared_ptr<RedPacketView> shownRedPacket() {
 TEST_F(SignScreenTest, TheFirstVisitShowsAnEmptyStateUntilTheFetchedOneArrives) {
     stand.control().setFault("/api/sign/log", services::Fault::hold(1));
     open(false);
-    ASSERT_TRUE(stand.control().waitUntilHeld("/api/sign/log"));
+    ASSERT_TRUE(test_support::runUntilHeld(stand.control(), "/api/sign/log"));
     // Until the reply: "签到", enabled, a count of 0 and no signed day; this month shown.
     EXPECT_TRUE(screen->isThisMonth());
     EXPECT_EQ(screen->signButtonView()->currentTitle(), "签到");
@@ -121,7 +122,7 @@ TEST_F(SignScreenTest, TapsWhileTheSignRequestRunsSendNothingMore) {
     open();
     stand.control().setFault("/api/sign", services::Fault::hold(1));
     tapSign();
-    ASSERT_TRUE(stand.control().waitUntilHeld("/api/sign"));
+    ASSERT_TRUE(test_support::runUntilHeld(stand.control(), "/api/sign"));
     EXPECT_TRUE(screen->isSignRequestUnderWay());
     tapSign();
     tapSign();
