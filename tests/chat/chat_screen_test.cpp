@@ -127,7 +127,7 @@ TEST_F(ChatScreenTest, FeedbackLoggedOutKeepsSentTextsOnlyWhileOpen) {
     EXPECT_EQ(bubbles(*again), std::vector<Bubble>{kFeedbackGreetingBubble});
 }
 
-TEST_F(ChatScreenTest, ServiceChatShowsTheStoredHistoryAndWhatTheFetchBrings) {
+TEST_F(ChatScreenTest, ServiceChatShowsStoredAndFetchedMessages) {
     logInFromTopCell();
     storeText("service", "上次的回复", 0);
     queueServiceAnswer("新的回复");
@@ -211,7 +211,7 @@ TEST_F(ChatScreenTest, EmptyTextIsRefusedWithoutARequest) {
     ASSERT_TRUE(control().lastRequest("/api/chat/feedback"));
 }
 
-TEST_F(ChatScreenTest, FailedOrUnreadableRepliesAddNothingAndLetTheUserTryAgain) {
+TEST_F(ChatScreenTest, FailedOrBadRepliesAddNothingAndLetUserRetry) {
     struct Case {
         const char* name;
         services::Fault fault;
@@ -365,7 +365,7 @@ TEST_F(ChatScreenTest, OtherMediaKeepThePickerOpenAndCancelClosesIt) {
     EXPECT_EQ(screen->allMessagesFrame.size(), 1u);
 }
 
-TEST_F(ChatScreenTest, KeyboardAvoidanceAndItsToolbarAreOffOnlyWhileTheChatShows) {
+TEST_F(ChatScreenTest, KeyboardAvoidanceAndToolbarOffWhileChatShows) {
     auto& avoidance = platform::KeyboardAvoidance::sharedManager();
     EXPECT_TRUE(avoidance.isEnabled());
     EXPECT_TRUE(avoidance.isAutoToolbarEnabled());

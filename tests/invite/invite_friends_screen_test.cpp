@@ -51,7 +51,7 @@ protected:
 
 }  // namespace
 
-TEST_F(InviteFriendsScreenTest, TheFirstPageOfRegistrationsLoadsOnOpening) {
+TEST_F(InviteFriendsScreenTest, FirstPageOfRegistrationsLoadsOnOpen) {
     auto screen = open();
     EXPECT_EQ(screen->title(), "邀请的好友");
     EXPECT_EQ(screen->type, "reg");
@@ -79,7 +79,7 @@ TEST_F(InviteFriendsScreenTest, TheFirstPageOfRegistrationsLoadsOnOpening) {
     EXPECT_EQ(screen->heightForRow(*screen->timeTableView, {0, 0}), 75);
 }
 
-TEST_F(InviteFriendsScreenTest, LoadMoreAppendsTheShortSecondPageAndEndsTheList) {
+TEST_F(InviteFriendsScreenTest, LoadMoreAppendsShortPageTwoAndEnds) {
     auto screen = open();
     loadMore(*screen->timeTableView);
     EXPECT_EQ(screen->pageTime, 2);
@@ -111,7 +111,7 @@ TEST_F(InviteFriendsScreenTest, APullAfterThreePagesHoldsOnlyPageOne) {
     EXPECT_EQ(screen->arrTime.front()->nickname.textOr(), "阿强");
 }
 
-TEST_F(InviteFriendsScreenTest, TheDividendListLoadsTheFirstTimeItsPageIsReached) {
+TEST_F(InviteFriendsScreenTest, DividendListLoadsWhenFirstReached) {
     auto screen = open();
     EXPECT_FALSE(screen->moneyModel);
     screen->btnTimeClick(*screen->btnNum);
@@ -141,7 +141,7 @@ TEST_F(InviteFriendsScreenTest, TheDividendListLoadsTheFirstTimeItsPageIsReached
     EXPECT_EQ(screen->arrTime.size(), 10u);
 }
 
-TEST_F(InviteFriendsScreenTest, AScrollStoppedBetweenThePagesChangesNothing) {
+TEST_F(InviteFriendsScreenTest, ScrollStoppedBetweenPagesDoesNothing) {
     auto screen = open();
     screen->scrollView->setContentOffset({W() / 2, 0});
     settle();
@@ -170,7 +170,7 @@ TEST_F(InviteFriendsScreenTest, EachReplyLandsInTheListItWasAskedFor) {
     EXPECT_EQ(screen->arrMoney.front()->nickname.textOr(), "老李");
 }
 
-TEST_F(InviteFriendsScreenTest, AnAccountWithoutFriendsSeesTheEmptyLabel) {
+TEST_F(InviteFriendsScreenTest, NoFriendsShowsTheEmptyLabel) {
     logIn(services::demo::kSecondPhone, services::demo::kSecondPassword);
     auto screen = open();
     EXPECT_TRUE(screen->arrTime.empty());
@@ -181,7 +181,7 @@ TEST_F(InviteFriendsScreenTest, AnAccountWithoutFriendsSeesTheEmptyLabel) {
     EXPECT_TRUE(InviteFriendsViewController::footerOf(*screen->numTableView));
 }
 
-TEST_F(InviteFriendsScreenTest, AFailedLoadMoreKeepsTheRowsAndAsksForTheSamePageNext) {
+TEST_F(InviteFriendsScreenTest, FailedMoreKeepsRowsAndRetriesThePage) {
     auto screen = open();
     advance(1);  // the first page's "刷新成功" is gone
     for (auto fault : {services::Fault::httpStatus(500, 1), services::Fault::replyCode(400, "请稍后再试", 1),
@@ -217,7 +217,7 @@ TEST_F(InviteFriendsScreenTest, AFailedLoadMoreKeepsTheRowsAndAsksForTheSamePage
     EXPECT_EQ(screen->arrTime.size(), 13u);
 }
 
-TEST_F(InviteFriendsScreenTest, WrongTypedRepliesGiveEmptyListsOrEmptyTexts) {
+TEST_F(InviteFriendsScreenTest, WrongTypesGiveEmptyListsOrEmptyTexts) {
     control().setFault("/api/invite/my_invite", services::Fault::envelope(R"({"code":200,"data":{"list":"x"}})", 1));
     auto screen = open();
     EXPECT_TRUE(screen->arrTime.empty());
@@ -237,7 +237,7 @@ TEST_F(InviteFriendsScreenTest, WrongTypedRepliesGiveEmptyListsOrEmptyTexts) {
     for (long row = 1; row < screen->timeTableView->numberOfRows(0); ++row) EXPECT_TRUE(screen->timeTableView->cellForRow({0, row}));
 }
 
-TEST_F(InviteFriendsScreenTest, TheWakeButtonPushesTheWakeScreenWithoutTheTabBar) {
+TEST_F(InviteFriendsScreenTest, WakeButtonPushesWakeScreenNoTabBar) {
     auto screen = open();
     screen->sendMessageButton()->sendActions(platform::ControlEvent::TouchUpInside);
     advance(1);

@@ -89,7 +89,7 @@ TEST_F(InviteScreenTest, WithoutACodeCopyingDoesNothing) {
     EXPECT_TRUE(alertTexts().empty());
 }
 
-TEST_F(InviteScreenTest, ALongPressAsksAndOnlyConfirmSavesTheQrPicture) {
+TEST_F(InviteScreenTest, LongPressAsksAndOnlyConfirmSavesQrPicture) {
     auto screen = open();
     auto& album = platform::PhotoAlbum::shared();
     // Shorter than a second: no question.
@@ -160,7 +160,7 @@ TEST_F(InviteScreenTest, ShareSheetHasServerPlatformsAndCodeLink) {
     EXPECT_EQ(control().lastRequest("/api/common/share")->params.at("app"), "pelvar");
 }
 
-TEST_F(InviteScreenTest, TheSheetOffersOnlyTheSwitchedOnPlatformsInOrder) {
+TEST_F(InviteScreenTest, SheetOffersOnlySwitchedOnPlatformsInOrder) {
     struct Case {
         std::string data;
         std::vector<std::string> platforms;
@@ -200,7 +200,7 @@ TEST_F(InviteScreenTest, AFailedShareRequestOpensNoSheet) {
     }
 }
 
-TEST_F(InviteScreenTest, WrongTypedFiguresShowEmptyTextsAndCopyNothing) {
+TEST_F(InviteScreenTest, WrongTypedFiguresShowEmptyAndCopyNothing) {
     control().setFault("/api/invite/get_info",
                        services::Fault::envelope(R"({"code":200,"data":{"invite_num":5,"total_dividend":[1],"code":{"a":1},"qrcode":7}})", 1));
     auto screen = open();
@@ -213,7 +213,7 @@ TEST_F(InviteScreenTest, WrongTypedFiguresShowEmptyTextsAndCopyNothing) {
     EXPECT_EQ(screen->twoCodeImageView->image()->name(), "default_ImageBG");
 }
 
-TEST_F(InviteScreenTest, APullEndsWithTheRepliesOutcomeAndAFailureKeepsTheLastTexts) {
+TEST_F(InviteScreenTest, PullEndsOnReplyAndFailureKeepsLastTexts) {
     auto screen = open();
     auto header = screen->refreshHeader();
     ASSERT_TRUE(header);
@@ -296,7 +296,7 @@ TEST_F(InviteScreenTest, LoginCancelHidesThePageUntilALogin) {
     EXPECT_TRUE(screen->remindLabel->isHidden());
 }
 
-TEST_F(InviteScreenTest, TheRulesButtonPushesTheRulesPageWithoutTheTabBar) {
+TEST_F(InviteScreenTest, RulesButtonPushesRulesPageWithoutTabBar) {
     auto screen = open();
     auto item = screen->navigationItem().rightBarButtonItem();
     ASSERT_TRUE(item);

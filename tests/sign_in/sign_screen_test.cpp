@@ -28,7 +28,7 @@ std::shared_ptr<RedPacketView> shownRedPacket() {
     return std::dynamic_pointer_cast<RedPacketView>(platform::PopupPresenter::shared().content());
 }
 
-TEST_F(SignScreenTest, TheFirstVisitShowsAnEmptyStateUntilTheFetchedOneArrives) {
+TEST_F(SignScreenTest, FirstVisitShowsEmptyStateUntilFetchArrives) {
     stand.control().setFault("/api/sign/log", services::Fault::hold(1));
     open(false);
     ASSERT_TRUE(test_support::runUntilHeld(stand.control(), "/api/sign/log"));
@@ -82,7 +82,7 @@ TEST_F(SignScreenTest, JanuaryNeedsSixWeeksAndTheCellsAreAWeekWide) {
     EXPECT_EQ(dayCell(31)->theDayLabel()->text(), "31");
 }
 
-TEST_F(SignScreenTest, SigningInShowsTheSignInRedPacketAtOnceAndRecordsToday) {
+TEST_F(SignScreenTest, SigningInShowsRedPacketAtOnceAndRecordsToday) {
     open();
     tapSign();
     // Grey while the request runs, still titled "签到" and enabled.
@@ -138,7 +138,7 @@ TEST_F(SignScreenTest, TapsWhileTheSignRequestRunsSendNothingMore) {
     EXPECT_EQ(screen->signButtonView()->backgroundColor(), kGrey);
 }
 
-TEST_F(SignScreenTest, EveryOutcomeEndsTheRequestSoTheNextTapSendsAgain) {
+TEST_F(SignScreenTest, EveryOutcomeEndsTheRequestSoTapsSendAgain) {
     open();
     for (auto fault : {services::Fault::drop(1), services::Fault::replyCode(503, "维护中", 1),
                        services::Fault::envelope(R"({"code":200,"msg":"ok"})", 1),
@@ -189,7 +189,7 @@ TEST_F(SignScreenTest, SecondSignInOfTheDayRefused) {
     EXPECT_EQ(record()->sign_num.textOr(), "6");
 }
 
-TEST_F(SignScreenTest, TheMonthButtonsSwitchTheCalendarAndMoveTheUnderline) {
+TEST_F(SignScreenTest, MonthButtonsSwitchCalendarAndMoveUnderline) {
     open();
     const double W = screen->view()->frame().width();
     EXPECT_EQ(screen->bottomView()->frame(), (platform::Rect{W / 2, 37, W / 2, 1}));
@@ -285,7 +285,7 @@ TEST_F(SignScreenTest, ReplyDataOfWrongTypesIsReadWithoutHarm) {
     }
 }
 
-TEST_F(SignScreenTest, AStateThatIsNoObjectOrAFailedFetchKeepsTheCachedState) {
+TEST_F(SignScreenTest, NonObjectStateOrFailedFetchKeepsCachedState) {
     open();
     ASSERT_EQ(countText(), "5天");
     const auto saved = record()->copy();
@@ -344,7 +344,7 @@ TEST_F(SignScreenTest, SignRepliesOfOtherMessagesOrWithoutAnAmount) {
     }
 }
 
-TEST_F(SignScreenTest, ASignInWithoutNetworkTurnsTheButtonRedAgainSilently) {
+TEST_F(SignScreenTest, OfflineSignInTurnsTheButtonRedAgainSilently) {
     open();
     for (auto fault : {services::Fault::drop(1), services::Fault::httpStatus(502, 1), services::Fault::nonJson("x", 1)}) {
         stand.control().setFault("/api/sign", fault);
