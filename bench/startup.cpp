@@ -98,7 +98,8 @@ private:
         static const char* types[] = {"message", "service", "feedback", "system"};
         for (int i = 0; i < kMessageRows; ++i) {
             pelvar::NotificationModel message;
-            message.id = std::to_string(100000 + i);
+            const std::string id = std::to_string(100000 + i);
+            message.id = id;
             message.uid = kAccountId;
             message.messageType = types[i % 4];
             message.msgtype = i % 3 ? "txt" : "thumb";
@@ -227,6 +228,43 @@ void BM_StartupAgainstReadingItsFiles(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(files.size());
 }
 BENCHMARK(BM_StartupAgainstReadingItsFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Where start-up's time goes: each step of the start-up sequence timed on
+// its own, in its order, on the same installation. What start-up takes
+// beyond their sum is the first screen: the window, the tab shell and the
+// feed screen built, laid out and put on screen, and becoming active.
+void BM_StartupSteps(benchmark::State& state) {
+    const auto& dir = installation().path();
+    std::vector<std::string> names;
+    std::vector<std::vector<double>> times;
+    for (auto _ : state) {
+        freshProcess(dir);
+        auto delegate = std::make_shared<pelvar::AppDelegate>();
+        const auto steps = delegate->startupSteps({});
+        if (names.empty()) {
+            for (const auto& step : steps) names.push_back(step.name);
+            times.resize(steps.size());
+        }
+        for (std::size_t i = 0; i < steps.size() && i < times.size(); ++i) {
+            auto begin = std::chrono::steady_clock::now();
+            steps[i].run();
+            times[i].push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        }
+        platform::RunLoop::main().settle(10);
+    }
+    platform::HttpClient::shared().closeIdleConnections();
+    platform::InstanceRegistry::resetAll();
+    double sum = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string key = names[i];
+        std::replace(key.begin(), key.end(), ' ', '_');
+        state.counters[key + "_us"] = median(times[i]);
+        sum += median(times[i]);
+    }
+    state.counters["all_steps_us"] = sum;
+}
+BENCHMARK(BM_StartupSteps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Runs `pelvar` with these arguments to its end, its output thrown away.
 bool runPelvar(const std::vector<std::string>& arguments) {
