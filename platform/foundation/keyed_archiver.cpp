@@ -6,9 +6,11 @@
 #include <map>
 
 #include "platform/foundation/archive_writer.h"
+#include "platform/foundation/binary_plist_reader.h"
 #include "platform/foundation/binary_plist_writer.h"
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/property_list.h"
+#include "platform/foundation/property_list_check.h"
 #include "platform/records/json_mapping.h"
 #include "platform/records/record_ops.h"
 
@@ -167,13 +169,16 @@ private:
     std::map<std::string, std::uint64_t> classes_;
 };
 
-// Reads objects back out of "$objects".
+// Reads objects back out of "$objects", in place in the archive's bytes.
 class Decoder {
 public:
-    // libplist finds an array's n-th item by walking the array; the objects
-    // are looked up by index all the time, so they are listed once here.
-    Decoder(plist_t objects, std::size_t archiveBytes)
-        : objects_(itemsOf(objects)),
+    using Ref = BinaryPlistReader::Ref;
+    using Kind = BinaryPlistReader::Kind;
+    using Object = std::optional<Ref>;  // nothing for $null or what cannot be found
+
+    Decoder(const BinaryPlistReader& plist, Ref objects, std::size_t archiveBytes)
+        : plist_(plist),
+          objects_(plist.items(objects)),
           maxObjectReads_(kObjectReadsPerObject * objects_.size() + kMinObjectReads),
           maxDecodedBytes_(kDecodedBytesPerArchiveByte * archiveBytes + kMinDecodedBytes) {}
 
@@ -181,36 +186,33 @@ public:
     // shared or in a cycle) that reading stopped early.
     bool exhausted() const { return objectReads_ > maxObjectReads_ || decodedBytes_ > maxDecodedBytes_; }
 
-    // The object a UID node (or an inline value) stands for; nullptr for $null.
-    plist_t resolve(plist_t reference) const {
-        if (!reference) return nullptr;
-        if (plist_get_node_type(reference) != PLIST_UID) return reference;
-        std::uint64_t uid = 0;
-        plist_get_uid_val(reference, &uid);
-        if (uid == 0 || uid >= objects_.size()) return nullptr;
-        return objects_[uid];
+    // The object a UID (or an inline value) stands for; nothing for $null.
+    Object resolve(Object reference) const {
+        if (!reference) return std::nullopt;
+        if (plist_.kind(*reference) != Kind::Uid) return reference;
+        auto uid = plist_.uid(*reference);
+        if (!uid || *uid == 0 || *uid >= objects_.size()) return std::nullopt;
+        return objects_[*uid];
     }
 
-    std::string className(plist_t object) const {
-        if (!object || plist_get_node_type(object) != PLIST_DICT) return {};
-        plist_t entry = resolve(plist_dict_get_item(object, "$class"));
-        if (!entry || plist_get_node_type(entry) != PLIST_DICT) return {};
-        plist_t name = plist_dict_get_item(entry, "$classname");
-        if (!name || plist_get_node_type(name) != PLIST_STRING) return {};
-        std::uint64_t length = 0;
-        const char* text = plist_get_string_ptr(name, &length);
-        return std::string(text, length);
+    std::string className(Object object) const {
+        if (!isDictionary(object)) return {};
+        Object entry = resolve(plist_.member(*object, "$class"));
+        if (!isDictionary(entry)) return {};
+        Object name = plist_.member(*entry, "$classname");
+        if (!name) return {};
+        return plist_.text(*name).value_or("");
     }
 
-    RecordPtr decodeRecord(plist_t object, const RecordType& type, int depth) const {
-        if (depth > kMaxDepth || !object || plist_get_node_type(object) != PLIST_DICT || !readObject()) return nullptr;
+    RecordPtr decodeRecord(Object object, const RecordType& type, int depth) const {
+        if (depth > kMaxDepth || !isDictionary(object) || !readObject()) return nullptr;
         if (className(object).empty()) return nullptr;
         RecordPtr record = makePlainRecord(type);
         for (const Field& field : type.fields) {
-            plist_t reference = plist_dict_get_item(object, field.name.c_str());
-            if (!reference) reference = plist_dict_get_item(object, ("_" + field.name).c_str());
+            Object reference = plist_.member(*object, field.name);
+            if (!reference) reference = plist_.member(*object, "_" + field.name);
             if (!reference) continue;
-            plist_t child = resolve(reference);
+            Object child = resolve(reference);
             if (!child) continue;
             const auto& access = *field.access;
             switch (field.kind) {
@@ -218,7 +220,7 @@ public:
                 if (RecordPtr nested = decodeRecord(child, field.elementType(), depth + 1)) access.setRecord(*record, nested);
                 break;
             case FieldKind::RecordList:
-                if (plist_t members = arrayMembers(child)) access.setRecords(*record, decodeRecordList(members, field.elementType(), depth));
+                if (Object members = arrayMembers(child)) access.setRecords(*record, decodeRecordList(*members, field.elementType(), depth));
                 break;
             case FieldKind::RecordListDictionary:
                 if (auto lists = decodeRecordLists(child, field.elementType(), depth)) access.setRecordLists(*record, *lists);
@@ -231,9 +233,9 @@ public:
 
     // The records an NSArray's members stand for; members that cannot be
     // read as records are left out.
-    std::vector<RecordPtr> decodeRecordList(plist_t members, const RecordType& type, int depth) const {
+    std::vector<RecordPtr> decodeRecordList(Ref members, const RecordType& type, int depth) const {
         std::vector<RecordPtr> elements;
-        for (plist_t reference : itemsOf(members)) {
+        for (Ref reference : plist_.items(members)) {
             if (RecordPtr nested = decodeRecord(resolve(reference), type, depth + 1)) elements.push_back(std::move(nested));
         }
         return elements;
@@ -243,33 +245,32 @@ public:
     // record of the element type, or (as earlier releases wrote it) an
     // NSDictionary of its fields; any other member, a key that is no text
     // and an entry that is no NSArray are left out.
-    std::optional<RecordLists> decodeRecordLists(plist_t object, const RecordType& type, int depth) const {
-        if (depth > kMaxDepth || !object || plist_get_node_type(object) != PLIST_DICT || !readObject()) return std::nullopt;
-        plist_t keys = plist_dict_get_item(object, "NS.keys");
-        plist_t members = plist_dict_get_item(object, "NS.objects");
-        if (!keys || plist_get_node_type(keys) != PLIST_ARRAY || !members || plist_get_node_type(members) != PLIST_ARRAY)
-            return std::nullopt;
-        std::vector<plist_t> keyItems = itemsOf(keys);
-        std::vector<plist_t> memberItems = itemsOf(members);
+    std::optional<RecordLists> decodeRecordLists(Object object, const RecordType& type, int depth) const {
+        if (depth > kMaxDepth || !isDictionary(object) || !readObject()) return std::nullopt;
+        Object keys = plist_.member(*object, "NS.keys");
+        Object members = plist_.member(*object, "NS.objects");
+        if (!isArray(keys) || !isArray(members)) return std::nullopt;
+        std::vector<Ref> keyItems = plist_.items(*keys);
+        std::vector<Ref> memberItems = plist_.items(*members);
         std::size_t size = std::min(keyItems.size(), memberItems.size());
         RecordLists lists;
         for (std::size_t i = 0; i < size; ++i) {
             Value key = decodeValue(resolve(keyItems[i]), depth + 1);
-            plist_t value = resolve(memberItems[i]);
-            plist_t list = arrayMembers(value);
-            if (!key.isText() || !list || plist_dict_get_item(value, "NS.keys")) continue;
+            Object value = resolve(memberItems[i]);
+            Object list = arrayMembers(value);
+            if (!key.isText() || !list || plist_.member(*value, "NS.keys")) continue;
             auto& elements = lists[*key.text()];
-            for (plist_t reference : itemsOf(list)) {
+            for (Ref reference : plist_.items(*list)) {
                 if (RecordPtr element = decodeElement(resolve(reference), type, depth + 1)) elements.push_back(std::move(element));
             }
         }
         return lists;
     }
 
-    RecordPtr decodeElement(plist_t object, const RecordType& type, int depth) const {
-        if (depth > kMaxDepth || !object || plist_get_node_type(object) != PLIST_DICT) return nullptr;
+    RecordPtr decodeElement(Object object, const RecordType& type, int depth) const {
+        if (depth > kMaxDepth || !isDictionary(object)) return nullptr;
         if (className(object) == type.name) return decodeRecord(object, type, depth + 1);
-        if (!plist_dict_get_item(object, "NS.keys")) return nullptr;
+        if (!plist_.member(*object, "NS.keys")) return nullptr;
         Value fields = decodeValue(object, depth + 1);
         if (!fields.isDictionary()) return nullptr;
         RecordPtr record = makePlainRecord(type);
@@ -277,29 +278,29 @@ public:
         return record;
     }
 
-    Value decodeValue(plist_t object, int depth) const {
+    Value decodeValue(Object object, int depth) const {
         if (!object || depth > kMaxDepth) return {};
-        if (plist_get_node_type(object) != PLIST_DICT) {
-            if (plist_get_node_type(object) == PLIST_UID || plist_get_node_type(object) == PLIST_ARRAY) return {};
-            if (!copyBytes(payloadSize(object))) return {};
-            return property_list::fromNode(object);
+        const Kind kind = plist_.kind(*object);
+        if (kind != Kind::Dictionary) {
+            if (kind == Kind::Uid || kind == Kind::Array) return {};
+            if (!copyBytes(plist_.payloadSize(*object))) return {};
+            return plist_.value(*object);
         }
         if (!readObject()) return {};
         std::string name = className(object);
         if (name == "NSDate") {
-            double since2001 = 0;
-            plist_t time = plist_dict_get_item(object, "NS.time");
-            if (time && plist_get_node_type(time) == PLIST_REAL) plist_get_real_val(time, &since2001);
-            return Value(Date{since2001 + property_list::kEpoch2001});
+            Object time = plist_.member(*object, "NS.time");
+            std::optional<double> since2001 = time && plist_.kind(*time) == Kind::Real ? plist_.real(*time) : std::nullopt;
+            return Value(Date{since2001.value_or(0) + property_list::kEpoch2001});
         }
-        if (name == "NSString" || name == "NSMutableString") return decodeValue(plist_dict_get_item(object, "NS.string"), depth + 1);
-        if (name == "NSData" || name == "NSMutableData") return decodeValue(plist_dict_get_item(object, "NS.data"), depth + 1);
-        if (plist_t keys = plist_dict_get_item(object, "NS.keys")) {
-            plist_t members = plist_dict_get_item(object, "NS.objects");
-            if (plist_get_node_type(keys) != PLIST_ARRAY || !members || plist_get_node_type(members) != PLIST_ARRAY) return {};
+        if (name == "NSString" || name == "NSMutableString") return decodeValue(plist_.member(*object, "NS.string"), depth + 1);
+        if (name == "NSData" || name == "NSMutableData") return decodeValue(plist_.member(*object, "NS.data"), depth + 1);
+        if (Object keys = plist_.member(*object, "NS.keys")) {
+            Object members = plist_.member(*object, "NS.objects");
+            if (!isArray(keys) || !isArray(members)) return {};
             Dictionary dict;
-            std::vector<plist_t> keyItems = itemsOf(keys);
-            std::vector<plist_t> memberItems = itemsOf(members);
+            std::vector<Ref> keyItems = plist_.items(*keys);
+            std::vector<Ref> memberItems = plist_.items(*members);
             std::size_t size = std::min(keyItems.size(), memberItems.size());
             for (std::size_t i = 0; i < size; ++i) {
                 Value key = decodeValue(resolve(keyItems[i]), depth + 1);
@@ -308,29 +309,18 @@ public:
             }
             return Value(std::move(dict));
         }
-        if (plist_t members = arrayMembers(object)) {
+        if (Object members = arrayMembers(object)) {
             List list;
-            for (plist_t reference : itemsOf(members)) list.push_back(decodeValue(resolve(reference), depth + 1));
+            for (Ref reference : plist_.items(*members)) list.push_back(decodeValue(resolve(reference), depth + 1));
             return Value(std::move(list));
         }
         // Another object (a record kept in a value): its keys as a dictionary.
         Dictionary dict;
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(object, &it);
-        for (;;) {
-            char* key = nullptr;
-            plist_t item = nullptr;
-            plist_dict_next_item(object, it, &key, &item);
-            if (!item) {
-                std::free(key);
-                break;
-            }
-            std::string k = key ? key : "";
-            std::free(key);
-            if (k == "$class") continue;
-            dict[k] = decodeValue(resolve(item), depth + 1);
+        for (const auto& [keyRef, item] : plist_.entries(*object)) {
+            std::string key = plist_.text(keyRef).value_or("");
+            if (key == "$class") continue;
+            dict[key] = decodeValue(resolve(item), depth + 1);
         }
-        std::free(it);
         return Value(std::move(dict));
     }
 
@@ -343,76 +333,72 @@ private:
         return decodedBytes_ <= maxDecodedBytes_;
     }
 
-    static std::size_t payloadSize(plist_t node) {
-        std::uint64_t length = 0;
-        if (plist_get_node_type(node) == PLIST_STRING) plist_get_string_ptr(node, &length);
-        if (plist_get_node_type(node) == PLIST_DATA) plist_get_data_ptr(node, &length);
-        return static_cast<std::size_t>(length);
-    }
+    bool isDictionary(Object object) const { return object && plist_.kind(*object) == Kind::Dictionary; }
+    bool isArray(Object object) const { return object && plist_.kind(*object) == Kind::Array; }
 
-    plist_t arrayMembers(plist_t object) const {
-        if (!object || plist_get_node_type(object) != PLIST_DICT) return nullptr;
-        plist_t members = plist_dict_get_item(object, "NS.objects");
-        if (!members || plist_get_node_type(members) != PLIST_ARRAY) return nullptr;
+    Object arrayMembers(Object object) const {
+        if (!isDictionary(object)) return std::nullopt;
+        Object members = plist_.member(*object, "NS.objects");
+        if (!isArray(members)) return std::nullopt;
         return members;
     }
 
-    static std::vector<plist_t> itemsOf(plist_t array) {
-        std::vector<plist_t> items;
-        items.reserve(plist_array_get_size(array));
-        plist_array_iter it = nullptr;
-        plist_array_new_iter(array, &it);
-        for (;;) {
-            plist_t item = nullptr;
-            plist_array_next_item(array, it, &item);
-            if (!item) break;
-            items.push_back(item);
-        }
-        std::free(it);
-        return items;
-    }
-
-    std::vector<plist_t> objects_;
+    const BinaryPlistReader& plist_;
+    std::vector<Ref> objects_;
     std::size_t maxObjectReads_;
     std::size_t maxDecodedBytes_;
     mutable std::size_t objectReads_ = 0;
     mutable std::size_t decodedBytes_ = 0;
 };
 
-// The archive's root object, or nullptr with the reason.
+// An archive opened for reading: its bytes in binary form (an XML archive
+// converted once), the reader over them, "$objects" and the root object.
 struct OpenArchive {
-    PlistNode archive;
-    plist_t objects = nullptr;
-    plist_t root = nullptr;
+    std::string converted;  // the binary form of an XML archive
+    std::optional<BinaryPlistReader> plist;
+    BinaryPlistReader::Ref objects = 0;
+    BinaryPlistReader::Ref root = 0;
 };
 
-std::optional<OpenArchive> open(std::string_view bytes, std::string* error) {
+// Fills `out` with the archive's root object; false with the reason.
+bool open(std::string_view bytes, OpenArchive& out, std::string* error) {
     auto fail = [&](const char* reason) {
         if (error) *error = reason;
-        return std::nullopt;
+        return false;
     };
     if (bytes.empty()) return fail("empty archive");
-    OpenArchive out;
-    std::string problem;
-    out.archive = property_list::parseNode(bytes, &problem);
-    plist_t archive = out.archive.get();
-    if (!archive) {
-        if (error) *error = problem;
-        return std::nullopt;
+    if (auto problem = property_list::problemFor(bytes)) {
+        if (error) *error = *problem;
+        return false;
     }
-    if (plist_get_node_type(archive) != PLIST_DICT) return fail("not a keyed archive");
-    plist_t archiver = plist_dict_get_item(archive, "$archiver");
-    if (!archiver || plist_get_node_type(archiver) != PLIST_STRING || plist_string_val_compare(archiver, "NSKeyedArchiver") != 0)
-        return fail("not a keyed archive");
-    out.objects = plist_dict_get_item(archive, "$objects");
-    plist_t top = plist_dict_get_item(archive, "$top");
-    if (!out.objects || plist_get_node_type(out.objects) != PLIST_ARRAY || !top || plist_get_node_type(top) != PLIST_DICT)
+    if (!plist_is_binary(bytes.data(), static_cast<std::uint32_t>(bytes.size()))) {
+        // An XML archive: libplist reads it, and its binary form is read as any other.
+        PlistNode node = property_list::parseNode(bytes, error);
+        if (!node) return false;
+        auto binary = property_list::writeBinary(node.get());
+        if (!binary) return fail("not a property list");
+        out.converted = std::move(*binary);
+        bytes = out.converted;
+    }
+    out.plist = BinaryPlistReader::open(bytes);
+    if (!out.plist) return fail("not a property list");
+    const BinaryPlistReader& plist = *out.plist;
+    using Kind = BinaryPlistReader::Kind;
+    const auto top = plist.top();
+    if (plist.kind(top) != Kind::Dictionary) return fail("not a keyed archive");
+    auto archiver = plist.member(top, "$archiver");
+    if (!archiver || !plist.isText(*archiver, "NSKeyedArchiver")) return fail("not a keyed archive");
+    auto objects = plist.member(top, "$objects");
+    auto topObjects = plist.member(top, "$top");
+    if (!objects || plist.kind(*objects) != Kind::Array || !topObjects || plist.kind(*topObjects) != Kind::Dictionary)
         return fail("keyed archive without objects");
-    plist_t root = plist_dict_get_item(top, "root");
-    if (!root || plist_get_node_type(root) != PLIST_UID) return fail("keyed archive without a root object");
-    out.root = Decoder(out.objects, bytes.size()).resolve(root);
-    if (!out.root) return fail("keyed archive whose root is missing");
-    return out;
+    auto root = plist.member(*topObjects, "root");
+    if (!root || plist.kind(*root) != Kind::Uid) return fail("keyed archive without a root object");
+    auto resolved = Decoder(plist, *objects, bytes.size()).resolve(root);
+    if (!resolved) return fail("keyed archive whose root is missing");
+    out.objects = *objects;
+    out.root = *resolved;
+    return true;
 }
 
 }  // namespace
@@ -434,15 +420,15 @@ bool KeyedArchiver::archiveRootObject(const Record& root, const std::filesystem:
 }
 
 RecordPtr KeyedUnarchiver::unarchive(std::string_view bytes, const RecordType& type, std::string* error) {
-    auto archive = open(bytes, error);
-    if (!archive) return nullptr;
-    Decoder decoder(archive->objects, bytes.size());
-    std::string name = decoder.className(archive->root);
+    OpenArchive archive;
+    if (!open(bytes, archive, error)) return nullptr;
+    Decoder decoder(*archive.plist, archive.objects, bytes.size());
+    std::string name = decoder.className(archive.root);
     if (name != type.name) {
         if (error) *error = name.empty() ? "root object is no record" : "root object is a " + name + ", not a " + type.name;
         return nullptr;
     }
-    RecordPtr record = decoder.decodeRecord(archive->root, type, 0);
+    RecordPtr record = decoder.decodeRecord(archive.root, type, 0);
     if (decoder.exhausted()) {
         if (error) *error = "archive refers to its objects too often (shared far beyond its size, or a cycle)";
         return nullptr;

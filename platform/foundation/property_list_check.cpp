@@ -5,137 +5,46 @@
 
 #include <plist/plist.h>
 
+#include "platform/foundation/binary_plist_reader.h"
+
 namespace platform::property_list {
 namespace {
 
 using Problem = std::optional<std::string>;
 
-std::uint64_t readBigEndian(const unsigned char* p, std::size_t n) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < n; ++i) value = (value << 8) | p[i];
-    return value;
-}
-
 // --- binary property lists ------------------------------------------------
 
-// One object of the object table, as far as the scan needs it.
-struct Object {
-    enum class Kind { Leaf, Text, Array, Dictionary };
-    Kind kind = Kind::Leaf;
-    std::size_t contentAt = 0;    // where its text or its references start
-    std::uint64_t length = 0;     // bytes of text or data; references of a container
-    bool wideText = false;        // UTF-16 text (two bytes a character)
-    bool isContainer() const { return kind == Kind::Array || kind == Kind::Dictionary; }
-};
+using Kind = BinaryPlistReader::Kind;
+using Layout = BinaryPlistReader::Layout;
+
+bool isContainer(const Layout& object) { return object.kind == Kind::Array || object.kind == Kind::Dictionary; }
 
 class BinaryScan {
 public:
     BinaryScan(std::string_view bytes, const Limits& limits)
-        : data_(reinterpret_cast<const unsigned char*>(bytes.data())), size_(bytes.size()), limits_(limits) {}
+        : data_(reinterpret_cast<const unsigned char*>(bytes.data())), bytes_(bytes), limits_(limits) {}
 
     Problem run() {
-        if (auto problem = readTrailer()) return problem;
+        std::string why;
+        plist_ = BinaryPlistReader::open(bytes_, &why);
+        if (!plist_) return why;
         return walk();
     }
 
 private:
-    static constexpr std::size_t kHeader = 8;
-    static constexpr std::size_t kTrailer = 32;
-
-    Problem readTrailer() {
-        if (size_ < kHeader + kTrailer) return "binary property list too short";
-        const unsigned char* trailer = data_ + size_ - kTrailer;
-        offsetSize_ = trailer[6];
-        refSize_ = trailer[7];
-        count_ = readBigEndian(trailer + 8, 8);
-        top_ = readBigEndian(trailer + 16, 8);
-        tableAt_ = readBigEndian(trailer + 24, 8);
-        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) return "binary property list with bad sizes";
-        const std::uint64_t end = size_ - kTrailer;
-        if (count_ == 0 || top_ >= count_) return "binary property list without a top object";
-        if (tableAt_ < kHeader || tableAt_ > end || count_ > (end - tableAt_) / offsetSize_)
-            return "binary property list whose offset table is out of bounds";
+    // The object at an index of the offset table, bounds checked.
+    std::optional<Layout> describe(std::uint64_t index, std::string& why) const {
+        Layout object = plist_->layout(index);
+        if (object.kind != Kind::Unreadable) return object;
+        why = object.problem;
         return std::nullopt;
     }
 
-    // The object at an index of the offset table, bounds checked.
-    std::optional<Object> describe(std::uint64_t index, std::string& why) const {
-        const std::uint64_t offset = readBigEndian(data_ + tableAt_ + index * offsetSize_, offsetSize_);
-        auto fail = [&](const char* reason) {
-            why = reason;
-            return std::nullopt;
-        };
-        if (offset < kHeader || offset >= tableAt_) return fail("object out of bounds");
-        std::size_t at = static_cast<std::size_t>(offset);
-        const unsigned char marker = data_[at++];
-        const unsigned high = marker >> 4;
-        const unsigned low = marker & 0x0F;
-        auto fits = [&](std::uint64_t bytes) { return bytes <= tableAt_ - at; };
-        // The length of data, texts and containers: the low nibble, or an integer object after it.
-        auto readLength = [&](std::uint64_t& length) {
-            if (low != 0x0F) {
-                length = low;
-                return true;
-            }
-            if (!fits(1) || (data_[at] >> 4) != 0x1) return false;
-            const std::size_t width = std::size_t{1} << (data_[at] & 0x0F);
-            if (width > 8 || !fits(1 + width)) return false;
-            length = readBigEndian(data_ + at + 1, width);
-            at += 1 + width;
-            return true;
-        };
-        Object object;
-        switch (high) {
-        case 0x0:
-            if (low != 0x0 && low != 0x8 && low != 0x9 && low != 0xF) return fail("unknown object");
-            return object;
-        case 0x1:  // integer of 2^n bytes
-            if (low > 4 || !fits(std::uint64_t{1} << low)) return fail("integer out of bounds");
-            return object;
-        case 0x2:  // real of 4 or 8 bytes
-            if (low < 2 || low > 3 || !fits(std::uint64_t{1} << low)) return fail("real out of bounds");
-            return object;
-        case 0x3:  // date
-            if (low != 3 || !fits(8)) return fail("date out of bounds");
-            return object;
-        case 0x8:  // UID of n + 1 bytes
-            if (!fits(low + 1)) return fail("UID out of bounds");
-            return object;
-        case 0x4:
-        case 0x5:
-        case 0x6: {
-            std::uint64_t length = 0;
-            if (!readLength(length)) return fail("length out of bounds");
-            const bool wide = high == 0x6;
-            if ((wide && length > (tableAt_ - at) / 2) || !fits(wide ? length * 2 : length))
-                return fail("text or data out of bounds");
-            object.kind = high == 0x4 ? Object::Kind::Leaf : Object::Kind::Text;
-            object.contentAt = at;
-            object.length = wide ? length * 2 : length;
-            object.wideText = wide;
-            return object;
-        }
-        case 0xA:
-        case 0xD: {
-            std::uint64_t length = 0;
-            if (!readLength(length)) return fail("length out of bounds");
-            const std::uint64_t refs = high == 0xD ? length * 2 : length;
-            if ((high == 0xD && length > (tableAt_ - at) / 2) || refs > (tableAt_ - at) / refSize_)
-                return fail("container out of bounds");
-            object.kind = high == 0xA ? Object::Kind::Array : Object::Kind::Dictionary;
-            object.contentAt = at;
-            object.length = refs;
-            return object;
-        }
-        default: return fail("unknown object");
-        }
-    }
-
     // A dictionary key must be a text without U+0000.
-    bool isUsableKey(const Object& key) const {
-        if (key.kind != Object::Kind::Text) return false;
+    bool isUsableKey(const Layout& key) const {
+        if (key.kind != Kind::Text) return false;
         const unsigned char* text = data_ + key.contentAt;
-        if (!key.wideText) return std::memchr(text, 0, key.length) == nullptr;
+        if (!key.wide) return std::memchr(text, 0, key.length) == nullptr;
         for (std::uint64_t i = 0; i + 1 < key.length; i += 2) {
             if (text[i] == 0 && text[i + 1] == 0) return false;
         }
@@ -160,11 +69,12 @@ private:
 
     Problem walk() {
         enum : std::uint8_t { Unseen, Open, Done };
-        std::vector<std::uint8_t> state(count_, Unseen);
-        std::vector<Size> sizes(count_);
+        const std::uint64_t count = plist_->objectCount();
+        std::vector<std::uint8_t> state(count, Unseen);
+        std::vector<Size> sizes(count);
         struct Frame {
             std::uint64_t index;
-            Object object;
+            Layout object;
             std::uint64_t next = 0;
             Size size{1, 0, 0};
         };
@@ -180,8 +90,9 @@ private:
             }
             auto object = describe(index, why);
             if (!object) return why;
-            if (!object->isContainer()) {
-                const Size leaf{1, object->length, 0};
+            if (!isContainer(*object)) {
+                const bool payload = object->kind == Kind::Text || object->kind == Kind::Data;
+                const Size leaf{1, payload ? object->length : 0, 0};
                 state[index] = Done;
                 sizes[index] = leaf;
                 if (!add(parent, leaf)) return "property list too large";
@@ -194,19 +105,19 @@ private:
         };
 
         Size total;
-        if (auto problem = enter(top_, total)) return problem;
+        if (auto problem = enter(plist_->top(), total)) return problem;
         while (!stack.empty()) {
             Frame& frame = stack.back();
             if (frame.next < frame.object.length) {
                 const std::uint64_t i = frame.next++;
-                const std::uint64_t ref = readBigEndian(data_ + frame.object.contentAt + i * refSize_, refSize_);
-                if (ref >= count_) return "reference out of bounds";
-                if (frame.object.kind == Object::Kind::Dictionary && i < frame.object.length / 2) {
-                    auto key = describe(ref, why);
+                const auto ref = plist_->reference(frame.object, i);
+                if (!ref) return "reference out of bounds";
+                if (frame.object.kind == Kind::Dictionary && i < frame.object.length / 2) {
+                    auto key = describe(*ref, why);
                     if (!key) return why;
                     if (!isUsableKey(*key)) return "dictionary key that is no text or holds U+0000";
                 }
-                if (auto problem = enter(ref, frame.size)) return problem;
+                if (auto problem = enter(*ref, frame.size)) return problem;
                 continue;
             }
             Frame done = frame;
@@ -221,13 +132,9 @@ private:
     }
 
     const unsigned char* data_;
-    std::size_t size_;
+    std::string_view bytes_;
     const Limits& limits_;
-    std::size_t offsetSize_ = 0;
-    std::size_t refSize_ = 0;
-    std::uint64_t count_ = 0;
-    std::uint64_t top_ = 0;
-    std::uint64_t tableAt_ = 0;
+    std::optional<BinaryPlistReader> plist_;
 };
 
 // --- XML property lists ---------------------------------------------------

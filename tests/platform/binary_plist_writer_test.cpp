@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/binary_plist_reader.h"
 #include "platform/foundation/property_list.h"
 
 using namespace platform;
@@ -13,9 +14,32 @@ Value readBack(const std::string& bytes) {
     return value ? *value : Value("(unreadable)");
 }
 
+// The whole value as the in-place reader finds it, containers included.
+Value readInPlace(const BinaryPlistReader& plist, BinaryPlistReader::Ref object) {
+    using Kind = BinaryPlistReader::Kind;
+    switch (plist.kind(object)) {
+    case Kind::Array: {
+        List list;
+        for (auto item : plist.items(object)) list.push_back(readInPlace(plist, item));
+        return Value(std::move(list));
+    }
+    case Kind::Dictionary: {
+        Dictionary dict;
+        for (auto [key, item] : plist.entries(object)) dict[plist.text(key).value_or("?")] = readInPlace(plist, item);
+        return Value(std::move(dict));
+    }
+    default: return plist.value(object);
+    }
+}
+
+Value readInPlace(const std::string& bytes) {
+    auto plist = BinaryPlistReader::open(bytes);
+    return plist ? readInPlace(*plist, plist->top()) : Value("(unreadable)");
+}
+
 }  // namespace
 
-TEST(BinaryPlistWriterTest, WhatItWritesLibplistReadsBack) {
+TEST(BinaryPlistWriterTest, WhatItWritesBothReadersReadBack) {
     List many;
     for (int i = 0; i < 300; ++i) many.push_back(Value("item " + std::to_string(i)));  // two-byte references
     struct Case {
@@ -36,6 +60,7 @@ TEST(BinaryPlistWriterTest, WhatItWritesLibplistReadsBack) {
         auto bytes = property_list::writeBinary(c.value);
         ASSERT_TRUE(bytes) << c.what;
         EXPECT_EQ(readBack(*bytes), c.value) << c.what;
+        EXPECT_EQ(readInPlace(*bytes), c.value) << c.what;
     }
 }
 
