@@ -25,24 +25,11 @@ void ClientAgainstServices::TearDown() {
     if (stand.running()) stand.release();
 }
 
-void ClientAgainstServices::start(const std::string& method, const std::string& url,
-                                  pelvar::RequestParameters* parameters, Outcome& outcome, bool withShowLoding) {
-    pelvar::NetworkUtil::httpRequest(
-        method, url, parameters, pelvar::DictionaryDataModel::type(), withShowLoding, false, false,
-        [&outcome](platform::RecordPtr record) {
-            ++outcome.successes;
-            outcome.record = record;
-        },
-        [&outcome](const pelvar::NetworkFailure& failure) {
-            ++outcome.failures;
-            outcome.failure = failure;
-        });
-}
+namespace {
 
-Outcome ClientAgainstServices::send(const std::string& method, const std::string& url,
-                                    pelvar::RequestParameters* parameters, const platform::RecordType& type,
-                                    bool withShowLoding) {
-    Outcome outcome;
+// Starts a request whose one callback counts into `outcome`.
+void startInto(Outcome& outcome, const std::string& method, const std::string& url,
+               pelvar::RequestParameters* parameters, const platform::RecordType& type, bool withShowLoding) {
     pelvar::NetworkUtil::httpRequest(
         method, url, parameters, type, withShowLoding, false, false,
         [&outcome](platform::RecordPtr record) {
@@ -53,10 +40,23 @@ Outcome ClientAgainstServices::send(const std::string& method, const std::string
             ++outcome.failures;
             outcome.failure = failure;
         });
+}
+
+}  // namespace
+
+void ClientAgainstServices::start(const std::string& method, const std::string& url,
+                                  pelvar::RequestParameters* parameters, Outcome& outcome, bool withShowLoding) {
+    startInto(outcome, method, url, parameters, pelvar::DictionaryDataModel::type(), withShowLoding);
+}
+
+Outcome ClientAgainstServices::send(const std::string& method, const std::string& url,
+                                    pelvar::RequestParameters* parameters, const platform::RecordType& type,
+                                    bool withShowLoding) {
+    Outcome outcome;
+    startInto(outcome, method, url, parameters, type, withShowLoding);
     EXPECT_TRUE(platform::RunLoop::main().settle(20));
     EXPECT_EQ(outcome.successes + outcome.failures, 1) << "exactly one callback";
     return outcome;
 }
-
 
 }  // namespace integration

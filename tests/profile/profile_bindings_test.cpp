@@ -11,16 +11,7 @@
 namespace pelvar::profile_testing {
 namespace {
 
-class BindingsTest : public ProfileTest {
-protected:
-    void SetUp() override {
-        ProfileTest::SetUp();
-        if (HasFatalFailure()) return;
-        profile = openProfile();
-        ASSERT_TRUE(profile);
-    }
-    std::shared_ptr<PersonalInformationViewController> profile;
-};
+using BindingsTest = OpenProfileTest;
 
 TEST_F(BindingsTest, UnbindingWeChatSavesTheStateAndCloses) {
     tapProfileRow(*profile, 1, 2);

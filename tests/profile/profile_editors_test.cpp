@@ -11,21 +11,14 @@
 namespace pelvar::profile_testing {
 namespace {
 
-class EditorTest : public ProfileTest {
+class EditorTest : public OpenProfileTest {
 protected:
-    void SetUp() override {
-        ProfileTest::SetUp();
-        if (HasFatalFailure()) return;
-        profile = openProfile();
-        ASSERT_TRUE(profile);
-    }
     LoginInformationModel& login() { return *GlobalInfo::getInstance().loginInformationModel(); }
     void observe(const char* name) {
         observations.push_back(platform::NotificationCenter::defaultCenter().addObserver(
             name, [this, name](const platform::Notification&) { ++posted[name]; }));
     }
 
-    std::shared_ptr<PersonalInformationViewController> profile;
     std::vector<platform::Observation> observations;
     std::map<std::string, int> posted;
 };

@@ -59,4 +59,17 @@ protected:
     std::size_t requestsTo(const std::string& path) { return stand.control().requests(path).size(); }
 };
 
+// The same with the profile page open.
+class OpenProfileTest : public ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        if (HasFatalFailure()) return;
+        profile = openProfile();
+        ASSERT_TRUE(profile);
+    }
+
+    std::shared_ptr<PersonalInformationViewController> profile;
+};
+
 }  // namespace pelvar::profile_testing

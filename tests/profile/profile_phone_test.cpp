@@ -11,13 +11,11 @@ namespace {
 
 constexpr const char* kNewPhone = "13900000009";
 
-class PhoneTest : public ProfileTest {
+class PhoneTest : public OpenProfileTest {
 protected:
     void SetUp() override {
-        ProfileTest::SetUp();
+        OpenProfileTest::SetUp();
         if (HasFatalFailure()) return;
-        profile = openProfile();
-        ASSERT_TRUE(profile);
         tapProfileRow(*profile, 1, 1);
         bound = top<BindPhoneViewController>();
         ASSERT_TRUE(bound);
@@ -31,7 +29,6 @@ protected:
         return history.empty() ? std::string() : history.back().text;
     }
 
-    std::shared_ptr<PersonalInformationViewController> profile;
     std::shared_ptr<BindPhoneViewController> bound;
     std::shared_ptr<MotifyPhoneViewController> editor;
 };
