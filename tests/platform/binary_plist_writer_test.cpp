@@ -78,7 +78,7 @@ TEST(BinaryPlistWriterTest, NullsAreLeftOutAndTextsWrittenOnce) {
     EXPECT_EQ(readBack(bytes).list()->size(), 1000u);
 }
 
-TEST(BinaryPlistWriterTest, TextThatIsNoUtf8IsWrittenWithReplacementCharacters) {
+TEST(BinaryPlistWriterTest, NonUtf8TextGetsReplacementCharacters) {
     const std::string broken = "a\xFF" "b\xE4\xB8" "c\xC0\x80";
     auto bytes = property_list::writeBinary(Value(broken));
     ASSERT_TRUE(bytes);

@@ -157,7 +157,7 @@ TEST(PropertyListCheckTest, AcceptsOrdinaryPropertyLists) {
     EXPECT_EQ(*property_list::parse(*property_list::writeBinary(nested)), nested);
 }
 
-TEST(KeyedArchiveBudgetTest, ManyReferencesToOneLargeTextAreRefused) {
+TEST(KeyedArchiveBudgetTest, ManyReferencesToOneLargeTextRefused) {
     // {"values": NSArray of 20,000 references to one 1 MB text}: 1 MB on
     // disk, 20 GB once each reference is copied.
     PlistNode top(plist_new_dict());

@@ -175,7 +175,7 @@ TEST(RecordListDictionaryTest, JsonObjectsOfListsMapOntoRecords) {
     }
 }
 
-TEST(RecordListDictionaryTest, ArchivesADictionaryOfArraysOfRecords) {
+TEST(RecordListDictionaryTest, ArchivesDictionaryOfArraysOfRecords) {
     auto shelf = sampleShelf();
     std::string bytes = KeyedArchiver::archivedData(*shelf);
 
@@ -207,7 +207,7 @@ TEST(RecordListDictionaryTest, ArchivesADictionaryOfArraysOfRecords) {
     EXPECT_TRUE(at(objects, lists[1])["NS.objects"].list()->empty());
 }
 
-TEST(RecordListDictionaryTest, ReadsMembersWrittenAsDictionariesOfFields) {
+TEST(RecordListDictionaryTest, ReadsMembersAsDictionariesOfFields) {
     // Earlier releases kept each member as an NSDictionary of its fields.
     ArchiveBuilder b;
     std::uint64_t root = b.reserve();
@@ -256,7 +256,7 @@ TEST(RecordListDictionaryTest, LeavesOutWhatIsNoListOfRecords) {
     EXPECT_EQ(shelf->shelves["list"][0]->title, Value("kept"));
 }
 
-TEST(RecordListDictionaryTest, CyclesEndAtTheDepthLimitOrAreRefused) {
+TEST(RecordListDictionaryTest, CyclesEndAtDepthLimitOrAreRefused) {
     // A node whose only child is itself: read as deep as the limit allows.
     {
         ArchiveBuilder b;

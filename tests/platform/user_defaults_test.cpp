@@ -21,7 +21,7 @@ protected:
     TemporaryDirectory dir;
 };
 
-TEST_F(UserDefaultsTest, StandardDomainPersistsAndRegistrationDomainDoesNot) {
+TEST_F(UserDefaultsTest, StandardDomainPersistsRegistrationDoesNot) {
     auto& defaults = UserDefaults::standard();
     defaults.registerDefaults({{"UserAgent", "agent"}, {"shared", "registered"}});
     defaults.setObject(Dictionary{{"time", Value(Date{1000})}}, "FogetPasswordInfoDic");

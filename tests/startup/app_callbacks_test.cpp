@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(AppCallbacksTest, PushServiceStartsAndTheDeviceRegistersForNotifications) {
+TEST_F(AppCallbacksTest, PushServiceStartsAndDeviceRegistersForPush) {
     auto& push = platform::PushService::shared();
     EXPECT_TRUE(push.isStarted());
     EXPECT_EQ(push.accessId(), 2200000000u);
@@ -34,7 +34,7 @@ TEST_F(AppCallbacksTest, PushServiceStartsAndTheDeviceRegistersForNotifications)
     EXPECT_TRUE(platform::RemoteNotificationRegistration::shared().isRegistered());
 }
 
-TEST_F(AppCallbacksTest, DeviceTokenWhileLoggedOutUsesTheDeviceIdentifier) {
+TEST_F(AppCallbacksTest, LoggedOutDeviceTokenUsesTheDeviceIdentifier) {
     ASSERT_TRUE(platform::RemoteNotificationRegistration::shared().deliverDeviceToken(token()));
     auto& global = GlobalInfo::getInstance();
     auto& push = platform::PushService::shared();

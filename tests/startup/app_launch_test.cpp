@@ -100,7 +100,7 @@ TEST_F(LaunchTest, ThePushServiceHearsTheTokenOnlyAfterItStarted) {
     EXPECT_EQ(GlobalInfo::getInstance().deviceInfoModel()->driversToken.textOr(), "0a1b2c3d");
 }
 
-TEST_F(LaunchTest, FreshInstallationRegistersTheLibrariesWithTheSettingsKeys) {
+TEST_F(LaunchTest, FreshInstallRegistersLibrariesWithSettingsKeys) {
     launch();
     auto& weibo = platform::WeiboClient::shared();
     EXPECT_EQ(weibo.appKey(), "weibo-key-of-test");
@@ -254,7 +254,7 @@ TEST_F(LaunchTest, LosingTheNetworkShowsAnAlertEachTime) {
     EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
 }
 
-TEST_F(LaunchTest, ResigningSavesEveryRecordAndBecomingActiveClearsTheBadge) {
+TEST_F(LaunchTest, ResignSavesEveryRecordAndActiveClearsTheBadge) {
     launch();
     GlobalInfo::getInstance().userModel()->username = "13800000009";
     application().setIconBadgeNumber(5);

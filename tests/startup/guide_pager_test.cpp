@@ -81,7 +81,7 @@ TEST_F(GuidePagerTest, LayoutScalesWithTheScreen) {
     EXPECT_DOUBLE_EQ(skip->frame().maxX(), 375 - 375.0 * 16 / 320);
 }
 
-TEST_F(GuidePagerTest, EnterButtonFadesInOnlyWhenTheLastPageIsFullyInView) {
+TEST_F(GuidePagerTest, EnterButtonFadesInOnlyWithLastPageFullyInView) {
     auto guide = showGuide(fivePages());
     scrollTo(*guide, 1279);
     EXPECT_EQ(guide->pageControl->currentPage(), 3);

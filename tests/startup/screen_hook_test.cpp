@@ -49,7 +49,7 @@ protected:
     std::shared_ptr<platform::Window> window;
 };
 
-TEST_F(ScreenHookTest, EveryScreenGetsTheArrowWithoutTitleAndAnEmptyLeftItem) {
+TEST_F(ScreenHookTest, EveryScreenGetsTitlelessArrowAndEmptyLeftItem) {
     auto root = std::make_shared<PlainScreen>();
     auto nav = showStack(root);
     auto pushed = std::make_shared<PlainScreen>();
