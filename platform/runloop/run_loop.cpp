@@ -11,11 +11,22 @@ std::shared_ptr<RunLoop>& mainSlot() {
     static std::shared_ptr<RunLoop> loop;
     return loop;
 }
+}  // namespace
+
+namespace {
+using Duration = RunLoopWaiter::Duration;
+
+// A wait of `seconds`, kept within what the steady clock can count.
+Duration waitOf(double seconds) {
+    return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(std::clamp(seconds, 0.0, 86400.0)));
+}
+
 // How long settleUntil sleeps at most before looking at its condition again.
 constexpr auto kConditionCheck = std::chrono::milliseconds(5);
 }  // namespace
 
-RunLoop::RunLoop(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), thread_(std::this_thread::get_id()) {}
+RunLoop::RunLoop(std::unique_ptr<Clock> clock)
+    : clock_(std::move(clock)), thread_(std::this_thread::get_id()), waiter_(std::make_shared<ConditionWaiter>()) {}
 
 RunLoop& RunLoop::main() { return *mainShared(); }
 
@@ -35,13 +46,21 @@ void RunLoop::resetMainWithClock(std::unique_ptr<Clock> clock) { mainSlot().rese
 
 bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().thread_; }
 
-// Only the loop's own thread ever waits on `wake_`, so one waiter is woken.
 void RunLoop::post(Task task) {
-    {
-        std::lock_guard guard(mutex_);
-        posted_.push_back(std::move(task));
-    }
-    wake_.notify_one();
+    std::lock_guard guard(mutex_);
+    posted_.push_back(std::move(task));
+    waiter_->wake();
+}
+
+void RunLoop::setWaiter(std::shared_ptr<RunLoopWaiter> waiter) {
+    if (!waiter) waiter = std::make_shared<ConditionWaiter>();
+    std::lock_guard guard(mutex_);
+    waiter_.swap(waiter);  // the loop's own thread: it looks at its tasks before it waits again
+}
+
+std::shared_ptr<RunLoopWaiter> RunLoop::waiterIfIdle() {
+    std::lock_guard guard(mutex_);
+    return posted_.empty() ? waiter_ : nullptr;
 }
 
 std::shared_ptr<Timer> RunLoop::postAfter(double seconds, Task task) {
@@ -62,20 +81,16 @@ void RunLoop::beginExternalWork() {
 }
 
 void RunLoop::endExternalWork() {
-    {
-        std::lock_guard guard(mutex_);
-        --externalWork_;
-    }
-    wake_.notify_one();
+    std::lock_guard guard(mutex_);
+    --externalWork_;
+    waiter_->wake();
 }
 
 void RunLoop::finishExternalWork(Task result) {
-    {
-        std::lock_guard guard(mutex_);
-        posted_.push_back(std::move(result));
-        --externalWork_;
-    }
-    wake_.notify_one();
+    std::lock_guard guard(mutex_);
+    posted_.push_back(std::move(result));
+    --externalWork_;
+    waiter_->wake();
 }
 
 int RunLoop::externalWork() const {
@@ -140,36 +155,35 @@ void RunLoop::runUntilIdle() {
 }
 
 bool RunLoop::settle(double timeoutSeconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    auto deadline = std::chrono::steady_clock::now() + waitOf(timeoutSeconds);
     for (;;) {
         runUntilIdle();
-        std::unique_lock lock(mutex_);
-        if (posted_.empty() && externalWork_ == 0) return true;
-        if (!posted_.empty()) continue;
-        if (!wake_.wait_until(lock, deadline, [&] { return !posted_.empty() || externalWork_ == 0; })) return false;
+        std::shared_ptr<RunLoopWaiter> waiter;
+        {
+            std::lock_guard guard(mutex_);
+            if (!posted_.empty()) continue;
+            if (externalWork_ == 0) return true;
+            waiter = waiter_;
+        }
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        waiter->wait(deadline - now);
     }
 }
 
 bool RunLoop::settleUntil(const std::function<bool()>& done, double timeoutSeconds) {
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(timeoutSeconds));
+    auto deadline = std::chrono::steady_clock::now() + waitOf(timeoutSeconds);
     for (;;) {
         runUntilIdle();
         if (done()) {
             runUntilIdle();  // what the last finished work handed over
             return true;
         }
-        std::unique_lock lock(mutex_);
-        if (!posted_.empty()) continue;
+        auto waiter = waiterIfIdle();
+        if (!waiter) continue;
         auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) {
-            lock.unlock();
-            return done();
-        }
-        // Another thread may bring `done` about without posting: look again soon.
-        int work = externalWork_;
-        wake_.wait_until(lock, std::min(deadline, now + kConditionCheck),
-                         [&] { return !posted_.empty() || externalWork_ != work; });
+        if (now >= deadline) return done();
+        waiter->wait(std::min<Duration>(deadline - now, kConditionCheck));
     }
 }
 
@@ -195,29 +209,24 @@ void RunLoop::run() {
     }
     for (;;) {
         runUntilIdle();
-        std::unique_lock lock(mutex_);
-        if (quit_) return;
-        if (!posted_.empty()) continue;
-        double when = 0;
-        lock.unlock();
-        bool hasTimer = nextFireDate(when);
-        lock.lock();
-        auto ready = [&] { return quit_ || !posted_.empty(); };
-        if (hasTimer) {
-            double wait = std::max(0.0, when - timerNow());
-            wake_.wait_for(lock, std::chrono::duration<double>(wait), ready);
-        } else {
-            wake_.wait(lock, ready);
+        std::shared_ptr<RunLoopWaiter> waiter;
+        {
+            std::lock_guard guard(mutex_);
+            if (quit_) return;
+            if (!posted_.empty()) continue;
+            waiter = waiter_;
         }
+        double when = 0;
+        std::optional<Duration> timeout;
+        if (nextFireDate(when)) timeout = waitOf(when - timerNow());
+        waiter->wait(timeout);
     }
 }
 
 void RunLoop::quit() {
-    {
-        std::lock_guard guard(mutex_);
-        quit_ = true;
-    }
-    wake_.notify_one();
+    std::lock_guard guard(mutex_);
+    quit_ = true;
+    waiter_->wake();
 }
 
 }  // namespace platform

@@ -3,16 +3,18 @@
 // a time. Other threads hand their results over with post(); delayed calls
 // and timers fire in time order of the loop's clock.
 
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/runloop/clock.h"
+#include "platform/runloop/run_loop_waiter.h"
 #include "platform/runloop/timer.h"
 
 namespace platform {
@@ -75,6 +77,10 @@ public:
     void run();
     void quit();
 
+    // How the loop sleeps while it has nothing to run: through `waiter`
+    // from now on (null: the default condition variable). Main thread.
+    void setWaiter(std::shared_ptr<RunLoopWaiter> waiter);
+
     // The time of the earliest valid timer, if any, on the clock timers
     // count by (the clock's elapsed seconds).
     bool nextFireDate(double& when);
@@ -85,11 +91,13 @@ private:
     bool runPostedTasks();
     bool fireDueTimers();
     void fire(const std::shared_ptr<Timer>& timer);
+    // The waiter to sleep through, when nothing is posted; null otherwise.
+    std::shared_ptr<RunLoopWaiter> waiterIfIdle();
 
     std::unique_ptr<Clock> clock_;
     std::thread::id thread_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
+    std::shared_ptr<RunLoopWaiter> waiter_;  // woken under `mutex_`, so it outlives any wake()
     std::deque<Task> posted_;
     std::vector<std::shared_ptr<Timer>> timers_;
     std::uint64_t sequence_ = 0;

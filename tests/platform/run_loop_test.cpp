@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/base/json.h"
 #include "platform/runloop/background_queue.h"
@@ -83,6 +86,83 @@ TEST_F(RunLoopTest, ResetWhileBackgroundWorkRunsLeavesNoDanglingLoop) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(loop().externalWork(), 0);  // the new loop never counted that work
     EXPECT_TRUE(loop().settle(5));
+}
+
+// A waiter of the test's own: sleeps as the default one does, and counts.
+class CountingWaiter final : public RunLoopWaiter {
+public:
+    void wait(std::optional<Duration> timeout) override {
+        {
+            std::lock_guard guard(mutex);
+            timeouts.push_back(timeout);
+        }
+        ++waits;
+        waits.notify_all();
+        inner.wait(timeout);
+    }
+    void wake() override {
+        ++wakes;
+        inner.wake();
+    }
+    std::optional<Duration> firstTimeout() {
+        std::lock_guard guard(mutex);
+        return timeouts.empty() ? std::nullopt : timeouts.front();
+    }
+
+    std::atomic<int> waits{0};
+    std::atomic<int> wakes{0};
+
+private:
+    ConditionWaiter inner;
+    std::mutex mutex;
+    std::vector<std::optional<Duration>> timeouts;
+};
+
+TEST_F(RunLoopTest, TheLoopSleepsInItsInstalledWaiterAndPostsWakeIt) {
+    auto waiter = std::make_shared<CountingWaiter>();
+    loop().setWaiter(waiter);
+    bool delivered = false;
+    loop().beginExternalWork();
+    std::thread worker([&] {
+        waiter->waits.wait(0);  // the loop sleeps before the work ends
+        loop().finishExternalWork([&] { delivered = true; });
+    });
+    EXPECT_TRUE(loop().settle(5));
+    worker.join();
+    EXPECT_TRUE(delivered);
+    EXPECT_GE(waiter->wakes, 1);
+    ASSERT_TRUE(waiter->firstTimeout());
+    EXPECT_LE(*waiter->firstTimeout(), std::chrono::seconds(5)) << "settle sleeps no longer than its limit";
+
+    // Taken out again, it is neither slept in nor woken.
+    loop().setWaiter(nullptr);
+    int waits = waiter->waits, wakes = waiter->wakes;
+    loop().beginExternalWork();
+    std::thread again([&] { loop().finishExternalWork([] {}); });
+    EXPECT_TRUE(loop().settle(5));
+    again.join();
+    EXPECT_EQ(waiter->waits, waits);
+    EXPECT_EQ(waiter->wakes, wakes);
+}
+
+TEST(RunLoopWaiterTest, RunSleepsUntilTheNextTimerOrAPost) {
+    RunLoop::resetMainReal();
+    auto& loop = RunLoop::main();
+    auto waiter = std::make_shared<CountingWaiter>();
+    loop.setWaiter(waiter);
+    bool fired = false;
+    loop.postAfter(0.01, [&] { fired = true; });
+    std::thread quitter([&] {
+        waiter->waits.wait(0);
+        loop.post([&] { loop.quit(); });
+    });
+    loop.run();
+    quitter.join();
+    ASSERT_TRUE(waiter->firstTimeout()) << "a loop with a timer sleeps no longer than until it";
+    EXPECT_LE(*waiter->firstTimeout(), std::chrono::milliseconds(10));
+    loop.settleUntil([&] { return fired; }, 5);
+    EXPECT_TRUE(fired);
+    RunLoop::resetMainVirtual();
 }
 
 // A device clock whose date the user can set while its elapsed time runs on.
