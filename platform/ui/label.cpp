@@ -23,13 +23,20 @@ std::vector<TextLine> Label::displayedLines() const {
     return lines;
 }
 
+// Layout asks again and again while a control is set up; the text is
+// measured again only when what the measure depends on changed.
 Size Label::sizeThatFits(Size size) const {
     double maxWidth = lines_ == 1 ? 0 : size.width;
+    if (measured_ && measured_->text == text_ && measured_->font == font_ && measured_->maxWidth == maxWidth &&
+        measured_->lines == lines_)
+        return measured_->size;
     auto lines = wrapText(text_, font_, maxWidth);
     if (lines_ > 0 && lines.size() > static_cast<std::size_t>(lines_)) lines.resize(static_cast<std::size_t>(lines_));
     double w = 0;
     for (auto& l : lines) w = std::max(w, l.width);
-    return {w, static_cast<double>(lines.size()) * font_.lineHeight()};
+    Size fits{w, static_cast<double>(lines.size()) * font_.lineHeight()};
+    measured_ = Measure{text_, font_, maxWidth, lines_, fits};
+    return fits;
 }
 
 }  // namespace platform

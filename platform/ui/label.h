@@ -50,6 +50,15 @@ private:
     LineBreakMode lineBreak_ = LineBreakMode::TruncateTail;
     std::optional<AttributedText> attributed_;
     bool adjusts_ = false;
+    // The last measure and what it was taken of.
+    struct Measure {
+        std::string text;
+        Font font;
+        double maxWidth = 0;
+        int lines = 0;
+        Size size;
+    };
+    mutable std::optional<Measure> measured_;
 };
 
 }  // namespace platform

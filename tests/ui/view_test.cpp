@@ -173,5 +173,47 @@ TEST_F(ViewTest, SizeToFitUsesWhatTheViewNeeds) {
     EXPECT_DOUBLE_EQ(label->frame().height(), 12);
 }
 
+
+// A label measured again after any change of what the measure depends on
+// gives what a new label with the same settings gives.
+TEST(LabelMeasureTest, AChangedLabelIsMeasuredAnew) {
+    auto configured = [](const std::string& text, const Font& font, int lines) {
+        auto label = std::make_shared<Label>();
+        label->setText(text);
+        label->setFont(font);
+        label->setNumberOfLines(lines);
+        return label;
+    };
+    auto made = configured("一二三四五六 seven", Font::system(17), 0);
+    Label& label = *made;
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::string text;
+        Font font;
+        int lines;
+        double width;
+    };
+    const std::vector<Change> changes{
+        {"text", [&] { label.setText("短"); }, "短", Font::system(17), 0, 60},
+        {"font", [&] { label.setFont(Font::system(30)); }, "短", Font::system(30), 0, 60},
+        {"lines",
+         [&] {
+             label.setText("一二三四五六 seven");
+             label.setNumberOfLines(1);
+         },
+         "一二三四五六 seven", Font::system(30), 1, 60},
+        {"width", [&] { label.setNumberOfLines(0); }, "一二三四五六 seven", Font::system(30), 0, 200},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const Size before = label.sizeThatFits({change.width, 0});
+        change.make();
+        const Size after = label.sizeThatFits({change.width, 0});
+        EXPECT_EQ(after, configured(change.text, change.font, change.lines)->sizeThatFits({change.width, 0}));
+        EXPECT_NE(after, before);
+    }
+}
+
 }  // namespace
 }  // namespace platform
