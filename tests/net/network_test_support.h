@@ -1,15 +1,18 @@
 #pragma once
-// Common ground of the API client's tests: fresh process state, test
-// settings and a device identifier.
+// Common ground of the API client's tests: the test support's device with
+// test settings and a device identifier. The client's own tests speak to
+// loopback servers of their own, which see each request as it went over the
+// wire and answer what the stand-in services never do (any status, content
+// type or body, redirects, stalls); the application's tests use the stand-in.
 
 #include <gtest/gtest.h>
 
 #include "core/global_info.h"
 #include "core/settings.h"
-#include "platform/base/instance_registry.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/net/http_client.h"
 #include "platform/runloop/run_loop.h"
+#include "tests/support/app_device.h"
 
 namespace nettest {
 
@@ -37,9 +40,7 @@ class NetworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::RunLoop::resetMainVirtual(1'700'000'000.0);
-        platform::InstanceRegistry::resetAll();
         platform::HttpClient::shared().clearSentRequests();
-        pelvar::Settings::setCurrent(testSettings("http://account.test", "http://content.test"));
         setDeviceIdentifier(kTestDevice);
     }
     void TearDown() override {
@@ -47,6 +48,8 @@ protected:
         platform::HttpClient::shared().closeIdleConnections();
     }
     static platform::BusyIndicator& hud() { return platform::BusyIndicator::shared(); }
+
+    pelvar::test_support::AppDevice device{testSettings("http://account.test", "http://content.test")};
 };
 
 }  // namespace nettest
