@@ -1,5 +1,6 @@
 #include "platform/foundation/file_io.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -42,18 +43,26 @@ FileHandle openRegularFile(const std::filesystem::path& path, struct stat& info)
     return file;
 }
 
-// Appends everything left in the file to `out`; false on a read error.
-bool readAll(int fd, Bytes& out) {
-    unsigned char buffer[65536];
+// Reads everything in the file into `out`; false on a read error. The
+// file's size as fstat gave it is read at once, asking for one byte more:
+// a read that stops at that size has reached the end, so a file that did
+// not change takes one read, not a second one that finds nothing.
+bool readAll(int fd, Bytes& out, std::size_t expected) {
+    out.resize(expected + 1);
+    std::size_t have = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (have == out.size()) out.resize(std::max<std::size_t>(out.size() * 2, 65536));
+        ssize_t n = ::read(fd, out.data() + have, out.size() - have);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (n == 0) return true;
-        out.insert(out.end(), buffer, buffer + n);
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+        if (have == expected) break;
     }
+    out.resize(have);
+    return true;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -85,8 +94,7 @@ std::optional<Bytes> readWholeFile(const std::filesystem::path& path) {
     FileHandle file = openRegularFile(path, info);
     if (file.get() < 0) return std::nullopt;
     Bytes out;
-    out.reserve(static_cast<std::size_t>(info.st_size));
-    if (!readAll(file.get(), out)) return std::nullopt;
+    if (!readAll(file.get(), out, static_cast<std::size_t>(info.st_size))) return std::nullopt;
     return out;
 }
 
@@ -95,8 +103,7 @@ bool fileHolds(const std::filesystem::path& path, std::string_view bytes) {
     FileHandle file = openRegularFile(path, info);
     if (file.get() < 0 || static_cast<std::uint64_t>(info.st_size) != bytes.size()) return false;
     Bytes held;
-    held.reserve(bytes.size());
-    if (!readAll(file.get(), held)) return false;
+    if (!readAll(file.get(), held, bytes.size())) return false;
     return held.size() == bytes.size() && (bytes.empty() || std::memcmp(held.data(), bytes.data(), bytes.size()) == 0);
 }
 

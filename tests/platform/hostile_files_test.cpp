@@ -227,6 +227,21 @@ TEST_F(StoredFilesTest, AFifoInAFilesPlaceIsRefusedWithoutWaiting) {
     EXPECT_TRUE(std::filesystem::is_regular_file(fifos[2]));
 }
 
+TEST_F(StoredFilesTest, WholeFilesAreReadWhateverTheirSize) {
+    const auto path = dir.path() / "sized";
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{65536}, std::size_t{300'001}}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+        ASSERT_TRUE(writeFileAtomically(path, bytes, 0600));
+        auto read = readWholeFile(path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(std::string(read->begin(), read->end()), bytes);
+        EXPECT_TRUE(fileHolds(path, bytes));
+        EXPECT_FALSE(fileHolds(path, bytes + "x"));
+    }
+}
+
 TEST_F(StoredFilesTest, EverythingInTheDataDirectoryIsTheOwnersAlone) {
     // What an earlier release left: a world-readable archive in a 0755 folder.
     const auto folder = dir.path() / "Library" / "Caches" / "images";
