@@ -33,7 +33,10 @@ void MainTabBarController::viewDidLoad() {
     if (auto app = AppDelegate::current()) app->mainTabbarController = self;
 }
 
+// The four tabs are made first and handed over together, in table order,
+// so the tab bar is laid out once for all four rather than once per tab.
 void MainTabBarController::setupAllChildViewController() {
+    std::vector<std::shared_ptr<platform::ViewController>> screens;
     for (const auto& tab : kMainTabs) {
         auto storyboard = platform::Storyboard::named(tab.storyboard);
         auto screen = storyboard ? storyboard->instantiate(tab.identifier) : nullptr;
@@ -43,8 +46,9 @@ void MainTabBarController::setupAllChildViewController() {
             platform::Image::named(tab.image).withRenderingMode(platform::ImageRenderingMode::AlwaysOriginal));
         screen->tabBarItem().setSelectedImage(
             platform::Image::named(tab.selectedImage).withRenderingMode(platform::ImageRenderingMode::AlwaysOriginal));
-        addChildViewController(screen);
+        screens.push_back(std::move(screen));
     }
+    setViewControllers(std::move(screens));
 }
 
 bool MainTabBarController::shouldSelectViewController(platform::TabBarController& tabs,
