@@ -5,6 +5,27 @@
 // screen is the feed tab of the tab shell. A second figure runs the whole
 // `pelvar` process to its first screen next to the same binary printing its
 // help. Both interleave the two sides in one run and print medians and ratio.
+// A third times each step of the start-up sequence on its own.
+//
+// Where start-up went on a loaded 8-core machine (medians, microseconds):
+// start to first screen 250-290 against 15 for reading the 12 files (16-19x).
+// Of it, the start-up steps take about 80: the ten records 50 (reading them
+// in place, with the check of each file's structure before; 10 files of
+// about 300 bytes each), the reachability probe 15 (the system's interface
+// list), the web user agent 11 (a web view, two console lines, the user
+// defaults), the rest 5. The first screen takes the other 170-200: the tab
+// shell with its four tabs and their bar, the feed screen built, laid out
+// and put on screen, and becoming active (the new-message fetch handed to
+// the network). Before the cuts it took 425-550 (25-29x): the tab bar made
+// its buttons again at every change of a tab's navigation items, libplist
+// built and freed a copy of each archive, the keychain was read twice.
+//
+// The whole process: 17-19 ms to the first screen against 14-15 ms for the
+// help (1.26x). The help's time is nearly all loading and starting the 79
+// shared libraries: an empty program linked against them takes as long, and
+// the libraries of the stand-in services (cpp-httplib, which starts OpenSSL
+// as it loads) and of the screen drawing (Cairo, Pango) account for about 9
+// of those milliseconds.
 
 #include <benchmark/benchmark.h>
 
