@@ -4,13 +4,17 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
+#include <climits>
+#include <cmath>
 #include <map>
+#include <thread>
 
 #include "platform/net/cookie_storage.h"
 #include "platform/net/curl_handles.h"
 #include "platform/net/json_reply.h"
 #include "platform/net/url.h"
+#include "platform/runloop/background_queue.h"
 #include "platform/runloop/run_loop.h"
 
 namespace platform {
@@ -20,6 +24,9 @@ constexpr int kMaxRedirects = 10;
 constexpr std::size_t kMaxBodyBytes = 64u << 20;
 constexpr std::size_t kSentRequestsKept = 100;
 constexpr std::size_t kIdleHandlesKept = 8;
+// A JSON reply larger than this is parsed off the main thread, so screens
+// and timers go on meanwhile.
+constexpr std::size_t kLargeReplyBytes = 64u << 10;
 
 bool sameOrigin(const std::string& a, const std::string& b) {
     auto first = Url::parse(a);
@@ -93,13 +100,13 @@ struct PooledEasy {
 struct HttpClient::Transfer {
     RequestId id = 0;
     HttpRequest request;
-    RunLoop* loop = nullptr;
+    std::weak_ptr<RunLoop> loop;  // the main loop it was sent on, where it ends
     std::optional<std::vector<std::string>> jsonContentTypes;  // set: read the reply as JSON
     Completion completion;
     JsonCompletion jsonCompletion;
     int redirects = 0;
 
-    // Network thread, while the exchange runs.
+    // While the exchange runs.
     PooledEasy handle;
     curl::List headerLines;
     HttpResponse response;
@@ -138,17 +145,42 @@ struct HttpClient::Transfer {
     }
 };
 
-struct HttpClient::Worker {
+// How the main loop sleeps while the client is bound to it: in libcurl's
+// wait on the transfers' sockets, which a post from any thread ends.
+struct HttpClient::Engine final : RunLoopWaiter {
+    explicit Engine(HttpClient& owner) : client(owner), multi(curl_multi_init()) {}
+
+    void wait(std::optional<Duration> timeout) override {
+        // Posts made while the transfers run here are looked at when the wait
+        // returns; they need no wake-up.
+        driving.store(std::this_thread::get_id(), std::memory_order_relaxed);
+        client.driveWhileIdle(timeout);
+        driving.store(std::thread::id(), std::memory_order_relaxed);
+    }
+
+    void wake() override {
+        if (driving.load(std::memory_order_relaxed) == std::this_thread::get_id()) return;
+        std::lock_guard guard(multiMutex);
+        curl_multi_wakeup(multi.get());
+    }
+
+    // Main thread: a fresh multi handle (one without cached connections).
+    void renew() {
+        curl::Multi fresh(curl_multi_init());
+        std::lock_guard guard(multiMutex);
+        multi.swap(fresh);
+    }
+
+    HttpClient& client;
+    std::mutex multiMutex;  // replacing `multi` against another thread's wake-up
     curl::Multi multi;
-    std::mutex mutex;
-    std::deque<std::shared_ptr<Transfer>> pending;
-    std::vector<RequestId> aborts;
-    bool stop = false;
-    bool closeIdle = false;
-    std::condition_variable idleClosed;
-    std::map<CURL*, std::shared_ptr<Transfer>> running;
+    std::atomic<std::thread::id> driving;
+};
+
+// The transfers under way and the handles kept for later. Main thread.
+struct HttpClient::Running {
+    std::map<CURL*, std::shared_ptr<Transfer>> transfers;
     std::vector<PooledEasy> idleHandles;
-    std::thread thread;
 };
 
 HttpClient& HttpClient::shared() {
@@ -156,21 +188,17 @@ HttpClient& HttpClient::shared() {
     return client;
 }
 
-HttpClient::HttpClient() : worker_(std::make_unique<Worker>()) {
+HttpClient::HttpClient() : running_(std::make_unique<Running>()) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    worker_->multi.reset(curl_multi_init());
-    worker_->thread = std::thread([this] { workerLoop(); });
+    engine_ = std::make_shared<Engine>(*this);
 }
 
 HttpClient::~HttpClient() {
-    {
-        std::lock_guard guard(worker_->mutex);
-        worker_->stop = true;
-        curl_multi_wakeup(worker_->multi.get());
+    if (auto loop = boundLoop_.lock()) loop->setWaiter(nullptr);
+    for (auto& [easy, transfer] : running_->transfers) {
+        if (easy) curl_multi_remove_handle(engine_->multi.get(), easy);
     }
-    worker_->thread.join();
-    for (auto& [easy, transfer] : worker_->running) curl_multi_remove_handle(worker_->multi.get(), easy);
-    worker_->running.clear();
+    running_->transfers.clear();
 }
 
 void HttpClient::setDefaultUserAgent(std::string userAgent) {
@@ -229,13 +257,40 @@ bool HttpClient::isNetworkDown() const {
     return networkDown_;
 }
 
+std::shared_ptr<RunLoop> HttpClient::bindToMainLoop() {
+    std::shared_ptr<RunLoop> loop = RunLoop::mainShared();
+    std::shared_ptr<RunLoop> bound = boundLoop_.lock();
+    if (bound == loop) return loop;
+    // The main loop was replaced (tests do it often): what was sent on the
+    // old one is never delivered on the new one.
+    if (bound) bound->setWaiter(nullptr);
+    dropTransfersOfOtherLoops(loop.get());
+    loop->setWaiter(engine_);
+    boundLoop_ = loop;
+    return loop;
+}
+
+void HttpClient::dropTransfersOfOtherLoops(const RunLoop* current) {
+    for (auto entry = running_->transfers.begin(); entry != running_->transfers.end();) {
+        std::shared_ptr<RunLoop> owner = entry->second->loop.lock();
+        if (owner.get() == current) {
+            ++entry;
+            continue;
+        }
+        if (entry->first) curl_multi_remove_handle(engine_->multi.get(), entry->first);
+        if (owner) owner->endExternalWork();
+        entry = running_->transfers.erase(entry);
+    }
+}
+
 void HttpClient::resubmit(std::shared_ptr<Transfer> transfer) {
     HttpRequest& request = transfer->request;
+    std::shared_ptr<RunLoop> loop = bindToMainLoop();
     if (isNetworkDown()) {
         HttpError error{HttpError::Kind::CannotConnect, 0, request.url, "The Internet connection appears to be offline"};
         transfer->result = HttpResult{std::nullopt, error};
         if (transfer->jsonContentTypes) transfer->json.error = error;
-        RunLoop::main().post([this, transfer] { deliver(transfer); });
+        loop->post([this, transfer] { deliver(transfer); });
         return;
     }
     if (request.useCookies) {
@@ -250,89 +305,72 @@ void HttpClient::resubmit(std::shared_ptr<Transfer> transfer) {
         sent_.push_back(request);
         while (sent_.size() > kSentRequestsKept) sent_.pop_front();
     }
-    transfer->loop = &RunLoop::main();
-    transfer->loop->beginExternalWork();
-    {
-        std::lock_guard guard(worker_->mutex);
-        worker_->pending.push_back(std::move(transfer));
-        curl_multi_wakeup(worker_->multi.get());
-    }
+    transfer->loop = loop;
+    loop->beginExternalWork();
+    start(transfer);
 }
 
 void HttpClient::cancel(RequestId id) {
-    {
+    auto found = std::find_if(running_->transfers.begin(), running_->transfers.end(),
+                              [&](const auto& entry) { return entry.second->id == id; });
+    if (found == running_->transfers.end()) {
+        // Finished already, its outcome on the way (or no such request).
         std::lock_guard guard(stateMutex_);
         cancelled_.insert(id);
+        return;
     }
-    {
-        std::lock_guard guard(worker_->mutex);
-        worker_->aborts.push_back(id);
-        curl_multi_wakeup(worker_->multi.get());
-    }
+    if (found->first) curl_multi_remove_handle(engine_->multi.get(), found->first);
+    std::shared_ptr<RunLoop> loop = found->second->loop.lock();
+    running_->transfers.erase(found);
+    if (loop) loop->endExternalWork();
 }
 
 void HttpClient::closeIdleConnections() {
-    std::unique_lock lock(worker_->mutex);
-    worker_->closeIdle = true;
-    curl_multi_wakeup(worker_->multi.get());
-    worker_->idleClosed.wait(lock, [&] { return !worker_->closeIdle || worker_->stop; });
+    bindToMainLoop();
+    if (!running_->transfers.empty()) return;
+    // The connection cache belongs to the multi handle; a new one starts empty.
+    running_->idleHandles.clear();
+    engine_->renew();
 }
 
-void HttpClient::workerLoop() {
-    Worker& worker = *worker_;
-    for (;;) {
-        std::deque<std::shared_ptr<Transfer>> starting;
-        std::vector<RequestId> aborting;
-        bool closeIdle = false;
-        {
-            std::lock_guard guard(worker.mutex);
-            if (worker.stop) return;
-            starting.swap(worker.pending);
-            aborting.swap(worker.aborts);
-            closeIdle = worker.closeIdle;
-        }
-        if (closeIdle) {
-            // The connection cache belongs to the multi handle; a new one starts empty.
-            {
-                std::lock_guard guard(worker.mutex);
-                if (worker.running.empty()) {
-                    worker.idleHandles.clear();
-                    worker.multi.reset(curl_multi_init());
-                }
-                worker.closeIdle = false;
-            }
-            worker.idleClosed.notify_all();
-        }
-            for (auto& transfer : starting) startOnWorker(transfer);
-        for (RequestId id : aborting) {
-            auto found = std::find_if(worker.running.begin(), worker.running.end(),
-                                      [&](const auto& entry) { return entry.second->id == id; });
-            if (found == worker.running.end()) continue;
-            curl_multi_remove_handle(worker.multi.get(), found->first);
-            RunLoop* loop = found->second->loop;
-            worker.running.erase(found);
-            loop->endExternalWork();
-        }
-        int stillRunning = 0;
-        curl_multi_perform(worker.multi.get(), &stillRunning);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(worker.multi.get(), &left)) {
-            if (message->msg == CURLMSG_DONE) finishOnWorker(message->easy_handle, message->data.result);
-        }
-        curl_multi_poll(worker.multi.get(), nullptr, 0, 1000, nullptr);
+void HttpClient::driveWhileIdle(std::optional<std::chrono::steady_clock::duration> timeout) {
+    if (performTransfers()) return;  // outcomes to deliver first
+    int timeoutMs = 86'400'000;
+    if (timeout) {
+        auto ms = std::chrono::duration<double, std::milli>(*timeout).count();
+        timeoutMs = static_cast<int>(std::clamp(std::ceil(ms), 0.0, 86'400'000.0));
     }
+    // Also returns when a transfer has something to do, or on its own time-outs.
+    curl_multi_poll(engine_->multi.get(), nullptr, 0, timeoutMs, nullptr);
+    performTransfers();
 }
 
-void HttpClient::startOnWorker(const std::shared_ptr<Transfer>& transfer) {
+bool HttpClient::performTransfers() {
+    if (running_->transfers.empty()) return false;
+    CURLM* multi = engine_->multi.get();
+    int stillRunning = 0;
+    curl_multi_perform(multi, &stillRunning);
+    bool finished = false;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        finish(message->easy_handle, message->data.result);
+        finished = true;
+    }
+    return finished;
+}
+
+void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     Transfer& t = *transfer;
     const HttpRequest& request = t.request;
     t.response = HttpResponse{};
     t.tooLarge = false;
     t.errorBuffer[0] = '\0';
     t.headerLines.reset();
-    if (!worker_->idleHandles.empty()) {
-        t.handle = std::move(worker_->idleHandles.back());
-        worker_->idleHandles.pop_back();
+    auto& idleHandles = running_->idleHandles;
+    if (!idleHandles.empty()) {
+        t.handle = std::move(idleHandles.back());
+        idleHandles.pop_back();
     } else {
         t.handle = PooledEasy{};
         t.handle.easy.reset(curl_easy_init());
@@ -341,8 +379,8 @@ void HttpClient::startOnWorker(const std::shared_ptr<Transfer>& transfer) {
     if (!easy) {
         t.result = {};
         t.result.error = HttpError{HttpError::Kind::Other, 0, request.url, "The request could not be created"};
-        worker_->running.emplace(nullptr, transfer);
-        finishOnWorker(nullptr, CURLE_FAILED_INIT);
+        running_->transfers.emplace(nullptr, transfer);
+        finish(nullptr, CURLE_FAILED_INIT);
         return;
     }
     if (!t.handle.fitsKindOf(request)) {
@@ -390,19 +428,19 @@ void HttpClient::startOnWorker(const std::shared_ptr<Transfer>& transfer) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
         t.handle.timeoutMs = timeoutMs;
     }
-    worker_->running.emplace(easy, transfer);
-    curl_multi_add_handle(worker_->multi.get(), easy);
+    running_->transfers.emplace(easy, transfer);
+    curl_multi_add_handle(engine_->multi.get(), easy);
 }
 
-void HttpClient::finishOnWorker(void* easyHandle, int curlCode) {
+void HttpClient::finish(void* easyHandle, int curlCode) {
     auto* easy = static_cast<CURL*>(easyHandle);
-    auto found = worker_->running.find(easy);
-    if (found == worker_->running.end()) return;
+    auto found = running_->transfers.find(easy);
+    if (found == running_->transfers.end()) return;
     std::shared_ptr<Transfer> transfer = found->second;
-    worker_->running.erase(found);
+    running_->transfers.erase(found);
     Transfer& t = *transfer;
     if (easy) {
-        curl_multi_remove_handle(worker_->multi.get(), easy);
+        curl_multi_remove_handle(engine_->multi.get(), easy);
         t.result = {};
         auto code = static_cast<CURLcode>(curlCode);
         if (code == CURLE_OK) {
@@ -415,21 +453,35 @@ void HttpClient::finishOnWorker(void* easyHandle, int curlCode) {
             t.result.error = transportError(code, t.request.url, t.errorBuffer, t.tooLarge);
         }
     }
-    if (t.handle.easy && worker_->idleHandles.size() < kIdleHandlesKept) {
+    if (t.handle.easy && running_->idleHandles.size() < kIdleHandlesKept) {
         // The handle must not point at this transfer's header list once it is freed.
         curl_easy_setopt(t.handle.easy.get(), CURLOPT_HTTPHEADER, nullptr);
-        worker_->idleHandles.push_back(std::move(t.handle));
+        running_->idleHandles.push_back(std::move(t.handle));
     }
     t.handle = PooledEasy{};
     t.headerLines.reset();
     t.redirect = t.result.response && t.request.followRedirects && isRedirectStatus(t.result.response->status) &&
                  t.result.response->header("Location").has_value();
-    if (!t.redirect && t.jsonContentTypes) {
+    bool json = !t.redirect && t.jsonContentTypes;
+    if (json && t.result.response && t.result.response->body.size() > kLargeReplyBytes) {
+        BackgroundQueue::shared().async([this, transfer] {
+            transfer->json = readJsonReply(std::move(transfer->result), *transfer->jsonContentTypes);
+            transfer->result = {};
+            hand(transfer);
+        });
+        return;
+    }
+    if (json) {
         // The result's response stays readable for cookies: readJsonReply keeps it in the reply.
         t.json = readJsonReply(std::move(t.result), *t.jsonContentTypes);
         t.result = {};
     }
-    t.loop->finishExternalWork([this, transfer] { deliver(transfer); });
+    hand(transfer);
+}
+
+// Ends the transfer's external work on its loop with its delivery. Any thread.
+void HttpClient::hand(const std::shared_ptr<Transfer>& transfer) {
+    if (auto loop = transfer->loop.lock()) loop->finishExternalWork([this, transfer] { deliver(transfer); });
 }
 
 void HttpClient::deliver(const std::shared_ptr<Transfer>& transfer) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "platform/base/instance_registry.h"
@@ -9,6 +11,7 @@
 #include "platform/net/cookie_storage.h"
 #include "platform/net/http_client.h"
 #include "platform/net/json_reply.h"
+#include "platform/runloop/background_queue.h"
 #include "platform/runloop/run_loop.h"
 #include "tests/net/loopback_server.h"
 
@@ -16,6 +19,28 @@ using namespace platform;
 using nettest::LoopbackServer;
 
 namespace {
+
+// A reply the server holds until the test lets it go. Shared with the
+// handler, which may still wait when the test body ends.
+struct HeldReply {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
+    std::atomic<bool> reached{false};
+
+    void holdUntilReleased() {
+        reached = true;
+        std::unique_lock lock(mutex);
+        released.wait_for(lock, std::chrono::seconds(10), [&] { return open; });
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        released.notify_all();
+    }
+};
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -347,6 +372,65 @@ TEST_F(HttpClientTest, TimeOutIsATransportError) {
     stall->released.notify_all();
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->kind, HttpError::Kind::TimedOut);
+}
+
+TEST_F(HttpClientTest, WhileAReplyIsSlowTimersAndOtherWorkGoOn) {
+    auto held = std::make_shared<HeldReply>();
+    server.routes().Get("/slow", [held](const httplib::Request&, httplib::Response& res) {
+        held->holdUntilReleased();
+        res.set_content("slow", "text/plain");
+    });
+    // Large enough to be read off the main thread.
+    std::string large = "[";
+    for (int i = 0; i < 20000; ++i) large += (i ? "," : "") + std::to_string(i);
+    large += "]";
+    server.routes().Get("/large", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(large, "application/json");
+    });
+    server.start();
+    RunLoop::resetMainReal();
+    RunLoop& loop = RunLoop::main();
+    std::optional<HttpResult> slow;
+    HttpClient::shared().send(HttpRequest::get(server.url("/slow")), [&](HttpResult r) { slow = std::move(r); });
+    bool timerFired = false, backgroundDelivered = false;
+    auto timer = loop.postAfter(0.001, [&] { timerFired = true; });
+    BackgroundQueue::shared().async([&loop, &backgroundDelivered] { loop.post([&] { backgroundDelivered = true; }); });
+    std::optional<JsonReply> largeReply;
+    HttpClient::shared().sendForJson(HttpRequest::get(server.url("/large")), defaultJsonContentTypes(),
+                                     [&](JsonReply r) { largeReply = std::move(r); });
+    EXPECT_TRUE(loop.settleUntil([&] { return timerFired && backgroundDelivered && largeReply; }, 20));
+    EXPECT_TRUE(held->reached);
+    EXPECT_FALSE(slow) << "the held reply came early";
+    held->release();
+    EXPECT_TRUE(loop.settle(20));
+    ASSERT_TRUE(slow && slow->succeeded());
+    EXPECT_EQ(slow->response->body, "slow");
+    ASSERT_TRUE(largeReply && largeReply->json) << (largeReply && largeReply->error ? largeReply->error->description : "");
+    ASSERT_TRUE(largeReply->json->list());
+    EXPECT_EQ(largeReply->json->list()->size(), 20000u);
+    RunLoop::resetMainVirtual();
+}
+
+TEST_F(HttpClientTest, AReplyForAReplacedLoopIsDeliveredNowhere) {
+    auto held = std::make_shared<HeldReply>();
+    server.routes().Get("/held", [held](const httplib::Request&, httplib::Response& res) {
+        held->holdUntilReleased();
+        res.set_content("late", "text/plain");
+    });
+    server.routes().Get("/quick", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("quick", "text/plain");
+    });
+    server.start();
+    bool oldDelivered = false;
+    HttpClient::shared().send(HttpRequest::get(server.url("/held")), [&](HttpResult) { oldDelivered = true; });
+    ASSERT_TRUE(RunLoop::main().settleUntil([&] { return held->reached.load(); }, 10));
+    RunLoop::resetMainVirtual();  // the loop the request was sent on is gone
+    held->release();
+    HttpResult quick = exchange(HttpRequest::get(server.url("/quick")));
+    ASSERT_TRUE(quick.succeeded());
+    EXPECT_EQ(quick.response->body, "quick");
+    EXPECT_FALSE(oldDelivered);
+    EXPECT_EQ(RunLoop::main().externalWork(), 0);
 }
 
 }  // namespace
