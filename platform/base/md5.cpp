@@ -5,12 +5,24 @@
 #include <memory>
 
 namespace platform {
+namespace {
+
+// Fetched once: OpenSSL looks the algorithm up in its providers on every
+// digest otherwise, which costs more than hashing a request's parameters.
+const EVP_MD* md5Algorithm() {
+    static const std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> algorithm(EVP_MD_fetch(nullptr, "MD5", nullptr),
+                                                                          &EVP_MD_free);
+    return algorithm.get();
+}
+
+}  // namespace
 
 std::string md5Hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
+    const EVP_MD* algorithm = md5Algorithm();
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1 ||
+    if (!algorithm || !context || EVP_DigestInit_ex(context.get(), algorithm, nullptr) != 1 ||
         EVP_DigestUpdate(context.get(), bytes.data(), bytes.size()) != 1 ||
         EVP_DigestFinal_ex(context.get(), digest, &length) != 1) {
         return {};
