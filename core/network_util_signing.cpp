@@ -1,5 +1,4 @@
-#include <algorithm>
-#include <vector>
+#include <string_view>
 
 #include "core/global_info.h"
 #include "core/network_util.h"
@@ -55,6 +54,28 @@ void completeAndSign(RequestParameters& parameters, const std::string& url, bool
 
 }  // namespace network_detail
 
+namespace {
+
+// The two chat addresses of the content service, whose "text" is sent but not signed.
+bool isChatTextAddress(const std::string& url, const Settings& settings) {
+    const std::string& base = settings.contentService;
+    if (base.empty() || !url.starts_with(base)) return false;
+    std::string_view path = std::string_view(url).substr(base.size());
+    return path == "/api/chat/send_text" || path == "/api/chat/feedback";
+}
+
+// Each key followed directly by its value, the key `skipped` (when set) left
+// out. The set is already ordered by plain byte comparison of the keys.
+void appendSortedParameters(std::string& out, const RequestParameters& parameters, const char* skipped) {
+    for (const auto& [key, value] : parameters) {
+        if (skipped && key == skipped) continue;
+        out += key;
+        network_detail::appendParameterText(out, value);
+    }
+}
+
+}  // namespace
+
 RequestParameters& NetworkUtil::checkAndUTF8Encode(RequestParameters& parameters) {
     for (auto& [key, value] : parameters) {
         const std::string* text = value.text();
@@ -78,31 +99,21 @@ RequestParameters& NetworkUtil::addParameters(RequestParameters& parameters) {
 }
 
 std::string NetworkUtil::sortAllParameters(const RequestParameters& parameters) {
-    // The set is already ordered by plain byte comparison of the keys.
     std::string out;
-    for (const auto& [key, value] : parameters) {
-        out += key;
-        network_detail::appendParameterText(out, value);
-    }
+    appendSortedParameters(out, parameters, nullptr);
     return out;
 }
 
 std::string NetworkUtil::getSign(const RequestParameters& parameters, const std::string& url) {
     const Settings& settings = Settings::current();
-    bool unsignedText = !settings.contentService.empty() &&
-                        (url == settings.contentAddress("/api/chat/send_text") ||
-                         url == settings.contentAddress("/api/chat/feedback"));
     std::string signedText = "plv";
-    if (unsignedText && parameters.contains("text")) {
-        RequestParameters copy = parameters;
-        copy.erase("text");
-        signedText += sortAllParameters(copy);
-    } else {
-        signedText += sortAllParameters(parameters);
-    }
+    appendSortedParameters(signedText, parameters, isChatTextAddress(url, settings) ? "text" : nullptr);
     signedText += settings.signatureSalt;
     std::string digest = platform::md5Hex(signedText);
-    std::transform(digest.begin(), digest.end(), digest.begin(), [](unsigned char c) { return std::toupper(c); });
+    // Hexadecimal digits only: a-f become A-F.
+    for (char& c : digest) {
+        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+    }
     return digest;
 }
 

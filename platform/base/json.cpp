@@ -44,7 +44,8 @@ private:
         } else if (auto list = stack_.back().list()) {
             list->push_back(std::move(v));
         } else {
-            (*stack_.back().dictionary())[keys_.back()] = std::move(v);
+            // The key is moved in: a repeated key keeps its last value.
+            stack_.back().dictionary()->insert_or_assign(std::move(keys_.back()), std::move(v));
         }
         return true;
     }

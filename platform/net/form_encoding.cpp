@@ -24,12 +24,9 @@ std::string quoted(std::string_view text) {
     return out + "\"";
 }
 
-}  // namespace
-
-std::string encodeFormComponent(std::string_view text) {
+// Appends the percent-encoded text to `out`.
+void appendFormComponent(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3 / 2);
     for (unsigned char c : text) {
         if (staysInFormComponent(c)) {
             out += static_cast<char>(c);
@@ -39,16 +36,27 @@ std::string encodeFormComponent(std::string_view text) {
             out += kHex[c & 0xF];
         }
     }
+}
+
+}  // namespace
+
+std::string encodeFormComponent(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3 / 2);
+    appendFormComponent(out, text);
     return out;
 }
 
 std::string encodeForm(const FormFields& fields) {
+    std::size_t plain = 0;
+    for (const auto& field : fields) plain += field.name.size() + field.value.size() + 2;
     std::string out;
+    out.reserve(plain + plain / 2);
     for (const auto& field : fields) {
         if (!out.empty()) out += '&';
-        out += encodeFormComponent(field.name);
+        appendFormComponent(out, field.name);
         out += '=';
-        out += encodeFormComponent(field.value);
+        appendFormComponent(out, field.value);
     }
     return out;
 }
