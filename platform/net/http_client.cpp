@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <string_view>
 #include <thread>
 
 #include "platform/net/cookie_storage.h"
@@ -24,6 +25,8 @@ constexpr int kMaxRedirects = 10;
 constexpr std::size_t kMaxBodyBytes = 64u << 20;
 constexpr std::size_t kSentRequestsKept = 100;
 constexpr std::size_t kIdleHandlesKept = 8;
+// Room for a reply's headers, made once rather than grown header by header.
+constexpr std::size_t kHeadersExpected = 12;
 // A JSON reply larger than this is parsed off the main thread, so screens
 // and timers go on meanwhile.
 constexpr std::size_t kLargeReplyBytes = 64u << 10;
@@ -132,14 +135,14 @@ struct HttpClient::Transfer {
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* context) {
         auto* self = static_cast<Transfer*>(context);
         std::size_t bytes = size * count;
-        std::string line(data, bytes);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        std::string_view line(data, bytes);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
         if (line.starts_with("HTTP/")) {
             self->response.headers.clear();  // a new response (after 100 Continue)
-        } else if (auto colon = line.find(':'); colon != std::string::npos) {
-            std::string value = line.substr(colon + 1);
-            value.erase(0, value.find_first_not_of(" \t"));
-            self->response.headers.push_back({line.substr(0, colon), value});
+        } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+            std::string_view value = line.substr(colon + 1);
+            value.remove_prefix(std::min(value.size(), value.find_first_not_of(" \t")));
+            self->response.headers.push_back({std::string(line.substr(0, colon)), std::string(value)});
         }
         return bytes;
     }
@@ -181,6 +184,9 @@ struct HttpClient::Engine final : RunLoopWaiter {
 struct HttpClient::Running {
     std::map<CURL*, std::shared_ptr<Transfer>> transfers;
     std::vector<PooledEasy> idleHandles;
+    // A transfer was added since libcurl last ran the transfers: run them
+    // before waiting, so the request goes out without a round of waiting.
+    bool added = false;
 };
 
 HttpClient& HttpClient::shared() {
@@ -334,7 +340,9 @@ void HttpClient::closeIdleConnections() {
 }
 
 void HttpClient::driveWhileIdle(std::optional<std::chrono::steady_clock::duration> timeout) {
-    if (performTransfers()) return;  // outcomes to deliver first
+    // Otherwise libcurl ran the transfers when the last wait ended, and has
+    // nothing to do before one of their sockets or time-outs says so.
+    if (running_->added && performTransfers()) return;  // outcomes to deliver first
     int timeoutMs = 86'400'000;
     if (timeout) {
         auto ms = std::chrono::duration<double, std::milli>(*timeout).count();
@@ -346,6 +354,7 @@ void HttpClient::driveWhileIdle(std::optional<std::chrono::steady_clock::duratio
 }
 
 bool HttpClient::performTransfers() {
+    running_->added = false;
     if (running_->transfers.empty()) return false;
     CURLM* multi = engine_->multi.get();
     int stillRunning = 0;
@@ -364,6 +373,7 @@ void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     Transfer& t = *transfer;
     const HttpRequest& request = t.request;
     t.response = HttpResponse{};
+    t.response.headers.reserve(kHeadersExpected);
     t.tooLarge = false;
     t.errorBuffer[0] = '\0';
     t.headerLines.reset();
@@ -415,8 +425,11 @@ void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
+    std::string line;
     for (const auto& header : request.headers) {
-        std::string line = header.name + (header.value.empty() ? ";" : ": " + header.value);
+        line.assign(header.name);
+        line.append(header.value.empty() ? ";" : ": ");
+        line.append(header.value);
         curl::append(t.headerLines, line.c_str());
     }
     curl::append(t.headerLines, "Expect:");
@@ -430,6 +443,7 @@ void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     }
     running_->transfers.emplace(easy, transfer);
     curl_multi_add_handle(engine_->multi.get(), easy);
+    running_->added = true;
 }
 
 void HttpClient::finish(void* easyHandle, int curlCode) {

@@ -99,13 +99,14 @@ int RunLoop::externalWork() const {
 }
 
 bool RunLoop::runPostedTasks() {
-    std::deque<Task> batch;
+    std::vector<Task> batch;  // takes no memory until it takes the posted tasks
     {
         std::lock_guard guard(mutex_);
+        if (posted_.empty()) return false;
         batch.swap(posted_);
     }
     for (auto& task : batch) task();
-    return !batch.empty();
+    return true;
 }
 
 bool RunLoop::nextFireDate(double& when) {

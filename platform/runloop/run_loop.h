@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -98,7 +97,7 @@ private:
     std::thread::id thread_;
     mutable std::mutex mutex_;
     std::shared_ptr<RunLoopWaiter> waiter_;  // woken under `mutex_`, so it outlives any wake()
-    std::deque<Task> posted_;
+    std::vector<Task> posted_;
     std::vector<std::shared_ptr<Timer>> timers_;
     std::uint64_t sequence_ = 0;
     int externalWork_ = 0;
