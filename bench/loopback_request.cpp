@@ -1,6 +1,8 @@
 // One signed request over loopback through the API client (sign, send,
 // deliver on the main loop, map the reply), next to libcurl alone sending the
 // same request on the calling thread, both in one run. Aim: a ratio within 1.3x.
+// A second run sends the same request straight through the HTTP client (its
+// reply still read as JSON), telling the client's share from the API client's.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -18,6 +20,7 @@
 #include "core/settings.h"
 #include "platform/net/form_encoding.h"
 #include "platform/net/http_client.h"
+#include "platform/net/json_reply.h"
 #include "platform/runloop/run_loop.h"
 
 using namespace pelvar;
@@ -117,6 +120,28 @@ private:
     std::string reply_;
 };
 
+// The same signed POST sent straight through the HTTP client, its reply read
+// as JSON: the client's and the run loop's own share, without the API
+// client's signing and mapping.
+class ThroughHttpClient {
+public:
+    explicit ThroughHttpClient(const std::string& url) {
+        RequestParameters parameters = typicalParameters();
+        network_detail::completeAndSign(parameters, url, false);
+        request_ = platform::HttpRequest::formPost(url, network_detail::formFields(parameters));
+    }
+    bool request() {
+        bool succeeded = false;
+        platform::HttpClient::shared().sendForJson(request_, platform::defaultJsonContentTypes(),
+                                                   [&](platform::JsonReply reply) { succeeded = !reply.error; });
+        platform::RunLoop::main().settle(10);
+        return succeeded;
+    }
+
+private:
+    platform::HttpRequest request_;
+};
+
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
     auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -127,11 +152,8 @@ double median(std::vector<double> values) {
 // Both sides in one run, one request of each in turn (the first side changing
 // every round), so the machine's drift weighs on both alike. The counters are
 // the medians of each side in microseconds and their ratio.
-void BM_ClientAgainstLibcurlInterleaved(benchmark::State& state) {
-    BenchServer server;
-    prepare(server.base());
-    const std::string url = Settings::current().contentAddress("/api/income/index");
-    PlainLibcurl plain(url);
+template <typename Request>
+void againstLibcurl(benchmark::State& state, Request&& throughClient, PlainLibcurl& plain) {
     std::vector<double> client, libcurl;
     bool clientFirst = true;
     auto timed = [](auto&& request, std::vector<double>& into) {
@@ -142,7 +164,6 @@ void BM_ClientAgainstLibcurlInterleaved(benchmark::State& state) {
     };
     for (auto _ : state) {
         bool ok = true;
-        auto throughClient = [&] { return requestThroughTheClient(url); };
         auto alone = [&] { return plain.request(); };
         if (clientFirst) {
             ok = timed(throughClient, client) && timed(alone, libcurl);
@@ -160,6 +181,25 @@ void BM_ClientAgainstLibcurlInterleaved(benchmark::State& state) {
     state.counters["libcurl_us"] = libcurlMedian;
     state.counters["ratio"] = libcurlMedian > 0 ? clientMedian / libcurlMedian : 0;
 }
+
+void BM_ClientAgainstLibcurlInterleaved(benchmark::State& state) {
+    BenchServer server;
+    prepare(server.base());
+    const std::string url = Settings::current().contentAddress("/api/income/index");
+    PlainLibcurl plain(url);
+    againstLibcurl(state, [&] { return requestThroughTheClient(url); }, plain);
+}
 BENCHMARK(BM_ClientAgainstLibcurlInterleaved)->UseRealTime()->MinTime(2.0);
+
+// The HTTP client alone (no signing, no mapping) against libcurl alone.
+void BM_HttpClientAgainstLibcurlInterleaved(benchmark::State& state) {
+    BenchServer server;
+    prepare(server.base());
+    const std::string url = Settings::current().contentAddress("/api/income/index");
+    PlainLibcurl plain(url);
+    ThroughHttpClient client(url);
+    againstLibcurl(state, [&] { return client.request(); }, plain);
+}
+BENCHMARK(BM_HttpClientAgainstLibcurlInterleaved)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
