@@ -1,7 +1,6 @@
 #include "platform/net/http_client.h"
 
 #include <curl/curl.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <atomic>
@@ -506,12 +505,7 @@ void HttpClient::deliver(const std::shared_ptr<Transfer>& transfer) {
     }
     const HttpResponse* response = t.result.response ? &*t.result.response : t.json.response ? &*t.json.response : nullptr;
     if (response && t.request.useCookies) {
-        std::vector<std::string> setCookies;
-        for (const auto& header : response->headers) {
-            if (header.name.size() == 10 && strncasecmp(header.name.c_str(), "Set-Cookie", 10) == 0) {
-                setCookies.push_back(header.value);
-            }
-        }
+        std::vector<std::string> setCookies = response->headerValues("Set-Cookie");
         if (!setCookies.empty()) CookieStorage::shared().setCookiesFromResponse(setCookies, response->url);
     }
     if (t.redirect) {
@@ -541,16 +535,12 @@ void HttpClient::deliver(const std::shared_ptr<Transfer>& transfer) {
         request.url = *next;
         if (request.useCookies) {
             // The storage's cookies for the new address are added on sending.
-            std::erase_if(request.headers, [](const HttpHeader& h) {
-                return h.name.size() == 6 && strncasecmp(h.name.c_str(), "Cookie", 6) == 0;
-            });
+            request.removeHeader("Cookie");
         }
         if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) {
             request.method = "GET";
             request.body.clear();
-            std::erase_if(request.headers, [](const HttpHeader& h) {
-                return h.name.size() == 12 && strncasecmp(h.name.c_str(), "Content-Type", 12) == 0;
-            });
+            request.removeHeader("Content-Type");
         }
         t.result = {};
         t.json = {};

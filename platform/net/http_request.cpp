@@ -61,11 +61,23 @@ HttpRequest HttpRequest::multipartPost(const std::string& url, const std::vector
 std::optional<std::string> HttpRequest::header(const std::string& name) const { return findHeader(headers, name); }
 
 void HttpRequest::setHeader(const std::string& name, const std::string& value) {
-    std::erase_if(headers, [&](const HttpHeader& h) { return sameName(h.name, name); });
+    removeHeader(name);
     headers.push_back({name, value});
 }
 
+void HttpRequest::removeHeader(const std::string& name) {
+    std::erase_if(headers, [&](const HttpHeader& h) { return sameName(h.name, name); });
+}
+
 std::optional<std::string> HttpResponse::header(const std::string& name) const { return findHeader(headers, name); }
+
+std::vector<std::string> HttpResponse::headerValues(const std::string& name) const {
+    std::vector<std::string> values;
+    for (const auto& header : headers) {
+        if (sameName(header.name, name)) values.push_back(header.value);
+    }
+    return values;
+}
 
 std::string HttpResponse::mimeType() const {
     std::string type = header("Content-Type").value_or("");

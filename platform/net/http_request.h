@@ -46,6 +46,8 @@ struct HttpRequest {
     std::optional<std::string> header(const std::string& name) const;
     // Replaces every header of that name.
     void setHeader(const std::string& name, const std::string& value);
+    // Removes every header of that name (case-insensitive).
+    void removeHeader(const std::string& name);
 };
 
 }  // namespace platform

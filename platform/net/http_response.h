@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/value.h"
 #include "platform/net/http_request.h"
@@ -16,6 +17,8 @@ struct HttpResponse {
     std::string body;
 
     std::optional<std::string> header(const std::string& name) const;
+    // The values of every header of that name, in order (case-insensitive).
+    std::vector<std::string> headerValues(const std::string& name) const;
     // The media type of Content-Type, lower case, without parameters ("" when absent).
     std::string mimeType() const;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/net/form_encoding.h"
 #include "platform/net/http_request.h"
+#include "platform/net/http_response.h"
 #include "platform/net/url.h"
 
 using namespace platform;
@@ -26,6 +27,21 @@ TEST(FormEncodingTest, GetAppendsToAnExistingQuery) {
     EXPECT_EQ(HttpRequest::get("http://h/p", {{"a", "1"}}).url, "http://h/p?a=1");
     EXPECT_EQ(HttpRequest::get("http://h/p?x=0#top", {{"a", "1"}}).url, "http://h/p?x=0&a=1#top");
     EXPECT_EQ(HttpRequest::get("http://h/p", {}).url, "http://h/p");
+}
+
+TEST(FormEncodingTest, HeaderNamesMatchInAnyCase) {
+    HttpRequest request = HttpRequest::formPost("http://h/p", {});
+    request.headers.push_back({"cookie", "a=1"});
+    request.headers.push_back({"COOKIE", "b=2"});
+    request.removeHeader("Cookie");
+    request.setHeader("content-type", "text/plain");
+    ASSERT_EQ(request.headers.size(), 1u);
+    EXPECT_EQ(request.header("CONTENT-TYPE"), "text/plain");
+
+    HttpResponse response;
+    response.headers = {{"Set-Cookie", "a=1"}, {"Location", "/x"}, {"set-cookie", "b=2"}, {"Set-Cookie2", "c=3"}};
+    EXPECT_EQ(response.headerValues("SET-COOKIE"), (std::vector<std::string>{"a=1", "b=2"}));
+    EXPECT_TRUE(response.headerValues("Cookie").empty());
 }
 
 TEST(FormEncodingTest, MultipartBodyLayout) {

@@ -278,7 +278,7 @@ TEST_F(HttpClientTest, CookiesAreKeptAndSentBack) {
 }
 
 TEST_F(HttpClientTest, RedirectsFollowWithCookiesAndPostBecomesGet) {
-    std::string targetMethod, targetCookie;
+    std::string targetMethod, targetCookie, targetType = "unset";
     server.routes().Post("/go", [](const httplib::Request&, httplib::Response& res) {
         res.status = 302;
         res.set_header("Location", "/target?x=1");
@@ -287,6 +287,7 @@ TEST_F(HttpClientTest, RedirectsFollowWithCookiesAndPostBecomesGet) {
     server.routes().Get("/target", [&](const httplib::Request& req, httplib::Response& res) {
         targetMethod = req.method;
         targetCookie = req.get_header_value("Cookie");
+        targetType = req.get_header_value("Content-Type");
         res.set_content("{\"arrived\":true}", "application/json");
     });
     server.routes().Get("/loop", [](const httplib::Request&, httplib::Response& res) {
@@ -299,6 +300,7 @@ TEST_F(HttpClientTest, RedirectsFollowWithCookiesAndPostBecomesGet) {
     EXPECT_EQ(json::write(*reply.json), "{\"arrived\":true}");
     EXPECT_EQ(reply.response->url, server.url("/target?x=1"));
     EXPECT_EQ(targetMethod, "GET");
+    EXPECT_EQ(targetType, "");  // the form's type went with its body
     EXPECT_EQ(targetCookie, "step=one");
 
     auto endless = exchange(HttpRequest::get(server.url("/loop")));
