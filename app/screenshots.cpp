@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/drawing_library.h"
 #include "app/settle.h"
 #include "platform/base/text.h"
-#include "platform/render/screen_renderer.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
 
@@ -14,11 +14,6 @@ namespace {
 
 // The longest command text kept in a file name, in characters.
 constexpr std::size_t kNameCharacters = 40;
-
-platform::render::ScreenRenderer& renderer() {
-    static platform::render::ScreenRenderer shared;
-    return shared;
-}
 
 // The command as a file name: letters, digits and other scripts' characters
 // kept, anything else a single "-".
@@ -38,8 +33,12 @@ std::string nameFor(const std::string& line) {
 
 std::string writeScreenshot(const std::filesystem::path& file) {
     settleApplication();
+    const auto library = drawingLibrary();
+    if (const auto* problem = std::get_if<std::string>(&library)) return *problem;
     auto window = platform::Application::shared().keyWindow();
-    return renderer().render(window.get()).writePng(file);
+    std::string problem;
+    std::get<platform::render::WriteScreenPng>(library)(window.get(), file.c_str(), &problem);
+    return problem;
 }
 
 std::string StepPictures::fileName(int step, const std::string& line, bool failed) {

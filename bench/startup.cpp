@@ -20,12 +20,14 @@
 // its buttons again at every change of a tab's navigation items, libplist
 // built and freed a copy of each archive, the keychain was read twice.
 //
-// The whole process: 17-19 ms to the first screen against 14-15 ms for the
-// help (1.26x). The help's time is nearly all loading and starting the 79
-// shared libraries: an empty program linked against them takes as long, and
-// the libraries of the stand-in services (cpp-httplib, which starts OpenSSL
-// as it loads) and of the screen drawing (Cairo, Pango) account for about 9
-// of those milliseconds.
+// The whole process: 11.0-11.4 ms to the first screen against 9.1 ms for
+// the help (1.21-1.25x). The help's time is nearly all loading and starting
+// the 48 shared libraries: an empty program linked against them takes as
+// long. The libraries of the screen drawing (Cairo, Pango and some thirty
+// under them) are loaded only when the screen is first drawn; loaded at
+// start, as before, they made it 12.9-14.3 ms against 11.1-12.1 ms. Most of
+// what is left is libcurl and the stand-in services' cpp-httplib, both on
+// OpenSSL.
 
 #include <benchmark/benchmark.h>
 

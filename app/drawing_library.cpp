@@ -1,0 +1,34 @@
+#include "app/drawing_library.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace pelvar::shell {
+namespace {
+
+constexpr const char* kFileName = "libpelvar-render.so";
+
+std::variant<platform::render::WriteScreenPng, std::string> load() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "the program's own folder is unknown: " + error.message();
+    const std::filesystem::path file = program.parent_path() / kFileName;
+    // Every symbol bound now, so a library that does not fit the program is
+    // refused here rather than failing in the middle of a drawing.
+    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) return "the drawing library cannot be loaded: " + std::string(dlerror());
+    void* entry = dlsym(library, platform::render::kWriteScreenPngName);
+    if (!entry) return "the drawing library has no " + std::string(platform::render::kWriteScreenPngName);
+    return reinterpret_cast<platform::render::WriteScreenPng>(entry);
+}
+
+}  // namespace
+
+std::variant<platform::render::WriteScreenPng, std::string> drawingLibrary() {
+    static const auto loaded = load();
+    return loaded;
+}
+
+}  // namespace pelvar::shell

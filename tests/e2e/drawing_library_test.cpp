@@ -1,0 +1,46 @@
+// The drawing library (Cairo, Pango and what lies under them) is loaded from
+// beside the program when the screen is first drawn, not at start.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/screenshots.h"
+#include "platform/base/temporary_directory.h"
+
+namespace {
+
+bool mappedInThisProcess(const std::string& fileNamePart) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find(fileNamePart) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string firstBytes(const std::filesystem::path& file, std::size_t count) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+TEST(DrawingLibrary, LoadedWhenTheScreenIsFirstDrawn) {
+    EXPECT_FALSE(mappedInThisProcess("libpelvar-render.so"));
+    EXPECT_FALSE(mappedInThisProcess("libcairo"));
+    EXPECT_FALSE(mappedInThisProcess("libpango"));
+
+    platform::TemporaryDirectory folder;
+    for (const char* name : {"first.png", "second.png"}) {
+        EXPECT_EQ(pelvar::shell::writeScreenshot(folder.path() / name), "") << name;
+        EXPECT_EQ(firstBytes(folder.path() / name, 8), "\x89PNG\r\n\x1a\n") << name;
+    }
+    EXPECT_TRUE(mappedInThisProcess("libpelvar-render.so"));
+    EXPECT_TRUE(mappedInThisProcess("libcairo"));
+}
+
+}  // namespace
