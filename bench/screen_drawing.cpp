@@ -2,6 +2,12 @@
 // picture (a 375 x 667-point screen at two pixels a point), beside writing
 // the same picture as a PNG with libpng alone and with the renderer's own
 // PNG writer, which the device shell's screenshots use.
+//
+// On this machine: drawing 2.5-3.8 ms; libpng alone at its default
+// compression 57-64 ms; the renderer's writer 19 ms (compressed for speed:
+// files about a third larger). With Cairo's own PNG writer, at zlib's
+// default compression, it took 61 ms, so a script's pictures cost far more
+// than its commands.
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,5 @@
 #include "personal/chat/chat_picture.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,25 +32,6 @@ platform::Bitmap resample(const platform::Bitmap& source, int width, int height)
     return out;
 }
 
-std::optional<platform::Bytes> encodePng(const platform::Bitmap& bitmap) {
-    if (bitmap.width <= 0 || bitmap.height <= 0) return std::nullopt;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(bitmap.width);
-    image.height = static_cast<png_uint_32>(bitmap.height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, bitmap.rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    platform::Bytes data(size);
-    const bool written = png_image_write_to_memory(&image, data.data(), &size, 0, bitmap.rgba.data(), 0, nullptr);
-    png_image_free(&image);
-    if (!written) return std::nullopt;
-    data.resize(size);
-    return data;
-}
 
 }  // namespace
 
@@ -70,7 +49,7 @@ std::optional<platform::Image> scaledToSizeWithImage(const platform::Image& imag
 std::optional<platform::Bytes> chatPictureData(const platform::Image& image) {
     auto pixels = image.pixels();
     if (!pixels) return std::nullopt;
-    if (auto png = encodePng(*pixels)) return png;
+    if (auto png = platform::codec::encodePng(*pixels)) return png;
     return platform::codec::encodeJpeg(*pixels, 1.0);
 }
 

@@ -98,4 +98,23 @@ std::optional<Bytes> encodeJpeg(const Bitmap& bitmap, double quality) {
     return Bytes(out, out + outSize);
 }
 
+std::optional<Bytes> encodePng(const Bitmap& bitmap, PngCompression compression) {
+    if (!sane(bitmap.width, bitmap.height)) return std::nullopt;
+    if (bitmap.rgba.size() != static_cast<std::size_t>(bitmap.width) * bitmap.height * 4) return std::nullopt;
+    PngImage png;
+    png.image.width = static_cast<png_uint_32>(bitmap.width);
+    png.image.height = static_cast<png_uint_32>(bitmap.height);
+    png.image.format = PNG_FORMAT_RGBA;
+    if (compression == PngCompression::Fast) png.image.flags |= PNG_IMAGE_FLAG_FAST;
+    // Room for the largest file these pixels can make, so one pass writes it.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png.image);
+    Bytes data(size);
+    if (!png_image_write_to_memory(&png.image, data.data(), &size, 0, bitmap.rgba.data(), 0, nullptr)) {
+        return std::nullopt;
+    }
+    data.resize(size);
+    data.shrink_to_fit();
+    return data;
+}
+
 }  // namespace platform::codec

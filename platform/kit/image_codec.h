@@ -1,5 +1,5 @@
 #pragma once
-// Decoding JPEG and PNG pictures into RGBA pixels, and encoding JPEG.
+// Decoding JPEG and PNG pictures into RGBA pixels, and encoding both.
 // Malformed data gives no value; nothing here throws.
 
 #include <cstdint>
@@ -35,6 +35,12 @@ std::optional<ImageInfo> info(const Bytes& data);
 std::optional<Bitmap> decode(const Bytes& data);
 // JPEG at a quality from 0 (smallest) to 1 (best).
 std::optional<Bytes> encodeJpeg(const Bitmap& bitmap, double quality);
+
+enum class PngCompression {
+    Small,  // zlib's default: the smallest file, for pictures that are kept or sent
+    Fast,   // several times faster for a somewhat larger file, for pictures of the screen
+};
+std::optional<Bytes> encodePng(const Bitmap& bitmap, PngCompression compression = PngCompression::Small);
 
 }  // namespace codec
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/base/value.h"
+#include "platform/kit/image_codec.h"
 #include "platform/render/cairo_handles.h"
 
 namespace platform::render {
@@ -37,7 +38,9 @@ public:
     // The pixel under the point (x, y) in points.
     Pixel pixelAtPoint(double x, double y) const;
 
-    // PNG bytes of the picture; nothing when encoding failed.
+    // The pixels, not premultiplied.
+    Bitmap bitmap() const;
+    // PNG bytes of the picture (compressed for speed); nothing when encoding failed.
     std::optional<Bytes> encodePng() const;
     // Writes the PNG to `path`: "" when written, else why not.
     std::string writePng(const std::filesystem::path& path) const;

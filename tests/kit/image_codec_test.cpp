@@ -50,6 +50,22 @@ TEST(ImageCodecTest, EncodesJpegAtAQualityAndDecodesItBack) {
     EXPECT_LT(worst, 16);
 }
 
+TEST(ImageCodecTest, PngKeepsEveryPixelAtEitherCompression) {
+    Bitmap source = gradient(64, 48);
+    for (std::size_t i = 3; i < source.rgba.size(); i += 4 * 7) source.rgba[i] = static_cast<std::uint8_t>(i % 256);
+    auto small = codec::encodePng(source, codec::PngCompression::Small);
+    auto fast = codec::encodePng(source, codec::PngCompression::Fast);
+    ASSERT_TRUE(small && fast);
+    for (const Bytes* png : {&*small, &*fast}) {
+        EXPECT_EQ(codec::sniff(*png), ImageFormat::Png);
+        auto back = codec::decode(*png);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->width, 64);
+        EXPECT_EQ(back->height, 48);
+        EXPECT_EQ(back->rgba, source.rgba);
+    }
+}
+
 TEST(ImageCodecTest, MalformedDataGivesNothing) {
     struct Case {
         const char* what;
@@ -66,6 +82,8 @@ TEST(ImageCodecTest, MalformedDataGivesNothing) {
     wrong.width = 10;
     wrong.height = 10;
     EXPECT_FALSE(codec::encodeJpeg(wrong, 0.5));
+    EXPECT_FALSE(codec::encodePng(wrong));
+    EXPECT_FALSE(codec::encodePng(Bitmap{}));
 }
 
 TEST(ImageTest, NamedPicturesAreResourcesOrPlaceholders) {

@@ -303,6 +303,32 @@ TEST_F(RenderTest, WrittenPicturesReadBackAndUnwritableFilesSayWhy) {
     EXPECT_NE(picture.writePng("/nonexistent-folder/x.png").find("No such file"), std::string::npos);
 }
 
+TEST_F(RenderTest, PngKeepsEveryPixelTranslucentOnesToo) {
+    Picture picture(6, 2, 1.0);
+    cairo_t* cr = cairo_create(picture.surface());
+    const double alphas[] = {1.0, 0.5, 0.2, 0.0, 0.75, 0.01};
+    for (int x = 0; x < 6; ++x) {
+        cairo_set_source_rgba(cr, 0.9, 0.4, 0.1 * x, alphas[x]);
+        cairo_rectangle(cr, x, 0, 1, 2);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    auto png = picture.encodePng();
+    ASSERT_TRUE(png);
+    auto decoded = codec::decode(*png);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->rgba.size(), 6u * 2 * 4);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const Pixel p = picture.pixel(x, y);
+            const std::uint8_t* got = &decoded->rgba[static_cast<std::size_t>(y * 6 + x) * 4];
+            EXPECT_EQ((Pixel{got[0], got[1], got[2], got[3]}), p) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(picture.pixel(1, 0).alpha, 128);
+    EXPECT_EQ(picture.pixel(3, 0), Pixel{});
+}
+
 TEST_F(RenderTest, APictureCutShortByAFailedWriteLeavesNoFile) {
     window->addSubview(box({0, 0, 100, 100}, Color::redColor()));
     Picture picture = draw();
