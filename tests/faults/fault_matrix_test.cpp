@@ -1,10 +1,15 @@
 // Every endpoint the screens use, driven from its screen as a person would
-// (through the device shell's commands), against each fault the stand-in
-// services can answer with: another code, a body that is no JSON, a wrong
-// content type, an HTTP error status, a dropped connection and a reply held
-// back while virtual time passes. Whatever the reply, nothing crashes, no
-// busy indicator or touch lock is left on, and where the request failed
-// nothing stored on the device has changed.
+// (through the device shell's commands, pictures through the image picker),
+// against each fault the stand-in services can answer with: another code, a
+// body that is no JSON, a wrong content type, an HTTP error status, a dropped
+// connection and a reply held back while virtual time passes. Whatever the
+// reply, nothing crashes, no busy indicator or touch lock is left on, and
+// where the request failed nothing stored on the device has changed,
+// vanished or appeared.
+//
+// Most endpoints are rows of one table. The feed's columns, asked for as the
+// application starts, have a test of their own that starts it under the
+// fault; so have the registration's two checks, which no control sends.
 
 #include <gtest/gtest.h>
 
@@ -17,10 +22,12 @@
 #include "app/application_device.h"
 #include "app/settle.h"
 #include "app/shell_session.h"
+#include "core/register/register_view_controller.h"
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/runloop/run_loop.h"
+#include "platform/ui/navigation_controller.h"
 #include "services/seed.h"
 #include "services/services.h"
 #include "tests/support/app_device.h"
@@ -53,6 +60,9 @@ struct Endpoint {
     // The device's own change that does not wait for the reply (logging out
     // works without the network): stored records may change whatever the reply.
     bool changesDeviceRegardless = false;
+    // Where the screens write a new file of their own before the request
+    // goes out (the start of its path): such a file may appear whatever the reply.
+    std::string writesNewFilesUnder = {};
 };
 
 void PrintTo(const Endpoint& endpoint, std::ostream* out) { *out << endpoint.path; }
@@ -100,6 +110,9 @@ const std::vector<Endpoint>& endpoints() {
          kLogIn + Lines{"tab 3", "tap 13800000001", "tap 手机号", "tap 更换手机号", "type thePhoneLabel 13912345679",
                         "tap 获取验证码", "type theVerifyLabel 666666"},
          {"tap clickSaveButton:"}},
+        // The camera's picture for the avatar.
+        {"/api/user/upload_face", kLogIn + Lines{"tab 3", "tap 13800000001", "tap 头像", "alert 拍照"},
+         {"pick camera"}},
         {"/api/user/unbind_wechat", kLogIn + Lines{"tab 3", "tap 13800000001", "tap 微信"}, {"tap 解除绑定"}},
         {"/api/invite/get_info", kLogIn, {"tab 2"}},
         {"/api/common/share", kLogIn + Lines{"tab 2"}, {"tap shareBtn:"}},
@@ -117,6 +130,15 @@ const std::vector<Endpoint>& endpoints() {
          {"tap 申请提现"}},
         {"/api/msg/wake", kLogIn + Lines{"tab 2", "tap btnInviteFriends:", "tap 唤醒好友"}, {"tap 发送"}},
         {"/api/chat/send_text", kLogIn + Lines{"tab 3", "tap 联系客服", "type textF 提现多久到账"}, {"tap send:"}},
+        // The album's only picture (the invitation QR code, saved from the
+        // invite tab) to customer service. The picture is written to the
+        // documents folder before it is sent, as a new file whatever the reply.
+        {"/api/chat/send_img",
+         kLogIn + Lines{"tab 2", "longpress twoCodeImageView", "alert 确定", "alert 确定", "tab 3", "tap 联系客服",
+                        "tap picture:"},
+         {"pick 1"},
+         false,
+         "Documents/image"},
         {"/api/chat/feedback", kSkipGuide + Lines{"tab 3", "tap 意见反馈", "type textF 希望多一些科技文章"},
          {"tap send:"}},
     };
@@ -158,7 +180,7 @@ std::map<std::string, platform::Bytes> storedFiles() {
     return files;
 }
 
-class FaultMatrix : public ::testing::TestWithParam<Endpoint> {
+class FaultMatrixDevice : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         services::ServicesOptions options;
@@ -166,18 +188,35 @@ protected:
         stand_ = std::make_unique<test_support::StandInServices>(options);
     }
     static void TearDownTestSuite() { stand_.reset(); }
+    void TearDown() override { shutDown(); }
 
-    // A fresh installation of the application, started against freshly seeded services.
-    void launch() {
+    // A fresh installation of the application on freshly seeded services
+    // (which clears their faults); not started yet.
+    void install() {
         ASSERT_TRUE(stand_->running());
         installation_ = std::make_unique<test_support::AppDevice>(stand_->settings());
         test_support::AppDevice::setNow(kStartTime);
         stand_->seedAt(kStartTime);
+    }
+    // The application started on the installation, with the shell's fingers on it.
+    void start() {
         installation_->launch();
         shell::settleApplication();
         device_ = std::make_unique<shell::ApplicationDevice>(shell::ApplicationDevice::Time::Virtual);
     }
-    void TearDown() override { shutDown(); }
+    void launch() {
+        install();
+        if (!HasFatalFailure()) start();
+    }
+    // The process ends; the installation stays, and the device's and the
+    // services' clocks move on by `seconds` before a later `start`.
+    void endProcessFor(double seconds) {
+        device_.reset();
+        installation_->restart();
+        const double later = test_support::AppDevice::now() + seconds;
+        test_support::AppDevice::setNow(later);
+        control().setClock(later);
+    }
     void shutDown() {
         device_.reset();
         installation_.reset();
@@ -191,46 +230,161 @@ protected:
         lastError_ = err.str();
         return done;
     }
+    // Every line must work.
+    void runAll(const Lines& lines) {
+        for (const auto& line : lines) ASSERT_TRUE(run(line)) << line << ": " << lastError_;
+    }
+    // Up to the first line the screens no longer offer.
+    void runWhileOffered(const Lines& lines) {
+        for (const auto& line : lines) {
+            if (!run(line)) break;
+        }
+    }
+
+    // From here on `path` answers with `fault`: the request log starts
+    // empty, and what the installation stores now is kept for comparison.
+    void setFault(const std::string& path, const services::Fault& fault) {
+        ASSERT_FALSE(platform::BusyIndicator::shared().takesTouches());
+        storedBefore_ = storedFiles();
+        control().clearRequests();
+        control().setFault(path, fault);
+    }
+    // After the screens sent `path` under the fault: the reply (or its
+    // absence) has had its time, then nothing is locked, and where the request
+    // failed nothing stored before the fault has changed or vanished and no
+    // file has appeared (but under `newFilesMayAppearUnder`, when given).
+    void expectNothingLockedOrLost(const std::string& path, bool filesMustStay,
+                                   const std::string& newFilesMayAppearUnder = "") {
+        EXPECT_FALSE(control().requests(path).empty()) << "the screens sent no request";
+        // Long enough for any error text to hide itself.
+        platform::RunLoop::main().advance(6);
+        shell::settleApplication();
+        auto& busy = platform::BusyIndicator::shared();
+        EXPECT_FALSE(busy.takesTouches()) << "touches stay locked";
+        EXPECT_FALSE(busy.isShown()) << "the busy indicator stays";
+        if (filesMustStay) {
+            const auto after = storedFiles();
+            for (const auto& [file, bytes] : storedBefore_) {
+                auto found = after.find(file);
+                EXPECT_TRUE(found != after.end() && found->second == bytes) << file << " changed or vanished";
+            }
+            for (const auto& [file, bytes] : after) {
+                const bool allowed = !newFilesMayAppearUnder.empty() && file.starts_with(newFilesMayAppearUnder);
+                EXPECT_TRUE(storedBefore_.contains(file) || allowed) << file << " appeared";
+            }
+        }
+        control().clearFaults();
+    }
 
     static services::Control& control() { return stand_->control(); }
 
+    // The screen of type T on top of the window's presented screens (or the
+    // root of a navigation stack presented there).
+    template <class T>
+    std::shared_ptr<T> screenOnTop() {
+        const auto chain = installation_->window().presentedChain();
+        if (chain.empty()) return nullptr;
+        if (auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(chain.back())) {
+            return std::dynamic_pointer_cast<T>(navigation->topViewController());
+        }
+        return std::dynamic_pointer_cast<T>(chain.back());
+    }
 
     static inline std::unique_ptr<test_support::StandInServices> stand_;
     std::unique_ptr<test_support::AppDevice> installation_;
     std::unique_ptr<shell::ApplicationDevice> device_;
     std::string lastError_;
+    std::map<std::string, platform::Bytes> storedBefore_;
 };
+
+class FaultMatrix : public FaultMatrixDevice, public ::testing::WithParamInterface<Endpoint> {};
 
 TEST_P(FaultMatrix, NoScreenLockedNoDataLost) {
     const Endpoint& endpoint = GetParam();
     for (const FaultCase& fault : faultCases()) {
         SCOPED_TRACE(endpoint.path + ", " + fault.name);
         launch();
-        for (const auto& line : endpoint.setup) ASSERT_TRUE(run(line)) << line << ": " << lastError_;
-        auto& busy = platform::BusyIndicator::shared();
-        ASSERT_FALSE(busy.takesTouches());
-        const auto stored = storedFiles();
-        control().clearRequests();
-        control().setFault(endpoint.path, fault.fault);
+        ASSERT_NO_FATAL_FAILURE(runAll(endpoint.setup));
+        ASSERT_NO_FATAL_FAILURE(setFault(endpoint.path, fault.fault));
+        runWhileOffered(endpoint.trigger);
+        expectNothingLockedOrLost(endpoint.path, fault.requestFails && !endpoint.changesDeviceRegardless,
+                                  endpoint.writesNewFilesUnder);
+        shutDown();
+    }
+}
 
-        for (const auto& line : endpoint.trigger) {
-            if (!run(line)) break;
-        }
-        EXPECT_FALSE(control().requests(endpoint.path).empty()) << "the screens sent no request";
-        // Long enough for any error text to hide itself.
-        platform::RunLoop::main().advance(6);
-        shell::settleApplication();
-        EXPECT_FALSE(busy.takesTouches()) << "touches stay locked";
-        EXPECT_FALSE(busy.isShown()) << "the busy indicator stays";
-        if (fault.requestFails && !endpoint.changesDeviceRegardless) {
-            const auto after = storedFiles();
-            for (const auto& [file, bytes] : stored) {
-                auto found = after.find(file);
-                EXPECT_TRUE(found != after.end() && found->second == bytes) << file << " changed or vanished";
+// The feed's columns are asked for only at a start (while none are stored,
+// also by the reload button that a failed first request shows), so the fault
+// is in place before the application starts. A fresh installation starts
+// under the fault, then again without it and shows the columns; two days
+// later, when the stored columns are due to be asked for again, it starts
+// under the fault once more and keeps what it stored.
+TEST_F(FaultMatrixDevice, ColumnsAtLaunchNoScreenLockedNoDataLost) {
+    const std::string path = "/api/article/column";
+    const Lines columnsShown = {"expect 推荐", "expect 生活", "expect-not 网络出错，请检查网络设置"};
+    for (const FaultCase& fault : faultCases()) {
+        {
+            SCOPED_TRACE(std::string("first start, ") + fault.name);
+            ASSERT_NO_FATAL_FAILURE(install());
+            ASSERT_NO_FATAL_FAILURE(setFault(path, fault.fault));
+            start();
+            runWhileOffered(kSkipGuide + Lines{"tap 重新加载"});
+            // A failed request leaves the error text and the reload button,
+            // which asks again.
+            if (fault.requestFails) {
+                EXPECT_EQ(control().requests(path).size(), 2u);
+            }
+            // A fresh installation stores its records as it starts, whatever
+            // the reply; the start two days later compares them.
+            expectNothingLockedOrLost(path, false);
+            if (fault.requestFails) {
+                EXPECT_TRUE(run("expect 网络出错，请检查网络设置")) << lastError_;
             }
         }
-        control().clearFaults();
+        {
+            SCOPED_TRACE(std::string("second start, ") + fault.name);
+            endProcessFor(0);
+            start();
+            for (const auto& line : columnsShown) EXPECT_TRUE(run(line)) << line << ": " << lastError_;
+        }
+        {
+            SCOPED_TRACE(std::string("two days later, ") + fault.name);
+            endProcessFor(2 * 86400);
+            ASSERT_NO_FATAL_FAILURE(setFault(path, fault.fault));
+            start();
+            expectNothingLockedOrLost(path, fault.requestFails);
+            for (const auto& line : columnsShown) EXPECT_TRUE(run(line)) << line << ": " << lastError_;
+        }
         shutDown();
+    }
+}
+
+// The registration screen can ask whether a phone number or an invitation
+// code may be used, but none of its controls does so, so no shell command
+// sends these two. They are asked for here on the screen the shell opened,
+// as a control would.
+TEST_F(FaultMatrixDevice, RegisterChecksNoScreenLockedNoDataLost) {
+    struct Check {
+        std::string path;
+        void (RegisterViewController::*ask)();
+    };
+    const Lines setup = kSkipGuide + Lines{"tab 1", "tap 注册", "type thePhoneLabel 13912345678",
+                                           "type theInventLabel V10001"};
+    for (const Check& check : {Check{"/api/user/check_reg", &RegisterViewController::checkPhone},
+                               Check{"/api/user/check_invite", &RegisterViewController::checkInvent}}) {
+        for (const FaultCase& fault : faultCases()) {
+            SCOPED_TRACE(check.path + ", " + fault.name);
+            launch();
+            ASSERT_NO_FATAL_FAILURE(runAll(setup));
+            auto registration = screenOnTop<RegisterViewController>();
+            ASSERT_TRUE(registration);
+            ASSERT_NO_FATAL_FAILURE(setFault(check.path, fault.fault));
+            ((*registration).*check.ask)();
+            shell::settleApplication();
+            expectNothingLockedOrLost(check.path, fault.requestFails);
+            registration.reset();
+            shutDown();
+        }
     }
 }
 
