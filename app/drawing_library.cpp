@@ -10,24 +10,30 @@ namespace {
 
 constexpr const char* kFileName = "libpelvar-render.so";
 
-std::variant<platform::render::WriteScreenPng, std::string> load() {
+DrawingLibrary loadBesideTheProgram() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return "the program's own folder is unknown: " + error.message();
-    const std::filesystem::path file = program.parent_path() / kFileName;
+    return loadDrawingLibrary(program.parent_path() / kFileName);
+}
+
+}  // namespace
+
+DrawingLibrary loadDrawingLibrary(const std::filesystem::path& file) {
     // Every symbol bound now, so a library that does not fit the program is
     // refused here rather than failing in the middle of a drawing.
     void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) return "the drawing library cannot be loaded: " + std::string(dlerror());
     void* entry = dlsym(library, platform::render::kWriteScreenPngName);
-    if (!entry) return "the drawing library has no " + std::string(platform::render::kWriteScreenPngName);
+    if (!entry) {
+        dlclose(library);
+        return "the drawing library has no " + std::string(platform::render::kWriteScreenPngName);
+    }
     return reinterpret_cast<platform::render::WriteScreenPng>(entry);
 }
 
-}  // namespace
-
-std::variant<platform::render::WriteScreenPng, std::string> drawingLibrary() {
-    static const auto loaded = load();
+DrawingLibrary drawingLibrary() {
+    static const DrawingLibrary loaded = loadBesideTheProgram();
     return loaded;
 }
 

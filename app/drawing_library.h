@@ -2,6 +2,7 @@
 // The drawing library, loaded from beside the program the first time the
 // screen is drawn: a start that draws nothing loads none of it.
 
+#include <filesystem>
 #include <string>
 #include <variant>
 
@@ -9,8 +10,12 @@
 
 namespace pelvar::shell {
 
-// The library's entry point, or why it cannot be loaded. Loaded once; main
-// thread only.
-std::variant<platform::render::WriteScreenPng, std::string> drawingLibrary();
+using DrawingLibrary = std::variant<platform::render::WriteScreenPng, std::string>;
+
+// The library beside the program: its entry point, or why it cannot be
+// loaded. Loaded once; main thread only.
+DrawingLibrary drawingLibrary();
+// The library in `file`, loaded now (for checks of a library elsewhere).
+DrawingLibrary loadDrawingLibrary(const std::filesystem::path& file);
 
 }  // namespace pelvar::shell

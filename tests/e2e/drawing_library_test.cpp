@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/drawing_library.h"
 #include "app/screenshots.h"
 #include "platform/base/temporary_directory.h"
 
@@ -41,6 +42,25 @@ TEST(DrawingLibrary, LoadedWhenTheScreenIsFirstDrawn) {
     }
     EXPECT_TRUE(mappedInThisProcess("libpelvar-render.so"));
     EXPECT_TRUE(mappedInThisProcess("libcairo"));
+}
+
+TEST(DrawingLibrary, AFileThatIsNoDrawingLibraryIsRefused) {
+    platform::TemporaryDirectory folder;
+    std::ofstream(folder.path() / "text.so") << "not a library";
+    struct Case {
+        std::filesystem::path file;
+        std::string reason;
+    } cases[] = {
+        {folder.path() / "missing.so", "cannot be loaded: " + (folder.path() / "missing.so").string()},
+        {folder.path() / "text.so", "cannot be loaded: " + (folder.path() / "text.so").string()},
+        {"libz.so.1", "has no pelvar_render_write_screen_png"},
+    };
+    for (const Case& c : cases) {
+        const auto loaded = pelvar::shell::loadDrawingLibrary(c.file);
+        const auto* reason = std::get_if<std::string>(&loaded);
+        ASSERT_TRUE(reason) << c.file;
+        EXPECT_NE(reason->find(c.reason), std::string::npos) << *reason;
+    }
 }
 
 }  // namespace
