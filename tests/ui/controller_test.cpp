@@ -45,6 +45,20 @@ class ControllerTest : public testing::UiTest {
 protected:
     std::shared_ptr<LoggingScreen> screen(const std::string& name) { return std::make_shared<LoggingScreen>(name, log); }
     std::vector<std::string> take() { return std::exchange(log, {}); }
+    // One tab a title, each a navigation stack on a logging root screen
+    // ("root-TITLE") with the tab image "Tabbar_TITLE".
+    std::vector<std::shared_ptr<NavigationController>> addTabs(TabBarController& tabs,
+                                                                std::initializer_list<const char*> titles) {
+        std::vector<std::shared_ptr<NavigationController>> navs;
+        for (const char* t : titles) {
+            auto nav = NavigationController::withRoot(screen(std::string("root-") + t));
+            nav->setTitle(t);
+            nav->tabBarItem().setImage(Image::named(std::string("Tabbar_") + t));
+            tabs.addChildViewController(nav);
+            navs.push_back(nav);
+        }
+        return navs;
+    }
     std::vector<std::string> log;
 };
 
@@ -220,14 +234,7 @@ TEST_F(ControllerTest, TabsAskDelegateAndHideBarWhenPushed) {
     auto tabs = std::make_shared<TabBarController>();
     auto gate = std::make_shared<Gate>();
     tabs->setDelegate(gate);
-    std::vector<std::shared_ptr<NavigationController>> navs;
-    for (const char* t : {"赚钱", "收入", "邀请", "我的"}) {
-        auto nav = NavigationController::withRoot(screen(std::string("root-") + t));
-        nav->setTitle(t);
-        nav->tabBarItem().setImage(Image::named(std::string("Tabbar_") + t));
-        tabs->addChildViewController(nav);
-        navs.push_back(nav);
-    }
+    auto navs = addTabs(*tabs, {"赚钱", "收入", "邀请", "我的"});
     window->setRootViewController(tabs);
     take();
     EXPECT_EQ(tabs->selectedIndex(), 0u);
@@ -262,14 +269,7 @@ TEST_F(ControllerTest, TabsAskDelegateAndHideBarWhenPushed) {
 // included; it makes its buttons again only when one would look different.
 TEST_F(ControllerTest, TabBarRemakesButtonsOnlyWhenTheyLookDifferent) {
     auto tabs = std::make_shared<TabBarController>();
-    std::vector<std::shared_ptr<NavigationController>> navs;
-    for (const char* t : {"赚钱", "收入"}) {
-        auto nav = NavigationController::withRoot(screen(std::string("root-") + t));
-        nav->setTitle(t);
-        nav->tabBarItem().setImage(Image::named(std::string("Tabbar_") + t));
-        tabs->addChildViewController(nav);
-        navs.push_back(nav);
-    }
+    auto navs = addTabs(*tabs, {"赚钱", "收入"});
     window->setRootViewController(tabs);
     TabBar& bar = tabs->tabBar();
     auto before = bar.itemButtons();
