@@ -3,13 +3,31 @@
 // same request on the calling thread, both in one run. Aim: a ratio within 1.3x.
 // A second run sends the same request straight through the HTTP client (its
 // reply still read as JSON), telling the client's share from the API client's.
+//
+// Wall time on a shared machine swings from hour to hour on both sides, so a
+// third figure counts what does not swing: instructions per request on the
+// calling thread, ours against curl_easy_perform on the same round trip,
+// printed on a line of its own as "instructions ratio=X". It uses the
+// hardware counter where the machine has one, else it runs this program again
+// under callgrind once per side, counting only inside the side's loop.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
 
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -201,5 +219,147 @@ void BM_HttpClientAgainstLibcurlInterleaved(benchmark::State& state) {
     againstLibcurl(state, [&] { return client.request(); }, plain);
 }
 BENCHMARK(BM_HttpClientAgainstLibcurlInterleaved)->UseRealTime()->MinTime(2.0);
+
+// --- Instructions per request ---------------------------------------------
+
+constexpr int kCountedRounds = 200;
+constexpr const char* kSideVariable = "PELVAR_COUNT_SIDE";
+
+// The instructions this thread runs in user space, where the machine has a
+// hardware counter.
+class InstructionCounter {
+public:
+    InstructionCounter() {
+        perf_event_attr attr{};
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.size = sizeof(attr);
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.disabled = 1;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    }
+    ~InstructionCounter() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool available() const { return fd_ >= 0; }
+    template <typename Work>
+    std::optional<double> count(Work&& work) {
+        ioctl(fd_, PERF_EVENT_IOC_RESET, 0);
+        ioctl(fd_, PERF_EVENT_IOC_ENABLE, 0);
+        work();
+        ioctl(fd_, PERF_EVENT_IOC_DISABLE, 0);
+        long long value = 0;
+        if (read(fd_, &value, sizeof(value)) != static_cast<ssize_t>(sizeof(value))) return std::nullopt;
+        return static_cast<double>(value);
+    }
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace
+
+// The two loops callgrind counts inside (--toggle-collect names them), kept
+// out of line and unmangled so their names are stable.
+extern "C" __attribute__((noinline)) bool pelvar_counted_client_requests(const std::string* url, int rounds) {
+    bool ok = true;
+    for (int i = 0; i < rounds; ++i) ok = requestThroughTheClient(*url) && ok;
+    return ok;
+}
+extern "C" __attribute__((noinline)) bool pelvar_counted_libcurl_requests(PlainLibcurl* plain, int rounds) {
+    bool ok = true;
+    for (int i = 0; i < rounds; ++i) ok = plain->request() && ok;
+    return ok;
+}
+
+namespace {
+
+// Runs one side's loop after a few warm-up requests (connections made, caches
+// filled); both sides are counted the same way.
+bool runCountedSide(const std::string& side, int rounds) {
+    BenchServer server;
+    prepare(server.base());
+    const std::string url = Settings::current().contentAddress("/api/income/index");
+    PlainLibcurl plain(url);
+    for (int i = 0; i < 5; ++i) {
+        if (!requestThroughTheClient(url) || !plain.request()) return false;
+    }
+    return side == "client" ? pelvar_counted_client_requests(&url, rounds)
+                            : pelvar_counted_libcurl_requests(&plain, rounds);
+}
+
+// The instructions callgrind counted in one side's loop, from a run of this
+// program under valgrind.
+std::optional<double> instructionsUnderCallgrind(const std::string& side, int rounds) {
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("pelvar-callgrind-" + std::to_string(getpid()) + "-" + side);
+    const std::string command = "env " + std::string(kSideVariable) + "=" + side +
+                                " valgrind --tool=callgrind --collect-atstart=no --toggle-collect=pelvar_counted_" +
+                                side + "_requests --callgrind-out-file=" + out.string() +
+                                " /proc/" + std::to_string(getpid()) + "/exe --benchmark_filter=BM_CountedSide" +
+                                " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream file(out);
+    std::optional<double> total;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0) {
+            std::istringstream fields(line.substr(line.find(':') + 1));
+            double value = 0;
+            if (fields >> value) total = value;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(out, ignored);
+    if (status != 0 || !total || *total <= 0) return std::nullopt;
+    (void)rounds;
+    return total;
+}
+
+// The child's side of the count: one run of the named side's loop.
+void BM_CountedSide(benchmark::State& state) {
+    const char* side = std::getenv(kSideVariable);
+    for (auto _ : state) {
+        if (!runCountedSide(side ? side : "", kCountedRounds)) state.SkipWithError("a request failed");
+    }
+}
+[[maybe_unused]] const bool countedSideRegistered = [] {
+    if (std::getenv(kSideVariable)) benchmark::RegisterBenchmark("BM_CountedSide", BM_CountedSide)->Iterations(1);
+    return true;
+}();
+
+void BM_InstructionsAgainstLibcurl(benchmark::State& state) {
+    std::optional<double> client, libcurl;
+    std::string how;
+    for (auto _ : state) {
+        InstructionCounter counter;
+        if (counter.available()) {
+            how = "hardware counter";
+            BenchServer server;
+            prepare(server.base());
+            const std::string url = Settings::current().contentAddress("/api/income/index");
+            PlainLibcurl plain(url);
+            for (int i = 0; i < 5; ++i) requestThroughTheClient(url), plain.request();
+            client = counter.count([&] { pelvar_counted_client_requests(&url, kCountedRounds); });
+            libcurl = counter.count([&] { pelvar_counted_libcurl_requests(&plain, kCountedRounds); });
+        } else {
+            how = "callgrind";
+            client = instructionsUnderCallgrind("client", kCountedRounds);
+            libcurl = instructionsUnderCallgrind("libcurl", kCountedRounds);
+        }
+    }
+    if (!client || !libcurl) {
+        state.SkipWithError("instructions could not be counted (no hardware counter, and valgrind failed)");
+        return;
+    }
+    const double perClient = *client / kCountedRounds, perLibcurl = *libcurl / kCountedRounds;
+    state.counters["client_instructions"] = perClient;
+    state.counters["libcurl_instructions"] = perLibcurl;
+    state.counters["ratio"] = perClient / perLibcurl;
+    std::printf("instructions per request (%s): client %.0f, libcurl %.0f\ninstructions ratio=%.2f\n", how.c_str(),
+                perClient, perLibcurl, perClient / perLibcurl);
+    std::fflush(stdout);
+}
+BENCHMARK(BM_InstructionsAgainstLibcurl)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
