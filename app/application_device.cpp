@@ -16,6 +16,7 @@
 #include "platform/runloop/run_loop.h"
 #include "platform/ui/application.h"
 #include "platform/ui/window.h"
+#include "services/control.h"
 
 namespace pelvar::shell {
 namespace {
@@ -33,11 +34,13 @@ std::shared_ptr<platform::Window> keyWindow() { return platform::Application::sh
 
 ApplicationDevice::ApplicationDevice(Time time, StandInServices* services)
     : time_(time), services_(services), lastCommand_(std::chrono::steady_clock::now()) {
-    if (services_) setRepliesHeldCheck([services] { return repliesMayBeHeld(services); });
+    // A reply the services hold back comes when `release` sends it: until
+    // then the device's time goes on, and no command waits for it.
+    if (services_) platform::RunLoop::main().setUnawaitedWork([services] { return services->control().heldCount(); });
 }
 
 ApplicationDevice::~ApplicationDevice() {
-    if (services_) setRepliesHeldCheck(nullptr);
+    if (services_) platform::RunLoop::main().setUnawaitedWork(nullptr);
 }
 
 std::string ApplicationDevice::helpNote() {
@@ -105,7 +108,11 @@ Outcome ApplicationDevice::perform(const Command& command) {
                 return Outcome::failed(c.present ? "expected \"" + c.text + "\" in the global state"
                                                  : "expected no \"" + c.text + "\" in the global state");
             },
-            [](const QuitCommand&) { return resignActive(); },
+            [&](const QuitCommand&) {
+                // What the services hold back or delay is not waited for on the way out.
+                if (services_) services_->control().endWaitingReplies();
+                return resignActive();
+            },
             [&](const HelpCommand& c) {
                 return Outcome::done(c.topic ? commandHelp(*c.topic) : commandSummary() + helpNote());
             },

@@ -126,8 +126,22 @@ Outcome clearFaults(StandInServices* services) {
 
 Outcome releaseHeld(StandInServices* services, const std::optional<std::string>& path) {
     if (auto refused = withoutServices(services)) return *refused;
-    int released = services->control().releaseHeld(path.value_or(""));
-    if (released == 0) return Outcome::failed("no reply is held" + (path ? " for " + *path : std::string()));
+    auto& control = services->control();
+    int released = control.releaseHeld(path.value_or(""));
+    if (released == 0) {
+        std::string reason = "no reply is held" + (path ? " for " + *path : std::string());
+        // A hold set on a path the application has not asked for since.
+        std::vector<std::string> waiting;
+        for (const auto& [held, fault] : control.faults()) {
+            if (fault.kind == services::FaultKind::Hold && (!path || *path == held)) waiting.push_back(held);
+        }
+        if (!waiting.empty()) {
+            reason += "; the application has not asked for ";
+            for (size_t i = 0; i < waiting.size(); ++i) reason += (i ? ", " : "") + waiting[i];
+            reason += " since the hold was set";
+        }
+        return Outcome::failed(reason);
+    }
     return Outcome::done(std::to_string(released) + " held repl" + (released == 1 ? "y" : "ies") + " sent\n");
 }
 
@@ -155,16 +169,6 @@ Outcome setNetwork(bool online) {
     platform::Reachability::shared().setStatus(online ? platform::ReachabilityStatus::ReachableViaWiFi
                                                       : platform::ReachabilityStatus::NotReachable);
     return Outcome::done(online ? "the device is online\n" : "the device is offline\n");
-}
-
-bool repliesMayBeHeld(StandInServices* services) {
-    if (!services) return false;
-    auto& control = services->control();
-    if (control.heldCount() > 0) return true;
-    for (const auto& [path, fault] : control.faults()) {
-        if (fault.kind == services::FaultKind::Hold) return true;
-    }
-    return false;
 }
 
 void advanceClocks(StandInServices* services, double seconds) {

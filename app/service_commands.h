@@ -27,9 +27,6 @@ Outcome listRequests(StandInServices* services, const std::optional<std::string>
 // reports it and requests fail as they do without a connection.
 Outcome setNetwork(bool online);
 
-// Whether the services hold a reply back, or will hold the next one of a path.
-bool repliesMayBeHeld(StandInServices* services);
-
 // Moves the device's clock, and the built-in services' clock with it, so
 // both agree on the time (and on "today") at every timer that fires.
 void advanceClocks(StandInServices* services, double seconds);

@@ -62,6 +62,10 @@ public:
                        std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
         return faults_.waitUntilHeld(path, count, timeout);
     }
+    // Held replies and running delays end at once, their connections
+    // dropped, and no request is held or delayed again: the services are
+    // about to stop (a device shell quitting).
+    void endWaitingReplies() { faults_.shutDown(); }
 
     // The share call-back answers this reward (in yuan, as "0.50") instead of
     // the ledger's; nothing returns to the ledger's rule.

@@ -167,6 +167,12 @@ bool FaultTable::waitUntilHeld(const std::string& path, int count, std::chrono::
     });
 }
 
+bool FaultTable::waitOutDelay(double seconds) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return shuttingDown_; });
+    return !shuttingDown_;
+}
+
 void FaultTable::shutDown() {
     std::lock_guard lock(mutex_);
     shuttingDown_ = true;

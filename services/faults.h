@@ -63,7 +63,11 @@ public:
     int heldCount(const std::string& path = "") const;
     // Blocks until at least `count` requests of `path` are held, or the timeout.
     bool waitUntilHeld(const std::string& path, int count, std::chrono::milliseconds timeout) const;
-    // Releases everything and refuses to hold again (server shutting down).
+    // A delayed request waits here `seconds`: true, or false at once when the
+    // table shuts down meanwhile.
+    bool waitOutDelay(double seconds);
+    // Releases everything, ends running delays, and refuses to hold again
+    // (server shutting down).
     void shutDown();
 
 private:

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace services {
 namespace {
@@ -90,7 +89,11 @@ void dispatchRequest(const DispatchParts& parts, const httplib::Request& request
         parts.log.setFault(id, faultKindName(fault->kind));
         switch (fault->kind) {
             case FaultKind::Delay:
-                std::this_thread::sleep_for(std::chrono::duration<double>(fault->seconds));
+                if (!parts.faults.waitOutDelay(fault->seconds)) {
+                    dropConnection(response);
+                    logLine(parts, api, verdict, "dropped (shutting down)");
+                    return;
+                }
                 break;
             case FaultKind::Hold:
                 if (!parts.faults.waitWhileHeld(api.path)) {

@@ -21,7 +21,8 @@ Duration waitOf(double seconds) {
     return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(std::clamp(seconds, 0.0, 86400.0)));
 }
 
-// How long settleUntil sleeps at most before looking at its condition again.
+// How long settleUntil (and settle, with work it does not wait for) sleeps at
+// most before looking again.
 constexpr auto kConditionCheck = std::chrono::milliseconds(5);
 }  // namespace
 
@@ -93,6 +94,19 @@ void RunLoop::finishExternalWork(Task result) {
     waiter_->wake();
 }
 
+void RunLoop::setUnawaitedWork(std::function<int()> count) { unawaitedWork_ = std::move(count); }
+
+bool RunLoop::settled() {
+    int work = 0;
+    {
+        std::lock_guard guard(mutex_);
+        if (!posted_.empty()) return false;
+        work = externalWork_;
+    }
+    // Asked after the count of work, so a request that came to be held meanwhile counts as held.
+    return work == 0 || (unawaitedWork_ && work <= unawaitedWork_());
+}
+
 int RunLoop::externalWork() const {
     std::lock_guard guard(mutex_);
     return externalWork_;
@@ -159,16 +173,15 @@ bool RunLoop::settle(double timeoutSeconds) {
     auto deadline = std::chrono::steady_clock::now() + waitOf(timeoutSeconds);
     for (;;) {
         runUntilIdle();
-        std::shared_ptr<RunLoopWaiter> waiter;
-        {
-            std::lock_guard guard(mutex_);
-            if (!posted_.empty()) continue;
-            if (externalWork_ == 0) return true;
-            waiter = waiter_;
-        }
+        if (settled()) return true;
+        auto waiter = waiterIfIdle();
+        if (!waiter) continue;
         auto now = std::chrono::steady_clock::now();
         if (now >= deadline) return false;
-        waiter->wait(deadline - now);
+        // Nothing wakes the loop when a request comes to be held: look again soon.
+        Duration wait = deadline - now;
+        if (unawaitedWork_) wait = std::min<Duration>(wait, kConditionCheck);
+        waiter->wait(wait);
     }
 }
 

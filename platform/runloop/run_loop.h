@@ -55,6 +55,14 @@ public:
     // once for both. Any thread.
     void finishExternalWork(Task result);
     int externalWork() const;
+    // Work under way that settling does not wait for: `count` answers how
+    // many pieces of the external work wait on something only a person ends
+    // (replies a stand-in service holds back until told to send them).
+    // settle() and advance() count the loop settled once nothing else is
+    // under way; while they wait they look at `count` every few
+    // milliseconds. Null (the default): all external work is waited for.
+    // Main thread; `count` may be asked from the main thread only.
+    void setUnawaitedWork(std::function<int()> count);
 
     // Runs posted tasks and due timers until none is left; the clock is not moved.
     void runUntilIdle();
@@ -92,6 +100,8 @@ private:
     void fire(const std::shared_ptr<Timer>& timer);
     // The waiter to sleep through, when nothing is posted; null otherwise.
     std::shared_ptr<RunLoopWaiter> waiterIfIdle();
+    // Nothing posted, and no external work that settling waits for.
+    bool settled();
 
     std::unique_ptr<Clock> clock_;
     std::thread::id thread_;
@@ -101,6 +111,7 @@ private:
     std::vector<std::shared_ptr<Timer>> timers_;
     std::uint64_t sequence_ = 0;
     int externalWork_ = 0;
+    std::function<int()> unawaitedWork_;
     bool quit_ = false;
 };
 

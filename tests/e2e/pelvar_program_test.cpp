@@ -100,6 +100,14 @@ TEST_F(PelvarProgram, AFaultySettingsFileStopsTheStartNamingTheFault) {
                            (scratch.path() / "garbage.json").string()});
     EXPECT_EQ(garbage.exitCode, 1);
     EXPECT_NE(garbage.err.find("settings: not JSON"), std::string::npos) << garbage.err;
+
+    platform::Dictionary elsewhere = unreachableServices();
+    elsewhere["time_zone"] = "Nowhere/City";
+    auto zone = pelvar({"--data-dir", (scratch.path() / "d").string(), "--settings", settingsFile(elsewhere)});
+    EXPECT_EQ(zone.exitCode, 1);
+    EXPECT_NE(zone.err.find("settings: time_zone \"Nowhere/City\" is no zone of the time-zone database"),
+              std::string::npos)
+        << zone.err;
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "d")) << "nothing is touched before the settings are read";
 }
 
@@ -154,6 +162,39 @@ TEST_F(PelvarProgram, TheTerminalPromptsReportsMistakesAndGoesOn) {
     size_t prompts = 0;
     for (size_t at = run.out.find("pelvar> "); at != std::string::npos; at = run.out.find("pelvar> ", at + 1)) ++prompts;
     EXPECT_EQ(prompts, 4u) << "nothing is read after quit";
+}
+
+TEST_F(PelvarProgram, AtThePromptAHeldReplyWaitsForReleaseAlone) {
+    // The request for an SMS code is held while time passes, then released
+    // to the screen that waits for it; a second hold is still on at quit.
+    writeFile(scratch.path() / "typed.txt",
+              "tap IntroductionView_skipBtn\ntab 1\ntap 注册\n"
+              "release\n"
+              "fault /api/user/get_code hold\n"
+              "release /api/user/get_code\n"
+              "type thePhoneLabel 13912345678\ntap 获取验证码\n"
+              "wait 0.5\nshow\nfaults\n"
+              "release\nexpect 发送成功\n"
+              "type thePhoneLabel 13912345679\nwait 100\ntap 获取验证码\n"
+              "quit\n");
+    auto run = runProcess(pelvarBinary(), {"--data-dir", (scratch.path() / "data").string()}, scratch.path(),
+                          scratch.path() / "typed.txt");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const char* shown[] = {
+        "error: no reply is held\n",
+        "error: no reply is held for /api/user/get_code; the application has not asked for /api/user/get_code since "
+        "the hold was set\n",
+        "/api/user/get_code  hold  (1 held)\n",
+        "1 held reply sent\n",
+    };
+    size_t at = 0;
+    for (const char* line : shown) {
+        size_t found = run.out.find(line, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << line << "in:\n" << run.out;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(run.out.find("error: expected \"发送成功\""), std::string::npos) << "the reply reached the screen:\n" << run.out;
+    EXPECT_EQ(run.out.find("请求失败"), std::string::npos) << "nothing timed out:\n" << run.out;
 }
 
 TEST_F(PelvarProgram, TheInstallationIsKeptInItsDataDirectory) {

@@ -72,6 +72,38 @@ TEST_F(RunLoopTest, SettleUntilStopsAtItsOutcomeWhileOtherWorkGoesOn) {
     quick.join();
 }
 
+// A reply held back until a person releases it: settling and moving time
+// go on without it, but wait for the work that is not held.
+TEST_F(RunLoopTest, SettleAndAdvanceDoNotWaitForWorkHeldBack) {
+    std::atomic<int> held{1};
+    loop().setUnawaitedWork([&] { return held.load(); });
+    loop().beginExternalWork();  // the held reply
+    EXPECT_TRUE(loop().settle(5));
+    int ticks = 0;
+    auto ticker = loop().scheduleTimer(1.0, true, [&](Timer&) { ++ticks; });
+    loop().advance(3.0);
+    EXPECT_EQ(ticks, 3);
+
+    // Other work is waited for even while a reply is held.
+    bool otherDelivered = false;
+    loop().beginExternalWork();
+    std::thread other([&] { loop().finishExternalWork([&] { otherDelivered = true; }); });
+    EXPECT_TRUE(loop().settle(5));
+    EXPECT_TRUE(otherDelivered);
+    other.join();
+
+    // Released: its delivery is waited for again, though the count of held
+    // ones drops before the reply arrives.
+    held = 0;
+    bool releasedDelivered = false;
+    std::thread released([&] { loop().finishExternalWork([&] { releasedDelivered = true; }); });
+    EXPECT_TRUE(loop().settle(5));
+    EXPECT_TRUE(releasedDelivered);
+    released.join();
+    ticker->invalidate();
+    loop().setUnawaitedWork(nullptr);
+}
+
 TEST_F(RunLoopTest, ResetWhileBackgroundWorkRunsLeavesNoDanglingLoop) {
     std::mutex gate;
     std::unique_lock hold(gate);

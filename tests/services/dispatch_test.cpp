@@ -151,6 +151,20 @@ TEST_F(Dispatch, StoppingReleasesAHeldReply) {
     EXPECT_FALSE(pending.get().json.is_object());  // cut off, no envelope
 }
 
+TEST_F(Dispatch, EndingWaitingRepliesCutsARunningDelay) {
+    // Far longer than the test may take: only the end of waiting replies lets it go.
+    control().setFault("/api/user/check_reg", Fault::delay(3600));
+    auto pending = std::async(std::launch::async, [this] {
+        return post(kAccount, "/api/user/check_reg", {{"phone", demo::kFirstPhone}});
+    });
+    ASSERT_TRUE(control().waitForRequests("/api/user/check_reg", 1));
+    control().endWaitingReplies();
+    EXPECT_FALSE(pending.get().json.is_object());  // cut off, no envelope
+    // Nothing is delayed or held from now on: the services are about to stop.
+    control().setFault("/api/user/check_reg", Fault::hold());
+    EXPECT_FALSE(post(kAccount, "/api/user/check_reg", {{"phone", demo::kFirstPhone}}).json.is_object());
+}
+
 TEST_F(Dispatch, ADelayedReplyStillAnswers) {
     control().setFault("/api/user/check_reg", Fault::delay(0.05));
     EXPECT_EQ(post(kAccount, "/api/user/check_reg", {{"phone", "13700000001"}}).json["code"], 200);
