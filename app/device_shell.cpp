@@ -14,6 +14,7 @@
 #include "app/completion.h"
 #include "app/line_editor.h"
 #include "app/data_directory.h"
+#include "app/device_time_zone.h"
 #include "app/program_arguments.h"
 #include "app/settings_file.h"
 #include "app/stand_in_services.h"
@@ -87,6 +88,10 @@ int runDeviceShell(const std::vector<std::string>& arguments, std::istream& in, 
             return 1;
         }
         settings = std::move(loaded.settings);
+    }
+    if (std::string problem = setDeviceTimeZone(settings ? &*settings : nullptr); !problem.empty()) {
+        err << "pelvar: " << problem << (options.settingsFile ? " in " + options.settingsFile->string() : "") << "\n";
+        return 1;
     }
 
     if (std::string problem = prepareDataDirectory(options.dataDirectory); !problem.empty()) {

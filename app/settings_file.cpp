@@ -67,7 +67,7 @@ std::string jsonFault(const std::string& text) {
 const std::vector<std::string>& knownSettingsKeys() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> all = Settings::requiredKeys();
-        for (const char* optional : {"ca_file", "sharing_app_identifiers", "operator_hosts", "control_token"}) all.emplace_back(optional);
+        for (const char* optional : {"ca_file", "sharing_app_identifiers", "operator_hosts", "control_token", "time_zone"}) all.emplace_back(optional);
         return all;
     }();
     return keys;
