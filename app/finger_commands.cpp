@@ -7,6 +7,8 @@
 #include "app/tap_target.h"
 #include "app/view_search.h"
 #include "platform/kit/busy_indicator.h"
+#include "platform/kit/popup_presenter.h"
+#include "platform/ui/control.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/finger.h"
 #include "platform/ui/navigation_bar.h"
@@ -40,17 +42,46 @@ Found findTarget(platform::Window& window, const Target& target) {
     return {std::move(items[*resolved.index]), {}};
 }
 
-// What a finger that touched `view` reached: done, or why nothing happened.
-Outcome touched(platform::Window& window, bool reached, const std::string& what) {
+// The window's own subview that `view` lies in: the screens, or something
+// laid over them (a popup and its background).
+const platform::View* layerOf(const platform::View& view) {
+    const platform::View* layer = &view;
+    for (auto parent = layer->superview(); parent && parent->superview(); parent = parent->superview()) layer = parent.get();
+    return layer;
+}
+
+// Whether the touched view, or one it lies in, answers a touch.
+bool answersTouch(const platform::View* hit) {
+    for (const platform::View* v = hit; v; v = v->superview().get()) {
+        if (dynamic_cast<const platform::Control*>(v) || !v->gestureRecognizers().empty()) return true;
+    }
+    return false;
+}
+
+// What lies over the screens, named as a person would.
+std::string coverName(const platform::View& layer) {
+    if (layer.name() == "popupBackground") return "a popup's background";
+    return layer.name().empty() ? layer.typeName() : layer.name();
+}
+
+// What a finger that touched `target` reached: done, or why nothing happened.
+Outcome touched(platform::Window& window, bool reached, const std::string& what, const platform::View& target) {
     if (reached) return Outcome::done();
     auto hit = window.touchedView();
     if (!hit) return Outcome::failed("the finger on " + what + " touched nothing that takes touches");
     auto mask = platform::BusyIndicator::shared().maskView();
     if (mask && (hit == mask.get() || hit->isDescendantOf(*mask)))
         return Outcome::failed("the busy indicator took the touch on " + what);
-    // Something lies over it (a transparent button over a label, say): the
-    // touch went there, as it would for a person.
-    return Outcome::done();
+    // Something of the same screen lies over it (a transparent button over a
+    // label, say): the touch went there, as it would for a person.
+    const platform::View* cover = layerOf(*hit);
+    if (cover == layerOf(target)) return Outcome::done();
+    // Something laid over the screens took it: told, as a person would see it.
+    if (!answersTouch(hit))
+        return Outcome::failed(what + " lies under " + coverName(*cover) + ", which took the touch; nothing happened");
+    std::string told = what + " lies under " + coverName(*cover) + ", which took the touch";
+    if (cover->name() == "popupBackground" && !platform::PopupPresenter::shared().isShowing()) told += " and closed the popup";
+    return Outcome::done(told);
 }
 
 // The list or scroll view a finger would drag: the largest visible one that
@@ -84,14 +115,15 @@ Outcome tap(platform::Window& window, const Target& target) {
         if (found.item->touch()) return Outcome::done();
         return Outcome::failed("the link " + quote(target.text) + " did not take the touch");
     }
-    return touched(window, platform::Finger::tap(*found.item->view), quote(target.text));
+    return touched(window, platform::Finger::tap(*found.item->view), quote(target.text), *found.item->view);
 }
 
 Outcome longPress(platform::Window& window, const Target& target) {
     if (auto blocked = blockedByAlert()) return *blocked;
     Found found = findTarget(window, target);
     if (!found.item) return Outcome::failed(found.error);
-    return touched(window, platform::Finger::longPress(*found.item->view, kLongPressSeconds), quote(target.text));
+    return touched(window, platform::Finger::longPress(*found.item->view, kLongPressSeconds), quote(target.text),
+                   *found.item->view);
 }
 
 Outcome typeInto(platform::Window& window, const std::string& name, const std::string& text) {
@@ -128,7 +160,7 @@ Outcome tapTab(platform::Window& window, int index) {
     if (index < 0 || static_cast<size_t>(index) >= buttons.size())
         return Outcome::failed("the tab bar has " + std::to_string(buttons.size()) + " tabs, numbered from 0");
     auto& button = *buttons[static_cast<size_t>(index)];
-    return touched(window, platform::Finger::tap(button), "tab " + std::to_string(index));
+    return touched(window, platform::Finger::tap(button), "tab " + std::to_string(index), button);
 }
 
 Outcome tapBack(platform::Window& window) {
@@ -148,7 +180,7 @@ Outcome tapBack(platform::Window& window) {
         }
     }
     if (!back) return Outcome::failed("the navigation bar shows no back button");
-    return touched(window, platform::Finger::tap(*back), "the back button");
+    return touched(window, platform::Finger::tap(*back), "the back button", *back);
 }
 
 Outcome tapAlertButton(const std::string& title) {
@@ -172,7 +204,7 @@ Outcome pullToRefresh(platform::Window& window) {
         settleApplication();
     }
     double reach = std::max(160.0, height * 0.4);
-    return touched(window, platform::Finger::drag(*scroller, {0, reach}, 8), "the list");
+    return touched(window, platform::Finger::drag(*scroller, {0, reach}, 8), "the list", *scroller);
 }
 
 Outcome scrollToEnd(platform::Window& window) {
@@ -221,7 +253,7 @@ Outcome swipe(platform::Window& window, SwipeDirection direction) {
     }
     if (!pager) return Outcome::failed("nothing on screen pages sideways");
     auto way = direction == SwipeDirection::Left ? platform::SwipeDirection::Left : platform::SwipeDirection::Right;
-    return touched(window, platform::Finger::swipe(*pager, way), "the pager");
+    return touched(window, platform::Finger::swipe(*pager, way), "the pager", *pager);
 }
 
 }  // namespace pelvar::shell

@@ -10,6 +10,7 @@
 #include "app/calendar_grid.h"
 #include "personal/me/personal_view_controller.h"
 #include "platform/kit/busy_indicator.h"
+#include "platform/kit/refresh_header.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/collection_view.h"
@@ -219,6 +220,10 @@ public:
             if (button->isVisible()) add(buttonPiece(*button), view);
             return;
         }
+        if (auto* header = dynamic_cast<platform::RefreshStateHeader*>(&view); header && !header->isVisible()) {
+            hiddenRefreshHeader(*header);
+            return;
+        }
         if (auto* days = dynamic_cast<platform::CollectionView*>(&view)) {
             if (auto grid = calendarGrid(*days); grid && days->isVisible()) {
                 add(calendarPiece(*grid, *days), view);
@@ -410,6 +415,23 @@ private:
             parts.push_back(std::move(piece));
         }
         addComposite(std::move(header), web, std::move(parts));
+    }
+
+    // A list's pull-to-refresh header out of view (above the list's top)
+    // still tells its state text at the list's top, as "刷新成功" after a
+    // refresh: a person sees it while the header slides away, which the
+    // shell's settling has already ended. In view, its labels print as any.
+    void hiddenRefreshHeader(platform::RefreshStateHeader& header) {
+        auto list = header.scrollView();
+        const std::string text = oneLine(header.stateLabel().text());
+        if (!list || !list->isVisible() || text.empty()) return;
+        Piece piece;
+        piece.item.line = "refresh: " + text;
+        piece.item.texts.push_back(text);
+        Entry& entry = add(std::move(piece), *list);
+        // It stands above what the list shows.
+        entry.area.size.height = 0;
+        entry.y -= 1;
     }
 
     // The "me" page marks a row with unread messages by a red dot in its content view.

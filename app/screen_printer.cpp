@@ -36,8 +36,9 @@ PrintedScreen printScreen(platform::Window* window) {
             if (!item.line.empty()) {
                 screen.text += "  " + item.line;
                 if (auto hint = hints.find(i); hint != hints.end()) {
-                    screen.text += "  (tap";
-                    for (const auto& name : hint->second) screen.text += " \"" + name + "\"";
+                    // Each as it is typed: (tap "enter:" 2; tap "tab0").
+                    screen.text += "  (";
+                    for (size_t h = 0; h < hint->second.size(); ++h) screen.text += (h ? "; tap " : "tap ") + hint->second[h];
                     screen.text += ")";
                 }
                 screen.text += "\n";

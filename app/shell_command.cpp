@@ -282,7 +282,9 @@ const std::vector<CommandSpec>& commandTable() {
          "tap 登录", targetCommand<TapCommand>()},
         {"longpress", "longpress TEXT [N]", "hold a finger on what TEXT names for a second", "longpress 祝财源滚滚",
          targetCommand<LongPressCommand>()},
-        {"type", "type NAME TEXT", "type TEXT into the text field NAME (its name or placeholder), replacing it",
+        {"type", "type NAME TEXT",
+         "type TEXT into the text field NAME (its name or placeholder), replacing what it holds;\n"
+         "a TEXT in double quotes is taken without them (type NAME \"\" clears the field)",
          "type thePhoneLabel 13800000001",
          [](std::string_view args) -> std::variant<Command, Failure> {
              if (args.empty()) return Failure{"needs the name of a text field"};
@@ -297,6 +299,11 @@ const std::vector<CommandSpec>& commandTable() {
              }
              if (command.field.empty()) return Failure{"needs the name of a text field"};
              command.text = std::string(rest);
+             // A wholly quoted text loses its quotes: "" clears the field, "  a " keeps its blanks.
+             if (rest.starts_with('"')) {
+                 std::string_view after;
+                 if (auto text = quoted(rest, after); text && after.empty()) command.text = *text;
+             }
              return command;
          }},
         {"tab", "tab N", "tap tab N of the tab bar (from 0)", "tab 1",
@@ -540,12 +547,16 @@ std::optional<std::string> commandUsage(std::string_view name) {
 }
 
 std::string commandSummary() {
+    // Each description whole, its further lines under its first.
+    constexpr size_t kColumn = 24;
+    const std::string under(kColumn, ' ');
     std::string text;
     for (const auto& spec : commandTable()) {
         std::string usage = spec.usage;
-        std::string summary = spec.summary;
-        summary = summary.substr(0, summary.find('\n'));
-        text += usage + std::string(usage.size() < 24 ? 24 - usage.size() : 1, ' ') + summary + "\n";
+        std::string summary;
+        for (char c : std::string(spec.summary)) summary += c == '\n' ? "\n" + under : std::string(1, c);
+        const bool fits = usage.size() < kColumn;
+        text += usage + (fits ? std::string(kColumn - usage.size(), ' ') : "\n" + under) + summary + "\n";
     }
     return text + "A TEXT with blanks followed by a number can be written in double quotes. help COMMAND explains one.\n";
 }

@@ -108,12 +108,18 @@ std::optional<std::string> tapHint(const std::vector<ScreenItem>& items, size_t 
         return resolved.index && *resolved.index == index;
     };
     if (!item.texts.empty() && !item.texts.front().empty() && picks(item.texts.front(), 1)) return std::nullopt;
+    // Quoted, so that a name with blanks, or one ending in a number, is read whole.
+    auto typed = [](const std::string& name) {
+        std::string text = "\"";
+        for (char c : name) text += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+        return text + "\"";
+    };
     for (const auto& name : item.names) {
-        if (picks(name, 1)) return name;
+        if (picks(name, 1)) return typed(name);
     }
     for (const auto& name : item.names) {
         for (int n = 2; n <= 50; ++n) {
-            if (picks(name, n)) return name + " " + std::to_string(n);
+            if (picks(name, n)) return typed(name) + " " + std::to_string(n);
         }
     }
     return std::nullopt;

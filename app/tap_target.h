@@ -22,9 +22,10 @@ struct Resolved {
 
 Resolved resolveTarget(const std::vector<ScreenItem>& items, const Target& target);
 
-// The shortest way to tap item `index` (its text, a name, or a text with
-// the match number), when its text alone does not name it; nothing when
-// the text does or it cannot be tapped.
+// The shortest way to tap item `index` (a name in double quotes, with the
+// match number after it when one is needed), as it is typed after `tap`,
+// when its text alone does not name it; nothing when the text does or it
+// cannot be tapped.
 std::optional<std::string> tapHint(const std::vector<ScreenItem>& items, size_t index);
 
 }  // namespace pelvar::shell

@@ -82,6 +82,33 @@ TEST_F(ApplicationDeviceTest, TapFindsTitleActionImageAndOccurrence) {
     EXPECT_NE(reason.find("nothing visible"), std::string::npos) << reason;
 }
 
+TEST_F(ApplicationDeviceTest, EveryHintTapsWhatItIsPrintedBeside) {
+    // Two share buttons alike but for where they lie: the second by its number.
+    for (const char* event : {"share1", "share2"}) {
+        auto share = platform::Button::make(platform::ButtonType::Custom, {event[5] == '1' ? 20.0 : 170.0, 420, 130, 40});
+        share->setImage(platform::Image::named("ShareBtn"), platform::ControlState::Normal);
+        share->addAction(platform::ControlEvent::TouchUpInside, "clickShare:",
+                         [this, event](platform::Control&) { form->events.push_back(event); });
+        form->view()->addSubview(share);
+    }
+    const std::string text = screen();
+    EXPECT_NE(text.find("button: [ShareBtn image] clickShare:  (tap \"ShareBtn\" 2)"), std::string::npos) << text;
+    struct Case {
+        const char* line;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"tap \"ShareBtn\" 2", "share2"},
+        {"tap \"clickSecondLogin:\"", "second"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(text.find("(" + std::string(c.line) + ")"), std::string::npos) << c.line << " is printed:\n" << text;
+        form->events.clear();
+        expectDone(c.line);
+        EXPECT_EQ(form->events, std::vector<std::string>{c.event}) << c.line;
+    }
+}
+
 TEST_F(ApplicationDeviceTest, TapPrefersWhatReactsToTextPartOrName) {
     // A heading label with the same text as the button below it.
     auto heading = std::make_shared<platform::Label>(platform::Rect{20, 380, 280, 20});

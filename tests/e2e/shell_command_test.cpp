@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/shell_command.h"
 
 namespace pelvar::shell {
@@ -101,6 +103,20 @@ TEST(ShellCommand, HelpExplainsEveryCommandWithAnExampleThatParses) {
     }
 }
 
+TEST(ShellCommand, HelpListsEveryDescriptionWhole) {
+    const std::string summary = commandSummary();
+    for (const auto& name : commandNames()) {
+        // The lines of `help NAME` between its usage and its example.
+        std::istringstream help(commandHelp(name));
+        std::string line;
+        std::getline(help, line);
+        while (std::getline(help, line) && !line.starts_with("example: ")) {
+            const std::string described = line.substr(2);
+            EXPECT_NE(summary.find(described + "\n"), std::string::npos) << name << ": \"" << described << "\"";
+        }
+    }
+}
+
 TEST(ShellCommand, TapTakesTheTextAndAnOptionalOccurrence) {
     struct Case {
         const char* line;
@@ -142,6 +158,20 @@ TEST(ShellCommand, TypeTakesTheFieldAndTheRestOfTheLine) {
     type = parsedAs<TypeCommand>("type thePasswordLabel");
     EXPECT_EQ(type.field, "thePasswordLabel");
     EXPECT_EQ(type.text, "");
+}
+
+TEST(ShellCommand, TypeTakesAWhollyQuotedTextWithoutItsQuotes) {
+    struct Case {
+        const char* line;
+        const char* text;
+    } cases[] = {
+        {"type 昵称 \"\"", ""},                    // clears the field
+        {"type 昵称 \"  Li Lei \"", "  Li Lei "},  // blanks kept
+        {"type 昵称 \"say \\\"hi\\\"\"", "say \"hi\""},
+        {"type 昵称 \"a\" and \"b\"", "\"a\" and \"b\""},  // not wholly quoted: as written
+        {"type 昵称 \"open", "\"open"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parsedAs<TypeCommand>(c.line).text, c.text) << c.line;
 }
 
 TEST(ShellCommand, SystemAndOutsideAppCommands) {
