@@ -1,13 +1,45 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or build-sanitize/ with --sanitize).
+# Configures and builds into build/ (or build-sanitize/ with --sanitize);
+# with --app only what the application needs (pelvar and its drawing
+# library), not the tests and benchmarks. The build's progress goes to
+# standard error, the build folder's name to standard output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELVAR_WERROR=ON)
-if [[ "${1:-}" == "--sanitize" ]]; then
-  dir=build-sanitize
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DPELVAR_WERROR=ON -DPELVAR_SANITIZE=ON)
+targets=()
+what="the application, its tests and benchmarks"
+for option in "$@"; do
+  case "$option" in
+    --sanitize)
+      dir=build-sanitize
+      flags=(-DCMAKE_BUILD_TYPE=Debug -DPELVAR_WERROR=ON -DPELVAR_SANITIZE=ON)
+      ;;
+    --app)
+      targets=(--target pelvar)
+      what="the application"
+      ;;
+    *)
+      echo "build: unknown option $option (it takes --sanitize and --app)" >&2
+      exit 2
+      ;;
+  esac
+done
+
+# A compiler cache that cannot be written fails every compile: build without it.
+cache=on
+if command -v ccache >/dev/null; then
+  cache_dir=$(ccache --get-config cache_dir 2>/dev/null || true)
+  if [[ -n "$cache_dir" ]] && ! { mkdir -p "$cache_dir" && probe=$(mktemp -p "$cache_dir" .writable.XXXXXX) &&
+    rm -f "$probe"; } 2>/dev/null; then
+    echo "build: the compiler cache $cache_dir cannot be written; building without it" >&2
+    cache=off
+  fi
 fi
+flags+=("-DPELVAR_COMPILER_CACHE=$cache")
+
+echo "build: configuring $dir/" >&2
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+echo "build: compiling $what into $dir/" >&2
+cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}" >&2
 echo "$dir"
