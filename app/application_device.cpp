@@ -40,7 +40,13 @@ ApplicationDevice::ApplicationDevice(Time time, StandInServices* services)
 }
 
 ApplicationDevice::~ApplicationDevice() {
-    if (services_) platform::RunLoop::main().setUnawaitedWork(nullptr);
+    if (!services_) return;
+    // What the services still hold back or delay ends with the session: its
+    // request fails at once, so no connection stays busy and the services
+    // stop without waiting for one.
+    services_->control().endWaitingReplies();
+    platform::RunLoop::main().setUnawaitedWork(nullptr);
+    settleApplication();
 }
 
 std::string ApplicationDevice::helpNote() {
