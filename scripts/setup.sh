@@ -9,9 +9,11 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
+# One look at the package database for all of them.
+installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  grep -qx "$p installed" <<<"$installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
