@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -103,7 +104,8 @@ int runDeviceShell(const std::vector<std::string>& arguments, std::istream& in, 
         std::string problem;
         std::string notice;
         standIn = StandInServices::start(options.dataDirectory / "services", options.freshServices, problem, notice);
-        if (!notice.empty()) err << "pelvar: " << notice << "\n";
+        std::istringstream noticeLines(notice);
+        for (std::string line; std::getline(noticeLines, line);) err << "pelvar: " << line << "\n";
         if (!standIn) {
             err << "pelvar: " << problem << "\n";
             return 1;

@@ -1,5 +1,6 @@
 #include "app/stand_in_services.h"
 
+#include "app/stand_in_ports.h"
 #include "platform/base/json.h"
 #include "platform/net/http_client.h"
 #include "services/seed.h"
@@ -10,8 +11,9 @@ namespace pelvar {
 namespace {
 
 constexpr const char* kDatabaseFile = "services.db";
+constexpr const char* kPortsFile = "ports";
 
-// An empty owner-only folder for the state (the database is owner-only too).
+// An owner-only folder for the state (the database is owner-only too).
 std::string prepareFolder(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -21,41 +23,138 @@ std::string prepareFolder(const std::filesystem::path& folder) {
     return {};
 }
 
+void addLine(std::string& lines, const std::string& line) {
+    if (!lines.empty()) lines += "\n";
+    lines += line;
+}
+
+// The tries, in order, until the services run: on the stored state; on a
+// copy of it in memory when it can be read but not written (a full disk);
+// on a new state when it cannot be read (the old one kept aside); on the
+// demo data in memory when no state can be kept at all.
+class Starter {
+public:
+    Starter(std::filesystem::path folder, services::ServicesOptions options, std::string& notice)
+        : folder_(std::move(folder)), options_(std::move(options)), notice_(notice) {}
+
+    std::unique_ptr<services::Services> run(bool fresh, std::string& error) {
+        std::error_code ignored;
+        if (fresh) std::filesystem::remove_all(folder_, ignored);
+        std::string problem = prepareFolder(folder_);
+        if (problem.empty()) {
+            if (auto running = onStoredState()) return running;
+            problem = reason_;
+        }
+        if (auto running = onDemoInMemory(problem)) return running;
+        error = "cannot start the stand-in services: " + reason_;
+        return nullptr;
+    }
+
+    // Whether the state lives only in memory in this run.
+    bool inMemory() const { return inMemory_; }
+
+private:
+    std::filesystem::path database() const { return folder_ / kDatabaseFile; }
+
+    std::unique_ptr<services::Services> attempt(const services::ServicesOptions& options) {
+        return services::Services::start(options, &reason_);
+    }
+
+    std::unique_ptr<services::Services> onStoredState() {
+        auto options = options_;
+        options.databasePath = database().string();
+        if (auto running = attempt(options)) return running;
+        std::error_code ignored;
+        if (!std::filesystem::exists(database(), ignored)) return nullptr;
+        const std::string writeProblem = reason_;
+        options.databasePath.reset();
+        options.memoryCopyOf = database().string();
+        if (auto running = attempt(options)) {
+            inMemory_ = true;
+            addLine(notice_, "the built-in services cannot write their state in " + folder_.string() + " (" +
+                                 writeProblem + "); they go on with it in memory, and what changes in this run "
+                                 "is not kept (nothing stored before is lost)");
+            return running;
+        }
+        return onNewState(writeProblem);
+    }
+
+    // Kept aside, not deleted: nothing of it is lost.
+    std::unique_ptr<services::Services> onNewState(const std::string& readProblem) {
+        std::filesystem::path aside = folder_;
+        aside += ".unreadable";
+        std::error_code ignored;
+        std::filesystem::remove_all(aside, ignored);
+        std::filesystem::rename(folder_, aside, ignored);
+        if (ignored) return nullptr;
+        addLine(notice_, "the built-in services could not read their state in " + folder_.string() + " (" +
+                             readProblem + "); they start over from the demo data (the old state is in " +
+                             aside.string() + ")");
+        if (std::string problem = prepareFolder(folder_); !problem.empty()) {
+            reason_ = problem;
+            return nullptr;
+        }
+        auto options = options_;
+        options.databasePath = database().string();
+        return attempt(options);
+    }
+
+    std::unique_ptr<services::Services> onDemoInMemory(const std::string& problem) {
+        auto options = options_;
+        options.databasePath.reset();
+        options.memoryCopyOf.reset();
+        auto running = attempt(options);
+        if (!running) return nullptr;
+        inMemory_ = true;
+        addLine(notice_, "the built-in services cannot keep their state in " + folder_.string() + " (" + problem +
+                             "); they start from the demo data in memory, and what changes in this run is not kept");
+        return running;
+    }
+
+    std::filesystem::path folder_;
+    services::ServicesOptions options_;
+    std::string& notice_;
+    std::string reason_;
+    bool inMemory_ = false;
+};
+
 }  // namespace
 
 std::unique_ptr<StandInServices> StandInServices::start(const std::filesystem::path& stateFolder, bool fresh,
                                                         std::string& error, std::string& notice) {
-    std::error_code ignored;
-    if (fresh) std::filesystem::remove_all(stateFolder, ignored);
-    if (std::string problem = prepareFolder(stateFolder); !problem.empty()) {
-        error = "cannot keep the stand-in services' state: " + problem;
-        return nullptr;
-    }
+    // The ports outlive a fresh start and a state set aside: addresses the
+    // application keeps name them.
+    std::string portsProblem;
+    const auto stored = readStandInPorts(stateFolder / kPortsFile, &portsProblem);
+    if (!portsProblem.empty()) addLine(notice, portsProblem + "; the built-in services take new ports");
+
     services::ServicesOptions options;
     // The demo keeps one known SMS code; the shell's `sms` shows it too.
     options.fixedSmsCode = services::demo::kSmsCode;
-    options.databasePath = (stateFolder / kDatabaseFile).string();
-    std::string reason;
-    auto running = services::Services::start(options, &reason);
-    if (!running && std::filesystem::exists(stateFolder / kDatabaseFile, ignored)) {
-        // Kept aside, not deleted: nothing of it is lost.
-        std::filesystem::path aside = stateFolder;
-        aside += ".unreadable";
-        std::filesystem::remove_all(aside, ignored);
-        std::filesystem::rename(stateFolder, aside, ignored);
-        if (ignored) std::filesystem::remove_all(stateFolder, ignored);
-        notice = "the built-in services could not read their state in " + stateFolder.string() + " (" + reason +
-                 "); they start over from the demo data (the old state is in " + aside.string() + ")";
-        if (std::string problem = prepareFolder(stateFolder); !problem.empty()) {
-            error = "cannot keep the stand-in services' state: " + problem;
-            return nullptr;
+    if (stored) {
+        options.accountPort = stored->account;
+        options.contentPort = stored->content;
+        options.freePortWhenTaken = true;
+    }
+    Starter starter(stateFolder, options, notice);
+    auto running = starter.run(fresh, error);
+    if (!running) return nullptr;
+
+    const StandInPorts ports{running->accountPort(), running->contentPort()};
+    if (stored && ports != *stored) {
+        // The stored ports stay the ones to come back to.
+        addLine(notice, "the built-in services' ports " + std::to_string(stored->account) + " and " +
+                            std::to_string(stored->content) + " are taken; this run uses " +
+                            std::to_string(ports.account) + " and " + std::to_string(ports.content) +
+                            ", so addresses kept with the usual ones do not reach them until the next run");
+    } else if (!stored || !std::filesystem::exists(stateFolder / kPortsFile)) {
+        std::string problem = writeStandInPorts(stateFolder / kPortsFile, ports);
+        if (!problem.empty() && !starter.inMemory()) {
+            addLine(notice, problem + "; the next run of the built-in services may take other ports");
         }
-        running = services::Services::start(options, &reason);
     }
-    if (!running) {
-        error = "cannot start the stand-in services: " + reason;
-        return nullptr;
-    }
+
+    std::string reason;
     auto value = platform::json::parse(running->settingsText(), &reason);
     if (!value) {
         error = "the stand-in services gave unreadable settings: " + reason;

@@ -1,8 +1,9 @@
 #pragma once
-// The stand-in account and content services, started in this process on free
-// loopback ports for when no settings file is given. Their state lives in a
-// folder of the data directory, so the next run goes on from this one; a
-// new folder starts from the demo data.
+// The stand-in account and content services, started in this process on
+// loopback ports for when no settings file is given. Their state and their
+// ports live in a folder of the data directory, so the next run goes on from
+// this one on the same ports; a new folder starts from the demo data on free
+// ports.
 
 #include <filesystem>
 #include <memory>
@@ -20,9 +21,11 @@ namespace pelvar {
 class StandInServices {
 public:
     // Starts both services on the state in `stateFolder` (emptied first when
-    // `fresh`); nothing (and the reason in `error`) on failure. A state that
-    // cannot be read is moved aside and the services start over; `notice`
-    // then says so in one line.
+    // `fresh`, the ports kept); nothing (and the reason in `error`) on
+    // failure. A state that cannot be read is moved aside and the services
+    // start over; a state that cannot be written (a full disk) is used in
+    // memory; ports that are taken make way for free ones for this run.
+    // `notice` then says so, one line each.
     static std::unique_ptr<StandInServices> start(const std::filesystem::path& stateFolder, bool fresh,
                                                   std::string& error, std::string& notice);
     ~StandInServices();

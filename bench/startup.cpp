@@ -28,6 +28,11 @@
 // start, as before, they made it 12.9-14.3 ms against 11.1-12.1 ms. Most of
 // what is left is libcurl and the stand-in services' cpp-httplib, both on
 // OpenSSL.
+//
+// The default way, with the built-in services started in the process: before
+// they were made cheap, 4.9x the help on an installed data directory and 21x
+// on a fresh one (64 workers a service, the demo passwords hashed with
+// 20,000 PBKDF2 rounds each, the database made in 23 commits).
 
 #include <benchmark/benchmark.h>
 
@@ -339,5 +344,31 @@ void BM_ProcessAgainstHelp(benchmark::State& state) {
     std::filesystem::remove(scriptFile);
 }
 BENCHMARK(BM_ProcessAgainstHelp)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The whole process to its first screen the default way, with the built-in
+// services (no settings file), next to the same binary printing its help:
+// on an installation that has run before (Arg 0), and on a new data
+// directory each time (Arg 1: a fresh installation, the services' state
+// made and seeded).
+void BM_BuiltInServicesAgainstHelp(benchmark::State& state) {
+    const bool fresh = state.range(0) == 1;
+    platform::TemporaryDirectory scratch("pelvar-bench-built-in");
+    const auto scriptFile = scratch.path() / "show.pelvar";
+    std::ofstream(scriptFile) << "show\n";
+    const auto installed = scratch.path() / "installed";
+    if (!fresh && !runPelvar({"--data-dir", installed.string(), "--script", scriptFile.string()})) {
+        state.SkipWithError("the first run failed");
+        return;
+    }
+    int runs = 0;
+    interleaved(
+        state, "process",
+        [&] {
+            const auto dir = fresh ? scratch.path() / ("fresh-" + std::to_string(runs++)) : installed;
+            return runPelvar({"--data-dir", dir.string(), "--script", scriptFile.string()});
+        },
+        "help", [] { return runPelvar({"--help"}); });
+}
+BENCHMARK(BM_BuiltInServicesAgainstHelp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

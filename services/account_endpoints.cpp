@@ -1,6 +1,7 @@
 // The account service's login, logout, SMS code, registration and
 // password reset endpoints.
 
+#include "services/login_guesses.h"
 #include "services/router.h"
 #include "services/sessions.h"
 #include "services/sms_codes.h"
@@ -25,7 +26,8 @@ nlohmann::json loginData(const UserRecord& user, const std::string& baseinfo) {
 
 // Logins take the services' lock only around their database work: the
 // password hash is checked outside it, so a burst of logins does not hold
-// up every other request.
+// up every other request. Each try counts as a wrong guess until its
+// password is found right (see login_guesses.h).
 Reply login(const ApiRequest& request, ServiceContext& ctx) {
     const auto& phone = request.param("phone");
     const auto& password = request.param("passwd");
@@ -34,14 +36,27 @@ Reply login(const ApiRequest& request, ServiceContext& ctx) {
     std::optional<PasswordCredential> stored;
     {
         std::lock_guard lock(ctx.mutex);
+        const auto now = ctx.clock.nowSeconds();
+        if (loginGuessesExhausted(ctx.db, phone, request.peer, now)) {
+            return failure(code::kRefused, kLoginTooManyGuessesText);
+        }
+        countLoginGuess(ctx.db, phone, request.peer, now);
         user = findUserByPhone(ctx.db, phone);
         if (user) stored = storedCredential(ctx.db, user->id);
     }
     // The same answer for an unknown number and a wrong password.
-    if (!stored || !credentialMatches(*stored, password)) return failure(code::kRefused, "账号或密码错误");
+    if (!stored || !credentialMatches(*stored, password)) {
+        std::lock_guard lock(ctx.mutex);
+        // The guess that uses up the phone's or the peer's tries says so.
+        if (loginGuessesExhausted(ctx.db, phone, request.peer, ctx.clock.nowSeconds())) {
+            return failure(code::kRefused, kLoginTooManyGuessesText);
+        }
+        return failure(code::kRefused, "账号或密码错误");
+    }
     std::lock_guard lock(ctx.mutex);
     // A password changed meanwhile wins over the one just checked.
     if (storedCredential(ctx.db, user->id) != stored) return failure(code::kRefused, "账号或密码错误");
+    forgiveLoginGuesses(ctx.db, phone);
     const std::string token = openSession(ctx.db, user->id, request.param("uuid"), ctx.clock.nowSeconds());
     return success(loginData(*user, token), "登录成功");
 }

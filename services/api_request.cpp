@@ -67,6 +67,7 @@ ApiRequest decodeRequest(ServiceKind service, const httplib::Request& request) {
     decoded.path = request.path;
     if (auto q = request.target.find('?'); q != std::string::npos) decoded.query = request.target.substr(q + 1);
     decoded.contentType = request.get_header_value("Content-Type");
+    decoded.peer = request.remote_addr;
     // Query parameters and a form-encoded body, both already decoded once.
     for (const auto& [key, value] : request.params) decoded.params.emplace(key, value);
     // Multipart: text parts are parameters, parts with a file name are files.

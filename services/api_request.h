@@ -37,6 +37,7 @@ struct ApiRequest {
     std::vector<UploadedFile> files;
     std::vector<std::pair<std::string, std::string>> headers;
     std::map<std::string, std::string> cookies;
+    std::string peer;  // the client's address
 
     // The parameter's value, or "" when absent.
     const std::string& param(const std::string& key) const;

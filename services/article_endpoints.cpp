@@ -22,14 +22,17 @@ Reply articles(const ApiRequest& request, ServiceContext& ctx) {
     if (!columnExists(ctx.db, *columnId)) return failure(code::kNotFound, "栏目不存在");
     nlohmann::json list = nlohmann::json::array();
     for (const auto& article : articlePage(ctx.db, *columnId, page)) list.push_back(articleJson(ctx, article));
-    return success({{"count", std::to_string(articleCount(ctx.db, *columnId))}, {"list", list}});
+    nlohmann::json data = nlohmann::json::object();
+    data["count"] = std::to_string(articleCount(ctx.db, *columnId));
+    data["list"] = std::move(list);
+    return success(std::move(data));
 }
 
 }  // namespace
 
 void addArticleEndpoints(Router& router) {
-    router.api(ServiceKind::Content, "/api/article/column", columns);
-    router.api(ServiceKind::Content, "/api/article", articles);
+    router.apiReadingOnly(ServiceKind::Content, "/api/article/column", columns);
+    router.apiReadingOnly(ServiceKind::Content, "/api/article", articles);
 }
 
 }  // namespace services

@@ -1,6 +1,5 @@
 #include "services/control.h"
 
-#include "services/schema.h"
 #include "services/seed.h"
 #include "services/sessions.h"
 
@@ -12,8 +11,7 @@ bool Control::reset(bool seed) {
     log_.clear();
     std::lock_guard lock(ctx_.mutex);
     ctx_.forcedShareRewardCents.reset();
-    if (!dropSchema(ctx_.db) || !createSchema(ctx_.db)) return false;
-    return !seed || seedDemo(ctx_);
+    return prepareState(ctx_, true, seed);
 }
 
 void Control::setClock(double secondsSince1970) { ctx_.clock.set(secondsSince1970); }

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/base/log.h"
+
 namespace services {
 namespace {
 
@@ -17,6 +19,51 @@ bool makePrivateFile(const std::string& path, std::string* error) {
     if (!ok && error) *error = path + ": " + std::strerror(errno);
     if (fd >= 0) ::close(fd);
     return ok;
+}
+
+// "file:" address of a path for SQLite, with the characters that would end
+// or escape the path encoded.
+std::string fileAddress(const std::string& path, const char* query) {
+    std::string address = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            address += escaped;
+        } else {
+            address += static_cast<char>(c);
+        }
+    }
+    return address + "?" + query;
+}
+
+struct Connection {
+    struct Closer {
+        void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+    };
+    std::unique_ptr<sqlite3, Closer> handle;
+};
+
+// The file opened for reading only, checked readable through and through.
+std::optional<Connection> openForReading(const std::string& path, const char* query, std::string& error) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(fileAddress(path, query).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                   nullptr);
+    Connection connection{std::unique_ptr<sqlite3, Connection::Closer>(raw)};
+    if (rc != SQLITE_OK) {
+        error = raw ? sqlite3_errmsg(raw) : "cannot open database";
+        return std::nullopt;
+    }
+    sqlite3_stmt* check = nullptr;
+    bool sound = sqlite3_prepare_v2(raw, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+                 sqlite3_step(check) == SQLITE_ROW &&
+                 std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+    sqlite3_finalize(check);
+    if (!sound) {
+        error = sqlite3_errmsg(raw);
+        return std::nullopt;
+    }
+    return connection;
 }
 
 }  // namespace
@@ -51,7 +98,7 @@ bool Statement::step() {
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) {
         ok_ = false;
-        std::fprintf(stderr, "services: SQL step failed: %s\n", sqlite3_errmsg(db_));
+        platform::log::warning("services", std::string("SQL step failed: ") + sqlite3_errmsg(db_));
     }
     return false;
 }
@@ -81,7 +128,9 @@ std::optional<Database> Database::open(const std::optional<std::string>& path, s
     if (path && !makePrivateFile(*path, error)) return std::nullopt;
     sqlite3* raw = nullptr;
     const std::string name = path.value_or(":memory:");
-    const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Readers share the connection: SQLite serialises each call on it.
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                                   nullptr);
     Database db(raw);
     if (rc != SQLITE_OK) {
         if (error) *error = raw ? sqlite3_errmsg(raw) : "cannot open database";
@@ -92,13 +141,35 @@ std::optional<Database> Database::open(const std::optional<std::string>& path, s
     return db;
 }
 
+std::optional<Database> Database::copyIntoMemory(const std::string& path, std::string* error) {
+    std::string reason;
+    // With its journal when it can be read; else the file alone, as last closed.
+    auto source = openForReading(path, "mode=ro", reason);
+    if (!source) source = openForReading(path, "immutable=1", reason);
+    if (!source) {
+        if (error) *error = reason;
+        return std::nullopt;
+    }
+    auto copy = open(std::nullopt, error);
+    if (!copy) return std::nullopt;
+    sqlite3_backup* backup = sqlite3_backup_init(copy->db_.get(), "main", source->handle.get(), "main");
+    const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    sqlite3_backup_finish(backup);
+    if (!copied) {
+        if (error) *error = sqlite3_errmsg(copy->db_.get());
+        return std::nullopt;
+    }
+    return copy;
+}
+
 bool Database::execute(std::string_view sql, std::string* error) {
     char* message = nullptr;
     const std::string text(sql);
     const int rc = sqlite3_exec(db_.get(), text.c_str(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         if (error) *error = message ? message : "SQL failed";
-        std::fprintf(stderr, "services: SQL failed: %s\n", message ? message : "?");
+        // The caller has the reason and reports it where the failure is handled.
+        platform::log::debug("services", std::string("SQL failed: ") + (message ? message : "?"));
         sqlite3_free(message);
         return false;
     }
@@ -108,7 +179,7 @@ bool Database::execute(std::string_view sql, std::string* error) {
 Statement Database::prepare(std::string_view sql) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "services: SQL prepare failed: %s\n", sqlite3_errmsg(db_.get()));
+        platform::log::warning("services", std::string("SQL prepare failed: ") + sqlite3_errmsg(db_.get()));
         sqlite3_finalize(statement);
         statement = nullptr;
     }

@@ -50,6 +50,9 @@ class Database {
 public:
     // Opens (creating) the file, or a private in-memory database for nullopt.
     static std::optional<Database> open(const std::optional<std::string>& path, std::string* error = nullptr);
+    // A private in-memory database holding a copy of the file's content; the
+    // file is only read (also when it cannot be written at all).
+    static std::optional<Database> copyIntoMemory(const std::string& path, std::string* error = nullptr);
 
     Database(Database&&) noexcept = default;
     Database& operator=(Database&&) noexcept = default;

@@ -43,8 +43,8 @@ Reply avatar(const ApiRequest& request, ServiceContext&) {
 }  // namespace
 
 void addImageFiles(Router& router) {
-    router.pagePrefix(ServiceKind::Content, "/images/thumb/", thumbnail);
-    router.pagePrefix(ServiceKind::Content, "/images/avatar/", avatar);
+    router.pagePrefixReadingOnly(ServiceKind::Content, "/images/thumb/", thumbnail);
+    router.pagePrefixReadingOnly(ServiceKind::Content, "/images/avatar/", avatar);
 }
 
 }  // namespace services

@@ -17,6 +17,8 @@ struct Reply {
     std::string contentType = "application/json; charset=utf-8";
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
+    // The envelope's code, read from the JSON before it was written out (0: none).
+    int code = 0;
 };
 
 namespace code {
@@ -30,7 +32,10 @@ inline constexpr int kUnavailable = 503;  // shown to the user
 Reply jsonReply(const nlohmann::json& body);
 
 // {"code": 200, "err_code": 0, "msg": message, "data": data}; data omitted when null.
-Reply success(const nlohmann::json& data = nullptr, const std::string& message = "");
+Reply success(nlohmann::json data = nullptr, const std::string& message = "");
+
+// The code an envelope carries ("code", else "err_code"), 0 when none.
+int envelopeCodeOf(const nlohmann::json& envelope);
 
 // {"code": code, "err_code": code, "msg": message}.
 Reply failure(int code, const std::string& message);

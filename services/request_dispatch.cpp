@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <shared_mutex>
 
 namespace services {
 namespace {
@@ -52,24 +53,15 @@ void logLine(const DispatchParts& parts, const ApiRequest& api, const std::optio
 }  // namespace
 
 int envelopeCode(const std::string& body) {
-    auto parsed = nlohmann::json::parse(body, nullptr, false);
-    if (!parsed.is_object()) return 0;
-    for (const char* key : {"code", "err_code"}) {
-        auto it = parsed.find(key);
-        if (it == parsed.end()) continue;
-        if (it->is_number()) {
-            const double value = it->get<double>();
-            return value > -1e9 && value < 1e9 ? static_cast<int>(value) : -1;
-        }
-        if (it->is_string()) return static_cast<int>(std::strtol(it->get<std::string>().c_str(), nullptr, 10));
-    }
-    return 0;
+    return envelopeCodeOf(nlohmann::json::parse(body, nullptr, false));
 }
 
-void writeReply(httplib::Response& response, const Reply& reply) {
+void writeReply(httplib::Response& response, Reply&& reply) {
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.set_header(name, value);
-    response.set_content(reply.body, reply.contentType);
+    // The body moves into the response rather than being copied.
+    response.body = std::move(reply.body);
+    response.set_header("Content-Type", reply.contentType);
 }
 
 void dispatchRequest(const DispatchParts& parts, const httplib::Request& request, httplib::Response& response) {
@@ -111,9 +103,10 @@ void dispatchRequest(const DispatchParts& parts, const httplib::Request& request
                 break;
             default: {
                 Reply reply = faultReply(*fault);
-                writeReply(response, reply);
-                parts.log.setReply(id, reply.status, envelopeCode(reply.body));
-                logLine(parts, api, verdict, std::to_string(reply.status) + " (fault " + faultKindName(fault->kind) + ")");
+                const int status = reply.status;
+                parts.log.setReply(id, status, envelopeCode(reply.body));
+                writeReply(response, std::move(reply));
+                logLine(parts, api, verdict, std::to_string(status) + " (fault " + faultKindName(fault->kind) + ")");
                 return;
             }
         }
@@ -127,15 +120,19 @@ void dispatchRequest(const DispatchParts& parts, const httplib::Request& request
         reply = failure(code::kRefused, kSignatureMessage);
     } else if (route->locksItself) {
         reply = route->handler(api, parts.ctx);
+    } else if (route->readsOnly) {
+        std::shared_lock lock(parts.ctx.mutex);
+        reply = route->handler(api, parts.ctx);
     } else {
         std::lock_guard lock(parts.ctx.mutex);
         reply = route->handler(api, parts.ctx);
     }
     if (wrongContentType) reply.contentType = "application/octet-stream";
-    writeReply(response, reply);
-    const bool json = reply.contentType.rfind("application/json", 0) == 0;
-    parts.log.setReply(id, reply.status, json ? envelopeCode(reply.body) : 0);
-    logLine(parts, api, verdict, std::to_string(reply.status));
+    const int status = reply.status;
+    // The code was taken before the envelope was written out: never parsed back.
+    parts.log.setReply(id, status, wrongContentType ? 0 : reply.code);
+    writeReply(response, std::move(reply));
+    logLine(parts, api, verdict, std::to_string(status));
 }
 
 }  // namespace services

@@ -25,7 +25,7 @@ struct DispatchParts {
 
 void dispatchRequest(const DispatchParts& parts, const httplib::Request& request, httplib::Response& response);
 
-void writeReply(httplib::Response& response, const Reply& reply);
+void writeReply(httplib::Response& response, Reply&& reply);
 
 // The reply code an envelope carries ("code", else "err_code"), 0 when none.
 int envelopeCode(const std::string& body);

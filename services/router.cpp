@@ -10,12 +10,24 @@ void Router::apiLockingItself(ServiceKind service, std::string path, Handler han
     routes_.push_back({service, std::move(path), true, false, std::move(handler), true});
 }
 
+void Router::apiReadingOnly(ServiceKind service, std::string path, Handler handler) {
+    Route route{service, std::move(path), true, false, std::move(handler)};
+    route.readsOnly = true;
+    routes_.push_back(std::move(route));
+}
+
 void Router::page(ServiceKind service, std::string path, Handler handler) {
     routes_.push_back({service, std::move(path), false, false, std::move(handler)});
 }
 
 void Router::pagePrefix(ServiceKind service, std::string prefix, Handler handler) {
     routes_.push_back({service, std::move(prefix), false, true, std::move(handler)});
+}
+
+void Router::pagePrefixReadingOnly(ServiceKind service, std::string prefix, Handler handler) {
+    Route route{service, std::move(prefix), false, true, std::move(handler)};
+    route.readsOnly = true;
+    routes_.push_back(std::move(route));
 }
 
 void addAllRoutes(Router& router) {

@@ -22,6 +22,9 @@ struct Route {
     // The handler takes the services' lock itself, for the database only, so
     // that its slow work (password hashing) does not hold up other requests.
     bool locksItself = false;
+    // The handler only reads: it runs under the shared side of the lock,
+    // beside other readers.
+    bool readsOnly = false;
 };
 
 class Router {
@@ -30,10 +33,14 @@ public:
     void api(ServiceKind service, std::string path, Handler handler);
     // A signed API endpoint whose handler takes `ServiceContext::mutex` itself.
     void apiLockingItself(ServiceKind service, std::string path, Handler handler);
+    // A signed API endpoint that changes nothing.
+    void apiReadingOnly(ServiceKind service, std::string path, Handler handler);
     // An unsigned page or file (exact path).
     void page(ServiceKind service, std::string path, Handler handler);
     // An unsigned page or file under a path prefix (ending in "/").
     void pagePrefix(ServiceKind service, std::string prefix, Handler handler);
+    // The same for pages that change nothing.
+    void pagePrefixReadingOnly(ServiceKind service, std::string prefix, Handler handler);
 
     const Route* find(ServiceKind service, const std::string& path) const;
     const std::vector<Route>& routes() const { return routes_; }

@@ -40,6 +40,14 @@ CREATE TABLE IF NOT EXISTS sms_failures (
     failed_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS sms_failures_by_phone ON sms_failures(phone, failed_at);
+CREATE TABLE IF NOT EXISTS login_failures (
+    id INTEGER PRIMARY KEY,
+    phone TEXT NOT NULL,
+    peer TEXT NOT NULL,
+    failed_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS login_failures_by_phone ON login_failures(phone, failed_at);
+CREATE INDEX IF NOT EXISTS login_failures_by_peer ON login_failures(peer, failed_at);
 CREATE TABLE IF NOT EXISTS messages (
     seq INTEGER PRIMARY KEY,
     id TEXT NOT NULL,
@@ -150,6 +158,7 @@ DROP TABLE IF EXISTS shares;
 DROP TABLE IF EXISTS articles;
 DROP TABLE IF EXISTS columns;
 DROP TABLE IF EXISTS messages;
+DROP TABLE IF EXISTS login_failures;
 DROP TABLE IF EXISTS sms_failures;
 DROP TABLE IF EXISTS sms_codes;
 DROP TABLE IF EXISTS sessions;

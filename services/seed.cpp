@@ -7,6 +7,7 @@
 #include "services/ledger.h"
 #include "services/message_store.h"
 #include "services/sign_ins.h"
+#include "services/schema.h"
 #include "services/users.h"
 
 namespace services {
@@ -35,7 +36,7 @@ bool seedUsers(ServiceContext& ctx, std::int64_t now) {
     NewUser first;
     first.id = demo::kFirstUserId;
     first.phone = demo::kFirstPhone;
-    first.credential = makeCredential(demo::kFirstPassword);
+    first.credential = firstDemoCredential();
     first.nickname = "小明";
     first.sex = 1;
     first.headimgurl = ctx.contentBase + "/images/avatar/10001.png";
@@ -43,7 +44,7 @@ bool seedUsers(ServiceContext& ctx, std::int64_t now) {
     NewUser second;
     second.id = demo::kSecondUserId;
     second.phone = demo::kSecondPhone;
-    second.credential = makeCredential(demo::kSecondPassword);
+    second.credential = secondDemoCredential();
     second.nickname = "小红";
     second.sex = 2;
     second.headimgurl = ctx.contentBase + "/images/avatar/10002.png";
@@ -225,18 +226,34 @@ bool seedIncomeBoard(ServiceContext& ctx) {
     return true;
 }
 
-}  // namespace
-
 bool seedDemo(ServiceContext& ctx) {
     const std::int64_t now = ctx.clock.nowSeconds();
     // A database kept from an earlier run keeps its data.
     if (ctx.db.queryInteger("SELECT COUNT(*) FROM users").value_or(0) > 0) return true;
+    return seedUsers(ctx, now) && seedMessages(ctx, now) && seedArticles(ctx, now) && seedLedger(ctx, now) &&
+           seedSignIns(ctx, now) && seedInvitations(ctx, now) && seedIncomeBoard(ctx);
+}
+
+}  // namespace
+
+const PasswordCredential& firstDemoCredential() {
+    static const PasswordCredential credential{
+        "579aaa1885e629533c4e9f46555955f6", "741c506d6c649468ecd85a10935abb17547655757b6814bbbe568858f4f238f3"};
+    return credential;
+}
+
+const PasswordCredential& secondDemoCredential() {
+    static const PasswordCredential credential{
+        "f7aced0ba9ff0d9d154ce0dfe47a817e", "717bfafbd0d087430cbb4fb8f313e8ddb232917e3b6f435e053aa4f634e6b99c"};
+    return credential;
+}
+
+bool prepareState(ServiceContext& ctx, bool dropFirst, bool seed) {
     if (!ctx.db.execute("BEGIN")) return false;
-    const bool ok = seedUsers(ctx, now) && seedMessages(ctx, now) && seedArticles(ctx, now) && seedLedger(ctx, now) &&
-                    seedSignIns(ctx, now) && seedInvitations(ctx, now) &&
-                    seedIncomeBoard(ctx);
-    ctx.db.execute(ok ? "COMMIT" : "ROLLBACK");
-    return ok;
+    const bool ok = (!dropFirst || dropSchema(ctx.db)) && createSchema(ctx.db) && (!seed || seedDemo(ctx));
+    if (ok && ctx.db.execute("COMMIT")) return true;
+    ctx.db.execute("ROLLBACK");
+    return false;
 }
 
 }  // namespace services

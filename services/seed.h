@@ -6,6 +6,7 @@
 #include <string>
 
 #include "services/service_context.h"
+#include "services/users.h"
 
 namespace services {
 
@@ -21,7 +22,14 @@ inline constexpr const char* kSecondPassword = "654321";
 inline constexpr const char* kSmsCode = "666666";
 }  // namespace demo
 
-// Fills empty tables with the demo data; times are relative to the clock.
-bool seedDemo(ServiceContext& ctx);
+// The demo accounts' stored passwords, hashed once ahead of time: seeding
+// costs no password hashing.
+const PasswordCredential& firstDemoCredential();
+const PasswordCredential& secondDemoCredential();
+
+// Makes the tables (dropping the old ones first when `dropFirst`) and, when
+// `seed` and no account exists yet, fills them with the demo data, in one
+// transaction: all of it or nothing. Times are relative to the clock.
+bool prepareState(ServiceContext& ctx, bool dropFirst, bool seed);
 
 }  // namespace services

@@ -1,9 +1,12 @@
 #pragma once
 // The state every endpoint works on. The dispatcher holds `mutex` while an
 // endpoint runs, so endpoints use the database without locking themselves;
-// the few that hash passwords take it themselves around their database work.
+// the few that hash passwords take it themselves around their database work,
+// and endpoints that only read share it (the database connection serialises
+// their single calls itself).
 
 #include <mutex>
+#include <shared_mutex>
 #include <optional>
 #include <string>
 
@@ -16,7 +19,7 @@ namespace services {
 struct ServiceContext {
     explicit ServiceContext(Database database) : db(std::move(database)) {}
 
-    std::mutex mutex;
+    std::shared_mutex mutex;
     Database db;
     ServiceClock clock;
     ServiceKeys keys;

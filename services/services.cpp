@@ -3,13 +3,15 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/socket.h>
+
 #include <cstdio>
 #include <thread>
 
 #include "services/control_http.h"
 #include "services/digest.h"
+#include "services/gathering_server.h"
 #include "services/request_dispatch.h"
-#include "services/schema.h"
 #include "services/seed.h"
 
 namespace services {
@@ -27,7 +29,11 @@ bool hasNoBody(const httplib::Request& request) {
 
 struct Services::Impl {
     Impl(ServicesOptions opts, Database db)
-        : options(std::move(opts)), ctx(std::move(db)), control(ctx, log, faults) {}
+        : options(std::move(opts)),
+          ctx(std::move(db)),
+          control(ctx, log, faults),
+          accountServer(options.limits),
+          contentServer(options.limits) {}
 
     ServicesOptions options;
     ServiceContext ctx;
@@ -35,8 +41,8 @@ struct Services::Impl {
     FaultTable faults;
     Control control;
     Router router;
-    httplib::Server accountServer;
-    httplib::Server contentServer;
+    GatheringServer accountServer;
+    GatheringServer contentServer;
     std::thread accountThread;
     std::thread contentThread;
     int accountPort = 0;
@@ -51,7 +57,7 @@ struct Services::Impl {
         dispatchRequest(DispatchParts{kind, router, ctx, log, faults, options.logRequests}, request, response);
     }
 
-    void configure(httplib::Server& server, ServiceKind kind) {
+    void configure(GatheringServer& server, ServiceKind kind) {
         auto handler = [this, kind](const httplib::Request& request, httplib::Response& response) {
             serve(kind, request, response);
         };
@@ -63,16 +69,16 @@ struct Services::Impl {
             return httplib::Server::HandlerResponse::Handled;
         });
         // Replies go out at once instead of waiting for the peer's delayed
-        // acknowledgement, and a connection is kept only while requests follow
-        // each other closely: stopping the services never waits out an idle
-        // connection a client still holds.
+        // acknowledgement. Idle connections, deadlines and workers are the
+        // gathering server's (see ConnectionLimits).
         server.set_tcp_nodelay(true);
-        server.set_keep_alive_timeout(1);
-        server.set_read_timeout(kClientTimeoutSeconds, 0);
-        server.set_write_timeout(kClientTimeoutSeconds, 0);
         server.set_payload_max_length(kMaxRequestBodyBytes);
-        // httplib owns the queue it is handed.
-        server.new_task_queue = [] { return new httplib::ThreadPool(kWorkersPerService); };
+        // A port held by another listener counts as taken (no shared ports),
+        // while one that only has closing connections left can be had again.
+        server.set_socket_options([](socket_t sock) {
+            int yes = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
     }
 };
 
@@ -85,7 +91,8 @@ std::unique_ptr<Services> Services::start(const ServicesOptions& options, std::s
         if (error) *error = "the signature salt must be 12 printable ASCII characters";
         return nullptr;
     }
-    auto db = Database::open(options.databasePath, error);
+    auto db = options.memoryCopyOf && !options.databasePath ? Database::copyIntoMemory(*options.memoryCopyOf, error)
+                                                            : Database::open(options.databasePath, error);
     if (!db) return nullptr;
     auto impl = std::make_unique<Impl>(options, std::move(*db));
     if (impl->options.controlToken.empty()) impl->options.controlToken = digest::randomHex(16);
@@ -95,9 +102,10 @@ std::unique_ptr<Services> Services::start(const ServicesOptions& options, std::s
 
     impl->configure(impl->accountServer, ServiceKind::Account);
     impl->configure(impl->contentServer, ServiceKind::Content);
-    auto bind = [&](httplib::Server& server, int port) -> int {
-        if (port == 0) return server.bind_to_any_port(options.host);
-        return server.bind_to_port(options.host, port) ? port : -1;
+    auto bind = [&](GatheringServer& server, int port) -> int {
+        if (port != 0 && server.bind_to_port(options.host, port)) return port;
+        if (port == 0 || options.freePortWhenTaken) return server.bind_to_any_port(options.host);
+        return -1;
     };
     impl->accountPort = bind(impl->accountServer, options.accountPort);
     impl->contentPort = bind(impl->contentServer, options.contentPort);
@@ -105,10 +113,12 @@ std::unique_ptr<Services> Services::start(const ServicesOptions& options, std::s
         if (error) *error = "cannot listen on " + options.host + " (port in use?)";
         return nullptr;
     }
+    impl->accountServer.widenBacklog();
+    impl->contentServer.widenBacklog();
     impl->ctx.accountBase = "http://" + options.host + ":" + std::to_string(impl->accountPort);
     impl->ctx.contentBase = "http://" + options.host + ":" + std::to_string(impl->contentPort);
 
-    if (!createSchema(impl->ctx.db) || (options.seedDemo && !seedDemo(impl->ctx))) {
+    if (!prepareState(impl->ctx, false, options.seedDemo)) {
         if (error) *error = "cannot prepare the database: " + impl->ctx.db.lastError();
         return nullptr;
     }

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "services/connection_limits.h"
 #include "services/control.h"
 #include "services/settings.h"
 
@@ -20,17 +21,17 @@ namespace services {
 // Largest request body either service reads (a chat picture of up to 8 MB
 // with its form fields fits).
 inline constexpr std::size_t kMaxRequestBodyBytes = 10 * 1024 * 1024;
-// How long a client may leave a request or a reply unfinished before the
-// connection is closed.
-inline constexpr int kClientTimeoutSeconds = 5;
-// Requests each service serves at once; a slow client holds one of them.
-inline constexpr std::size_t kWorkersPerService = 64;
 
 struct ServicesOptions {
     std::string host = "127.0.0.1";
     int accountPort = 0;  // 0: a free port is chosen
     int contentPort = 0;
+    // A port that is taken makes way for a free one instead of failing the start.
+    bool freePortWhenTaken = false;
     std::optional<std::string> databasePath;  // none: a private in-memory database
+    // Without `databasePath`: the in-memory database starts as a copy of this
+    // file, which is only read.
+    std::optional<std::string> memoryCopyOf;
     bool seedDemo = true;
     // Serves the control side over HTTP under "/control/" on the account port,
     // to requests that carry the control token in the "X-Control-Token" header.
@@ -39,6 +40,8 @@ struct ServicesOptions {
     // One console line per request (method, path, signature verdict, status).
     bool logRequests = false;
     ServiceKeys keys;
+    // What slow, lingering or many clients may cost each service.
+    ConnectionLimits limits;
     // The code every SMS carries, for tests and the demo (demo::kSmsCode);
     // "" sends random codes.
     std::string fixedSmsCode;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/base/instance_registry.h"
+#include "platform/base/log.h"
 #include "platform/base/md5.h"
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/sandbox.h"
@@ -32,6 +33,8 @@ ImageLoader& ImageLoader::shared() {
 
 void ImageLoader::reset() {
     fetcher_ = nullptr;
+    diskBound_ = {};
+    toldUnwritable_ = false;
     memory_.clear();
     waiting_.clear();
     lastAsked_.clear();
@@ -51,15 +54,26 @@ void ImageLoader::store(const Image& image, const std::string& key, bool toDisk)
     if (!data) return;
     std::error_code ec;
     std::filesystem::create_directories(diskDirectory(), ec);
-    writeFileAtomically(fileFor(key), std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+    if (!writeFileAtomically(fileFor(key), std::string_view(reinterpret_cast<const char*>(data->data()), data->size()))) {
+        // The picture stays in memory for this run; nothing else depends on the copy.
+        if (!toldUnwritable_) {
+            log::warning("image cache", "cannot write to " + diskDirectory().string() +
+                                            "; pictures are kept in memory only");
+        }
+        toldUnwritable_ = true;
+        return;
+    }
+    trimDiskCache(diskDirectory(), diskBound_);
 }
 
 std::optional<Image> ImageLoader::cachedImage(const std::string& key) {
     if (auto it = memory_.find(key); it != memory_.end()) return it->second;
-    auto data = readWholeFile(fileFor(key));
+    const auto file = fileFor(key);
+    auto data = readWholeFile(file);
     if (!data) return std::nullopt;
     auto image = Image::fromData(*data);
     if (!image) return std::nullopt;  // a damaged cache file is treated as missing
+    touchCacheFile(file);
     memory_[key] = *image;
     return image;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Loads pictures by address into image views and buttons, through a memory
-// cache and a disk cache under Library/Caches. The bytes come from a fetcher
+// cache and a bounded disk cache under Library/Caches. The bytes come from a fetcher
 // (the HTTP client, installed by the application); without one, only local
 // files ("file://" addresses and absolute paths) load. Completions run on
 // the main loop; a view shows only the picture of the address it asked for last.
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/base/value.h"
+#include "platform/kit/disk_cache_trim.h"
 #include "platform/ui/control.h"
 #include "platform/ui/image.h"
 
@@ -51,6 +52,8 @@ public:
     // Removes every file of the disk cache; `done` runs on the main loop.
     void cleanDisk(std::function<void()> done = {});
     std::filesystem::path diskDirectory() const;
+    // The disk cache keeps within this bound, dropping the pictures used longest ago.
+    void setDiskBound(const DiskCacheBound& bound) { diskBound_ = bound; }
 
     // Addresses asked of the fetcher, oldest first.
     const std::vector<std::string>& fetched() const { return fetched_; }
@@ -68,6 +71,8 @@ private:
     std::map<std::string, std::vector<Completion>> waiting_;
     std::map<const View*, std::string> lastAsked_;
     std::vector<std::string> fetched_;
+    DiskCacheBound diskBound_;
+    bool toldUnwritable_ = false;  // a cache folder that cannot be written is reported once
 };
 
 }  // namespace platform

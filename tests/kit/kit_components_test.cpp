@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/log.h"
 #include "platform/base/md5.h"
 #include "platform/base/temporary_directory.h"
 
@@ -156,6 +157,49 @@ TEST_F(KitTest, PicturesFoundByKeyAndDamagedFilesAreMissing) {
     EXPECT_FALSE(ImageLoader::shared().cachedImage("avatar-1"));
     ImageLoader::shared().removeImage("avatar-1");
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(KitTest, TheDiskCacheDropsThePicturesUsedLongestAgo) {
+    auto& loader = ImageLoader::shared();
+    loader.setDiskBound({3, 1024 * 1024});
+    const auto image = *Image::fromData(jpeg(3, 3));
+    const auto now = std::filesystem::file_time_type::clock::now();
+    int age = 40;
+    for (const char* key : {"a", "b", "c"}) {
+        loader.store(image, key);
+        std::filesystem::last_write_time(loader.diskDirectory() / md5Hex(key), now - std::chrono::seconds(age -= 10));
+    }
+    loader.clearMemory();
+    ASSERT_TRUE(loader.cachedImage("a"));  // used again: now the newest
+    loader.store(image, "d");
+    EXPECT_EQ(loader.diskCount(), 3u);
+    for (const char* key : {"a", "c", "d"}) EXPECT_TRUE(std::filesystem::exists(loader.diskDirectory() / md5Hex(key)));
+    EXPECT_FALSE(std::filesystem::exists(loader.diskDirectory() / md5Hex("b")));
+    // The byte bound holds as well: two pictures' worth keeps two.
+    const auto oneFile = std::filesystem::file_size(loader.diskDirectory() / md5Hex("d"));
+    loader.setDiskBound({100, 2 * oneFile});
+    loader.store(image, "e");
+    EXPECT_EQ(loader.diskCount(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(loader.diskDirectory() / md5Hex("e")));
+}
+
+TEST_F(KitTest, ACacheFolderThatCannotBeWrittenKeepsPicturesInMemory) {
+    auto& loader = ImageLoader::shared();
+    std::filesystem::create_directories(loader.diskDirectory().parent_path());
+    { std::ofstream(loader.diskDirectory()) << "in the way"; }
+    std::vector<std::string> warnings;
+    log::setSink([&](log::Level level, std::string_view area, std::string_view message) {
+        if (level == log::Level::warning && area == "image cache") warnings.emplace_back(message);
+    });
+    const auto image = *Image::fromData(jpeg(3, 3));
+    loader.store(image, "x");
+    loader.store(image, "y");
+    log::setSink(nullptr);
+    EXPECT_TRUE(loader.cachedImage("x"));
+    EXPECT_TRUE(loader.cachedImage("y"));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(loader.diskDirectory().string()), std::string::npos) << warnings[0];
+    EXPECT_EQ(std::filesystem::file_size(loader.diskDirectory()), 10u) << "the file in the way is left as it was";
 }
 
 TEST_F(KitTest, PhotoBrowserShowsThePictureFullScreenAndATapClosesIt) {

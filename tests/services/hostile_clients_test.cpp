@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "services/login_guesses.h"
 #include "services/seed.h"
 #include "services/sessions.h"
 #include "services/sms_codes.h"
@@ -168,6 +169,57 @@ TEST_F(HostileClients, AnAcceptedCodeClearsEarlierWrongTries) {
         for (int i = 1; i < kSmsWrongTries; ++i) reset(good == "000000" ? "111111" : "000000");
         EXPECT_EQ(reset(good).json["code"], 200) << "round " << round;
     }
+}
+
+TEST_F(HostileClients, WrongPasswordsMakeThePhoneOrThePeerWait) {
+    // Wrong guesses spread as an attacker would: all at one phone number, or
+    // one each at many numbers from one address. Either way the right
+    // password of an account under attack no longer logs in until the
+    // guesses lie ten minutes back.
+    struct Case {
+        const char* name;
+        int wrongGuesses;
+        bool samePhone;
+    };
+    for (const Case& c : {Case{"per phone", kLoginWrongGuessesPerPhone, true},
+                          Case{"per peer", kLoginWrongGuessesPerPeer, false}}) {
+        control().reset();
+        control().setClock(1'800'000'000);
+        auto guess = [&](const std::string& phone, const std::string& password) {
+            return post(kAccount, "/api/user/login", {{"phone", phone}, {"passwd", password}});
+        };
+        for (int i = 1; i <= c.wrongGuesses; ++i) {
+            const std::string phone = c.samePhone ? demo::kFirstPhone : "137000001" + std::to_string(10 + i);
+            auto reply = guess(phone, "wrong-" + std::to_string(i));
+            EXPECT_EQ(reply.json["code"], 400) << c.name << i;
+            EXPECT_EQ(message(reply), i < c.wrongGuesses ? "账号或密码错误" : kLoginTooManyGuessesText)
+                << c.name << i;
+        }
+        auto refused = guess(demo::kFirstPhone, demo::kFirstPassword);
+        EXPECT_EQ(refused.json["code"], 400) << c.name;
+        EXPECT_EQ(message(refused), kLoginTooManyGuessesText) << c.name;
+        EXPECT_FALSE(refused.json.contains("data")) << c.name;
+        control().advanceClock(kLoginGuessWindow - 1);
+        EXPECT_EQ(message(guess(demo::kFirstPhone, demo::kFirstPassword)), kLoginTooManyGuessesText) << c.name;
+        control().advanceClock(1);
+        auto accepted = guess(demo::kFirstPhone, demo::kFirstPassword);
+        EXPECT_EQ(accepted.json["code"], 200) << c.name << " " << accepted.body;
+    }
+}
+
+TEST_F(HostileClients, TheRightPasswordForgivesThePhonesWrongGuesses) {
+    control().setClock(1'800'000'000);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 1; i < kLoginWrongGuessesPerPhone; ++i) {
+            post(kAccount, "/api/user/login", {{"phone", demo::kSecondPhone}, {"passwd", "not-it"}});
+        }
+        EXPECT_EQ(login(demo::kSecondPhone, demo::kSecondPassword)["id"], "10002") << "round " << round;
+    }
+    // Another phone's guesses do not count against this one.
+    for (int i = 0; i < kLoginWrongGuessesPerPhone; ++i) {
+        post(kAccount, "/api/user/login", {{"phone", demo::kFirstPhone}, {"passwd", "not-it"}});
+    }
+    EXPECT_EQ(login(demo::kSecondPhone, demo::kSecondPassword)["id"], "10002");
 }
 
 TEST_F(HostileClients, ABodyOverTheLimitIsRefused) {

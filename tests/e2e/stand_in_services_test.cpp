@@ -1,0 +1,180 @@
+// The built-in services as the device shell starts them on a data directory:
+// the same ports run after run, free ones when those are taken, and their
+// state in memory when it cannot be written (a full disk).
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "app/stand_in_ports.h"
+#include "app/stand_in_services.h"
+#include "services/control.h"
+#include "services/message_store.h"
+#include "services/seed.h"
+#include "tests/e2e/process_run.h"
+
+namespace pelvar {
+namespace {
+
+struct Started {
+    std::unique_ptr<StandInServices> services;
+    std::string error;
+    std::string notice;
+};
+
+Started startOn(const std::filesystem::path& folder, bool fresh = false) {
+    Started started;
+    started.services = StandInServices::start(folder, fresh, started.error, started.notice);
+    return started;
+}
+
+int portOf(const std::string& base) { return std::stoi(base.substr(base.rfind(':') + 1)); }
+
+// A listening socket on a loopback port, as another program would hold it.
+class PortHolder {
+public:
+    explicit PortHolder(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        held_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 1) == 0;
+    }
+    ~PortHolder() { ::close(fd_); }
+    bool held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
+// Writes that would grow a file past a few bytes fail, as on a full disk.
+class FullDisk {
+public:
+    FullDisk() {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = saved_;
+        tiny.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+services::MessageSpec aMessage(const std::string& title) {
+    services::MessageSpec message;
+    message.userId = services::demo::kFirstUserId;
+    message.type = "message";
+    message.title = title;
+    message.content = title;
+    return message;
+}
+
+TEST(BuiltInServices, TheSameDataDirectoryKeepsItsPorts) {
+    e2e::ScratchDirectory scratch;
+    const auto folder = scratch.path() / "services";
+    auto first = startOn(folder);
+    ASSERT_TRUE(first.services) << first.error;
+    const auto account = first.services->settings().accountService;
+    const auto content = first.services->settings().contentService;
+    EXPECT_EQ(first.notice, "");
+    first.services.reset();
+    for (bool fresh : {false, true}) {
+        auto again = startOn(folder, fresh);
+        ASSERT_TRUE(again.services) << again.error;
+        EXPECT_EQ(again.services->settings().accountService, account) << fresh;
+        EXPECT_EQ(again.services->settings().contentService, content) << fresh;
+        EXPECT_EQ(again.notice, "") << fresh;
+    }
+}
+
+TEST(BuiltInServices, TakenPortsMakeWayForFreeOnesAndSaySo) {
+    e2e::ScratchDirectory scratch;
+    const auto folder = scratch.path() / "services";
+    auto first = startOn(folder);
+    ASSERT_TRUE(first.services) << first.error;
+    const int account = portOf(first.services->settings().accountService);
+    first.services.reset();
+    {
+        PortHolder holder(account);
+        ASSERT_TRUE(holder.held());
+        auto moved = startOn(folder);
+        ASSERT_TRUE(moved.services) << moved.error;
+        EXPECT_NE(portOf(moved.services->settings().accountService), account);
+        EXPECT_NE(moved.notice.find("are taken"), std::string::npos) << moved.notice;
+        EXPECT_NE(moved.notice.find(std::to_string(account)), std::string::npos) << moved.notice;
+    }
+    // The usual ports are the ones kept, and come back once free.
+    auto back = startOn(folder);
+    ASSERT_TRUE(back.services) << back.error;
+    EXPECT_EQ(portOf(back.services->settings().accountService), account);
+    EXPECT_EQ(back.notice, "");
+}
+
+TEST(BuiltInServices, UnreadablePortsGiveNewOnesAndSaySo) {
+    e2e::ScratchDirectory scratch;
+    const auto folder = scratch.path() / "services";
+    std::filesystem::create_directories(folder);
+    e2e::writeFile(folder / "ports", "account=70000\ncontent=abc\n");
+    auto started = startOn(folder);
+    ASSERT_TRUE(started.services) << started.error;
+    EXPECT_NE(started.notice.find("does not name two ports"), std::string::npos) << started.notice;
+    const auto kept = readStandInPorts(folder / "ports");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->account, portOf(started.services->settings().accountService));
+}
+
+TEST(BuiltInServices, AStateThatCannotBeWrittenGoesOnInMemory) {
+    e2e::ScratchDirectory scratch;
+    const auto folder = scratch.path() / "services";
+    std::int64_t pending = 0;
+    {
+        auto first = startOn(folder);
+        ASSERT_TRUE(first.services) << first.error;
+        ASSERT_TRUE(first.services->control().queueMessage(aMessage("stored before")));
+        pending = first.services->control().pendingMessages(services::demo::kFirstUserId);
+    }
+    const std::string stored = e2e::readFile(folder / "services.db");
+    {
+        FullDisk full;
+        auto started = startOn(folder);
+        ASSERT_TRUE(started.services) << started.error;
+        EXPECT_NE(started.notice.find("in memory"), std::string::npos) << started.notice;
+        EXPECT_EQ(started.notice.find('\n'), std::string::npos) << "one line: " << started.notice;
+        auto& control = started.services->control();
+        EXPECT_EQ(control.pendingMessages(services::demo::kFirstUserId), pending) << "the stored state, in memory";
+        EXPECT_TRUE(control.queueMessage(aMessage("only in memory")));
+        EXPECT_EQ(control.pendingMessages(services::demo::kFirstUserId), pending + 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch.path() / "services.unreadable"));
+    EXPECT_EQ(e2e::readFile(folder / "services.db"), stored) << "nothing stored is lost or changed";
+    auto after = startOn(folder);
+    ASSERT_TRUE(after.services) << after.error;
+    EXPECT_EQ(after.notice, "");
+    EXPECT_EQ(after.services->control().pendingMessages(services::demo::kFirstUserId), pending);
+}
+
+TEST(BuiltInServices, AFreshInstallOnAFullDiskRunsOnTheDemoData) {
+    e2e::ScratchDirectory scratch;
+    FullDisk full;
+    auto started = startOn(scratch.path() / "services");
+    ASSERT_TRUE(started.services) << started.error;
+    EXPECT_NE(started.notice.find("in memory"), std::string::npos) << started.notice;
+    EXPECT_TRUE(started.services->control().userByPhone(services::demo::kFirstPhone));
+}
+
+}  // namespace
+}  // namespace pelvar
