@@ -56,6 +56,7 @@ LoadResult underLoad(int port, int clients, const httplib::Params& params) {
         threads.emplace_back([&, i] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             auto& mine = latencies[static_cast<std::size_t>(i)];
             while (Clock::now() < end) {
                 const auto start = Clock::now();
@@ -101,6 +102,9 @@ void FeedFirstPageAgainstFixedReply(benchmark::State& state) {
     }
     // The floor: the same library, a thread per client, the reply made once.
     httplib::Server floor;
+    floor.set_tcp_nodelay(true);
+    // Connections stay as long as the services keep theirs.
+    floor.set_keep_alive_max_count(1'000'000);
     floor.new_task_queue = [clients] { return new httplib::ThreadPool(static_cast<std::size_t>(clients) + 2); };
     floor.Post(kPath, [&](const httplib::Request&, httplib::Response& response) {
         response.set_content(fixedBody, "application/json; charset=utf-8");

@@ -15,7 +15,10 @@ struct ConnectionLimits {
     // last; a request not whole by then is answered 408 and closed.
     std::chrono::milliseconds requestDeadline{10'000};
     // An idle connection between requests is closed after this.
-    std::chrono::milliseconds keepAlive{1'000};
+    std::chrono::milliseconds keepAlive{5'000};
+    // How long a worker that has answered waits for the connection's next
+    // request before handing the connection back to be gathered.
+    std::chrono::milliseconds linger{2};
     // Connections one peer address holds at once; at the limit a new one
     // replaces that peer's oldest connection that has no request in work.
     std::size_t connectionsPerPeer = 128;

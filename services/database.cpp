@@ -68,7 +68,36 @@ std::optional<Connection> openForReading(const std::string& path, const char* qu
 
 }  // namespace
 
-Statement::Statement(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {
+void Statement::Release::operator()(sqlite3_stmt* s) const {
+    if (pool) {
+        pool->giveBack(sql, s);
+    } else {
+        sqlite3_finalize(s);
+    }
+}
+
+Statement::Pool::~Pool() {
+    for (auto& [sql, statement] : idle_) sqlite3_finalize(statement);
+}
+
+sqlite3_stmt* Statement::Pool::take(const std::string& sql) {
+    std::lock_guard lock(mutex_);
+    auto it = idle_.find(sql);
+    if (it == idle_.end()) return nullptr;
+    sqlite3_stmt* statement = it->second;
+    idle_.erase(it);
+    return statement;
+}
+
+void Statement::Pool::giveBack(const std::string& sql, sqlite3_stmt* statement) {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    std::lock_guard lock(mutex_);
+    idle_.emplace(sql, statement);
+}
+
+Statement::Statement(sqlite3* db, sqlite3_stmt* statement, Release release)
+    : db_(db), statement_(statement, std::move(release)) {
     ok_ = statement != nullptr;
 }
 
@@ -177,13 +206,16 @@ bool Database::execute(std::string_view sql, std::string* error) {
 }
 
 Statement Database::prepare(std::string_view sql) {
+    std::string text(sql);
+    if (sqlite3_stmt* kept = pool_->take(text)) return Statement(db_.get(), kept, {pool_.get(), std::move(text)});
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_.get(), sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr) != SQLITE_OK) {
         platform::log::warning("services", std::string("SQL prepare failed: ") + sqlite3_errmsg(db_.get()));
         sqlite3_finalize(statement);
-        statement = nullptr;
+        return Statement(db_.get(), nullptr, {});
     }
-    return Statement(db_.get(), statement);
+    return Statement(db_.get(), statement, {pool_.get(), std::move(text)});
 }
 
 bool Database::run(std::string_view sql, const std::vector<SqlValue>& values) {

@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,15 +37,33 @@ public:
 
     bool ok() const { return ok_; }
 
+    class Pool;
+
 private:
     friend class Database;
-    struct Finalizer {
-        void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+    // A used statement goes back to its pool, reset, for the next use of the same SQL.
+    struct Release {
+        Pool* pool = nullptr;
+        std::string sql;
+        void operator()(sqlite3_stmt* s) const;
     };
-    Statement(sqlite3* db, sqlite3_stmt* statement);
+    Statement(sqlite3* db, sqlite3_stmt* statement, Release release);
     sqlite3* db_ = nullptr;
-    std::unique_ptr<sqlite3_stmt, Finalizer> statement_;
+    std::unique_ptr<sqlite3_stmt, Release> statement_;
     bool ok_ = true;
+};
+
+// Prepared statements kept for their SQL text: each is used by one caller
+// at a time, so callers on several threads may prepare the same SQL.
+class Statement::Pool {
+public:
+    ~Pool();
+    sqlite3_stmt* take(const std::string& sql);
+    void giveBack(const std::string& sql, sqlite3_stmt* statement);
+
+private:
+    std::mutex mutex_;
+    std::multimap<std::string, sqlite3_stmt*> idle_;
 };
 
 class Database {
@@ -76,7 +96,9 @@ private:
         void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
     };
     explicit Database(sqlite3* db) : db_(db) {}
+    // Destroyed before the connection is closed.
     std::unique_ptr<sqlite3, Closer> db_;
+    std::unique_ptr<Statement::Pool> pool_ = std::make_unique<Statement::Pool>();
 };
 
 }  // namespace services

@@ -358,7 +358,10 @@ private:
             std::unique_ptr<Connection> connection = std::move(ready_.front());
             ready_.pop_front();
             lock.unlock();
-            const bool keep = serve(*connection);
+            bool keep = serve(*connection);
+            // A client that sends its next request at once keeps this worker
+            // (as with a thread per connection), for as long as it does.
+            while (keep && !stopping() && nextFollowsClosely(*connection)) keep = serve(*connection);
             lock.lock();
             if (keep && !stopping_ && !connection->evicted) {
                 incoming_.push_back(std::move(connection));
@@ -366,6 +369,28 @@ private:
             } else {
                 closeLocked(*connection);
             }
+        }
+    }
+
+    bool stopping() const {
+        std::lock_guard lock(mutex_);
+        return stopping_;
+    }
+
+    // Waits a moment for the connection's next request; true when it is
+    // here whole (or is the server's to read). Anything less goes back to
+    // the gatherer with the bytes received so far.
+    bool nextFollowsClosely(Connection& connection) const {
+        const auto until = SteadyClock::now() + limits_.linger;
+        for (;;) {
+            if (!connection.bytes.empty()) {
+                const Readiness readiness = requestReadiness(connection.bytes, limits_.gatheredBodyBytes);
+                if (readiness == Readiness::Whole || readiness == Readiness::ForTheServer) return true;
+                if (readiness == Readiness::AwaitsContinue) return false;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - SteadyClock::now());
+            if (left.count() < 0 || !waitFor(connection.fd, POLLIN, left)) return false;
+            if (!receive(connection)) return false;
         }
     }
 

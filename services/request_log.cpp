@@ -44,20 +44,23 @@ std::uint64_t RequestLog::add(const ApiRequest& request, std::optional<Signature
     return entries_.back().id;
 }
 
+LoggedRequest* RequestLog::find(std::uint64_t id) {
+    // Entries are in the order of their ids.
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const LoggedRequest& entry, std::uint64_t wanted) { return entry.id < wanted; });
+    return it != entries_.end() && it->id == id ? &*it : nullptr;
+}
+
 void RequestLog::setFault(std::uint64_t id, const std::string& fault) {
     std::lock_guard lock(mutex_);
-    for (auto& entry : entries_) {
-        if (entry.id == id) entry.fault = fault;
-    }
+    if (auto* entry = find(id)) entry->fault = fault;
 }
 
 void RequestLog::setReply(std::uint64_t id, int status, int replyCode) {
     std::lock_guard lock(mutex_);
-    for (auto& entry : entries_) {
-        if (entry.id == id) {
-            entry.replyStatus = status;
-            entry.replyCode = replyCode;
-        }
+    if (auto* entry = find(id)) {
+        entry->replyStatus = status;
+        entry->replyCode = replyCode;
     }
     changed_.notify_all();
 }

@@ -64,6 +64,8 @@ public:
     bool waitFor(const std::string& path, std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
+    LoggedRequest* find(std::uint64_t id);  // called locked
+
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::vector<LoggedRequest> entries_;

@@ -188,6 +188,8 @@ TEST_F(KitTest, ACacheFolderThatCannotBeWrittenKeepsPicturesInMemory) {
     std::filesystem::create_directories(loader.diskDirectory().parent_path());
     { std::ofstream(loader.diskDirectory()) << "in the way"; }
     std::vector<std::string> warnings;
+    const auto threshold = log::threshold();
+    log::setThreshold(log::Level::warning);
     log::setSink([&](log::Level level, std::string_view area, std::string_view message) {
         if (level == log::Level::warning && area == "image cache") warnings.emplace_back(message);
     });
@@ -195,6 +197,7 @@ TEST_F(KitTest, ACacheFolderThatCannotBeWrittenKeepsPicturesInMemory) {
     loader.store(image, "x");
     loader.store(image, "y");
     log::setSink(nullptr);
+    log::setThreshold(threshold);
     EXPECT_TRUE(loader.cachedImage("x"));
     EXPECT_TRUE(loader.cachedImage("y"));
     ASSERT_EQ(warnings.size(), 1u);
