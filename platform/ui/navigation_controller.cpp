@@ -7,6 +7,21 @@
 #include "platform/ui/tab_bar_controller.h"
 
 namespace platform {
+namespace {
+
+// Screens that left the stack leave its view and its children, so nothing
+// keeps them once their last holder lets go. One pushed again meanwhile stays.
+void release(NavigationController& nav, const std::vector<std::shared_ptr<ViewController>>& removed) {
+    const auto& stack = nav.viewControllers();
+    for (const auto& screen : removed) {
+        if (std::find(stack.begin(), stack.end(), screen) != stack.end()) continue;
+        if (screen->isViewLoaded() && nav.isViewLoaded() && screen->view()->superview() == nav.view())
+            screen->view()->removeFromSuperview();
+        if (screen->parentViewController().get() == &nav) screen->removeFromParentViewController();
+    }
+}
+
+}  // namespace
 
 NavigationController::NavigationController()
     : bar_(std::make_shared<NavigationBar>(Rect{0, kBarTop, Screen::main().size().width, kBarHeight})),
@@ -103,12 +118,8 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
         if (from) from->endAppearanceTransition();
         to->endAppearanceTransition();
         auto self = weakSelf.lock();
-        for (auto& r : removed) {
-            if (self && r->parentViewController() == self &&
-                std::find(self->stack_.begin(), self->stack_.end(), r) == self->stack_.end())
-                r->removeFromParentViewController();
-        }
         if (self) {
+            release(*self, removed);
             self->settleViews();
             if (auto d = self->delegate()) d->didShowViewController(*self, *to, animated);
         }
@@ -151,7 +162,7 @@ std::shared_ptr<ViewController> NavigationController::popViewController(bool ani
     if (isViewLoaded() && isOnScreen()) {
         transition(popped, stack_.back(), false, animated, {popped});
     } else {
-        popped->removeFromParentViewController();
+        release(*this, {popped});
         settleViews();
     }
     return popped;
@@ -168,7 +179,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
     if (isViewLoaded() && isOnScreen()) {
         transition(from, screen, false, animated, removed);
     } else {
-        for (auto& r : removed) r->removeFromParentViewController();
+        release(*this, removed);
         settleViews();
     }
     return removed;
@@ -192,7 +203,7 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
     if (isViewLoaded() && isOnScreen() && to && from != to) {
         transition(from, to, forward, animated, removed);
     } else {
-        for (auto& r : removed) r->removeFromParentViewController();
+        release(*this, removed);
         settleViews();
     }
 }

@@ -26,7 +26,10 @@ void TabBarController::loadView() {
 }
 
 void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewController>> screens) {
-    for (auto& c : std::vector<std::shared_ptr<ViewController>>(childViewControllers())) c->removeFromParentViewController();
+    for (auto& c : std::vector<std::shared_ptr<ViewController>>(childViewControllers())) {
+        if (c->isViewLoaded() && isViewLoaded() && c->view()->superview() == view()) c->view()->removeFromSuperview();
+        c->removeFromParentViewController();
+    }
     for (auto& s : screens) ViewController::addChildViewController(s);
     selected_ = 0;
     installSelected();

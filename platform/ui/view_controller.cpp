@@ -6,6 +6,7 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/screen_census.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/tab_bar_controller.h"
 #include "platform/ui/window.h"
@@ -18,14 +19,20 @@ ScreenHook& screenHook() {
     return hook;
 }
 
+// Screens live on the main thread only.
+std::size_t liveScreens = 0;
+
 }  // namespace
 
 ViewController::ViewController() {
+    ++liveScreens;
     navigationItem_.setOnChange([this] { itemsChanged(); });
     tabBarItem_.setOnChange([this] { itemsChanged(); });
 }
 
-ViewController::~ViewController() = default;
+ViewController::~ViewController() { --liveScreens; }
+
+std::size_t liveScreenCount() { return liveScreens; }
 
 void ViewController::installScreenHook(ScreenHook hook) { screenHook() = std::move(hook); }
 void ViewController::removeScreenHook() { screenHook() = ScreenHook{}; }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/kit/busy_indicator.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/finger.h"
 #include "platform/ui/label.h"
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/screen_census.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/tab_bar_controller.h"
 #include "tests/ui/ui_test_fixture.h"
@@ -152,6 +156,74 @@ TEST_F(ControllerTest, ScreenBelowTheBarTakesTouchesAtItsTop) {
     // With the bar hidden the view takes the whole area again.
     nav->setNavigationBarHidden(true, false);
     EXPECT_EQ(below->view()->frame(), all);
+}
+
+// The screens a navigation stack has let go of: out of its view, out of its
+// children, destroyed once nobody else holds them.
+TEST_F(ControllerTest, ScreensThatLeaveAStackAreReleased) {
+    auto root = screen("Root");
+    auto nav = NavigationController::withRoot(root);
+    window->setRootViewController(nav);
+    const std::size_t before = liveScreenCount();
+    const auto viewsOfNav = [&] { return nav->view()->subviews().size(); };
+    const std::size_t restingViews = viewsOfNav();  // the root's view and the bar
+
+    struct Way {
+        const char* name;
+        bool animated;
+        std::function<void()> close;
+    };
+    const std::vector<Way> ways = {
+        {"pop", false, [&] { nav->popViewController(false); }},
+        {"pop animated", true, [&] { nav->popViewController(true); }},
+        {"pop to root animated", true, [&] { nav->popToRootViewController(true); }},
+        {"stack replaced", false, [&] { nav->setViewControllers({root}, false); }},
+        {"back button", true, [&] { nav->tapBackButton(); }},
+    };
+    for (const auto& way : ways) {
+        std::vector<std::weak_ptr<ViewController>> opened;
+        for (int i = 0; i < 100; ++i) {
+            auto first = screen("First");
+            auto second = screen("Second");
+            opened.push_back(first);
+            opened.push_back(second);
+            nav->pushViewController(first, way.animated);
+            advance(1);
+            nav->pushViewController(second, way.animated);
+            advance(1);
+            if (std::string(way.name) != "pop to root animated" && std::string(way.name) != "stack replaced") {
+                way.close();
+                advance(1);
+            }
+            way.close();
+            advance(1);
+        }
+        take();
+        EXPECT_EQ(nav->viewControllers().size(), 1u) << way.name;
+        EXPECT_EQ(nav->childViewControllers().size(), 1u) << way.name;
+        EXPECT_EQ(viewsOfNav(), restingViews) << way.name;
+        EXPECT_EQ(liveScreenCount(), before) << way.name;
+        EXPECT_TRUE(std::all_of(opened.begin(), opened.end(), [](const auto& w) { return w.expired(); })) << way.name;
+    }
+}
+
+TEST_F(ControllerTest, DismissedScreensLeaveTheWindowAndAreReleased) {
+    auto root = screen("Root");
+    window->setRootViewController(root);
+    const std::size_t before = liveScreenCount();
+    const std::size_t windowViews = window->subviews().size();
+    for (int i = 0; i < 100; ++i) {
+        auto nav = NavigationController::withRoot(screen("Presented"));
+        nav->pushViewController(screen("Pushed"), false);
+        root->presentViewController(nav, i % 2 == 0);
+        advance(1);
+        nav->topViewController()->dismissViewController(i % 2 == 0);
+        advance(1);
+    }
+    take();
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_EQ(window->subviews().size(), windowViews);
+    EXPECT_EQ(liveScreenCount(), before);
 }
 
 TEST_F(ControllerTest, SwipeBackAsksTheGesturesDelegate) {
