@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "platform/foundation/sandbox.h"
+
 namespace pelvar {
 
 std::string prepareDataDirectory(const std::filesystem::path& path) {
@@ -12,6 +14,9 @@ std::string prepareDataDirectory(const std::filesystem::path& path) {
         return "the data directory " + path.string() + " is not a directory";
     if (::access(path.c_str(), R_OK | W_OK | X_OK) != 0)
         return "the data directory " + path.string() + " is not writable";
+    if (auto link = platform::Sandbox::linkedFolder(path))
+        return "the data directory " + path.string() + " has a folder that is a symbolic link, " + link->string() +
+               ": the application's files would be written where it points; make it a real folder";
     return {};
 }
 

@@ -7,7 +7,8 @@
 namespace pelvar {
 
 // Creates `path` (and its parents) when missing and checks that it is a
-// directory this process can write. Empty on success, else a readable reason.
+// directory this process can write, none of whose folders is a symbolic
+// link. Empty on success, else a readable reason.
 std::string prepareDataDirectory(const std::filesystem::path& path);
 
 }  // namespace pelvar

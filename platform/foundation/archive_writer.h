@@ -6,12 +6,17 @@
 // one already done to the same file is skipped, so a slow background save of
 // an older copy never overwrites a newer state saved meanwhile. A file that
 // already holds the bytes is left alone: saving unchanged records costs a
-// read, not a write, a flush and a rename.
+// read, not a write, a flush and a rename. A file that was found unreadable
+// is moved aside (see moveAside) before anything is written in its place.
+//
+// The writer is never destroyed: a save still queued on the background
+// queue when the process ends finds it whole, whichever was made first.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <sys/types.h>
 
@@ -32,6 +37,10 @@ public:
         return write(path, bytes, reserve(), mode);
     }
 
+    // The file at `path` could not be read: the next write to `path` first
+    // moves it aside, so what it held is not lost.
+    void setAsideBeforeWriting(const std::filesystem::path& path);
+
     // Number of files actually written, unchanged ones not counted (tests).
     std::uint64_t writesDone() const;
 
@@ -41,6 +50,7 @@ private:
     std::uint64_t next_ = 1;
     std::uint64_t done_ = 0;
     std::map<std::filesystem::path, std::uint64_t> lastPlace_;
+    std::set<std::filesystem::path> unreadable_;
 };
 
 }  // namespace platform

@@ -164,10 +164,18 @@ bool BinaryPlistReader::isText(Ref object, std::string_view expected) const {
     }
     const Layout text = layout(object);
     if (text.kind != Kind::Text) return false;
-    // An ASCII text is compared where it lies; only UTF-16 is converted.
-    if (text.wide) return this->text(object) == expected;
+    // An ASCII text is compared where it lies; only UTF-16 is converted, and
+    // only when it is short enough to match (UTF-8 takes at least one byte
+    // for every UTF-16 unit).
+    if (text.wide) return text.length / 2 <= expected.size() && this->text(object) == expected;
     return text.length == expected.size() &&
            (expected.empty() || std::memcmp(data_ + text.contentAt, expected.data(), expected.size()) == 0);
+}
+
+std::optional<std::string_view> BinaryPlistReader::narrowText(Ref object) const {
+    const Layout text = layout(object);
+    if (text.kind != Kind::Text || text.wide) return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(data_ + text.contentAt), static_cast<std::size_t>(text.length));
 }
 
 std::vector<std::pair<BinaryPlistReader::Ref, BinaryPlistReader::Ref>> BinaryPlistReader::entries(Ref dictionary) const {

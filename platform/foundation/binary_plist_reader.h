@@ -55,6 +55,9 @@ public:
     // A text in UTF-8 (texts stored as UTF-16 are converted; one that is no
     // valid UTF-16 gives nothing).
     std::optional<std::string> text(Ref object) const;
+    // A text stored one byte a character, where it lies (nothing for other
+    // kinds and texts stored as UTF-16).
+    std::optional<std::string_view> narrowText(Ref object) const;
     // Whether the object is that text.
     bool isText(Ref object, std::string_view expected) const;
     std::optional<double> real(Ref object) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -39,30 +40,43 @@ private:
 FileHandle openRegularFile(const std::filesystem::path& path, struct stat& info) {
     FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) return file;
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return FileHandle(-1);
+    if (::fstat(file.get(), &info) != 0) return FileHandle(-1);
+    if (!S_ISREG(info.st_mode)) {
+        errno = 0;  // no system error: the wrong kind of file
+        return FileHandle(-1);
+    }
     return file;
 }
 
-// Reads everything in the file into `out`; false on a read error. The
-// file's size as fstat gave it is read at once, asking for one byte more:
-// a read that stops at that size has reached the end, so a file that did
-// not change takes one read, not a second one that finds nothing.
-bool readAll(int fd, Bytes& out, std::size_t expected) {
-    out.resize(expected + 1);
+enum class ReadResult { Done, Failed, TooLarge };
+
+// Reads everything in the file into `out`, up to `maxBytes`. The file's size
+// as fstat gave it is read at once, asking for one byte more: a read that
+// stops at that size has reached the end, so a file that did not change
+// takes one read, not a second one that finds nothing. A file that turns
+// out longer (it grew, or its size was not known) is read on, but never
+// beyond `maxBytes` + 1 bytes.
+ReadResult readAll(int fd, Bytes& out, std::size_t expected, std::size_t maxBytes) {
+    const std::size_t cap = maxBytes + 1;
+    out.resize(std::min(expected + 1, cap));
     std::size_t have = 0;
     for (;;) {
-        if (have == out.size()) out.resize(std::max<std::size_t>(out.size() * 2, 65536));
+        if (have == out.size()) {
+            if (have == cap) return ReadResult::TooLarge;
+            out.resize(std::min(std::max<std::size_t>(out.size() * 2, 65536), cap));
+        }
         ssize_t n = ::read(fd, out.data() + have, out.size() - have);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return ReadResult::Failed;
         }
         if (n == 0) break;
         have += static_cast<std::size_t>(n);
         if (have == expected) break;
     }
+    if (have > maxBytes) return ReadResult::TooLarge;
     out.resize(have);
-    return true;
+    return ReadResult::Done;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -89,13 +103,26 @@ void flushFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::optional<Bytes> readWholeFile(const std::filesystem::path& path) {
+std::optional<Bytes> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes, FileReadFailure* failure) {
+    auto fail = [&](bool missing, std::string reason) -> std::optional<Bytes> {
+        if (failure) *failure = FileReadFailure{missing, std::move(reason)};
+        return std::nullopt;
+    };
     struct stat info {};
     FileHandle file = openRegularFile(path, info);
-    if (file.get() < 0) return std::nullopt;
+    if (file.get() < 0) {
+        if (errno == ENOENT) return fail(true, "no such file");
+        return fail(false, errno != 0 ? std::strerror(errno) : "not a regular file");
+    }
+    auto tooLarge = [&] { return fail(false, "larger than the " + std::to_string(maxBytes) + " bytes a stored file may hold"); };
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return tooLarge();
     Bytes out;
-    if (!readAll(file.get(), out, static_cast<std::size_t>(info.st_size))) return std::nullopt;
-    return out;
+    switch (readAll(file.get(), out, static_cast<std::size_t>(info.st_size), maxBytes)) {
+    case ReadResult::Done: return out;
+    case ReadResult::TooLarge: return tooLarge();
+    case ReadResult::Failed: break;
+    }
+    return fail(false, std::strerror(errno));
 }
 
 bool fileHolds(const std::filesystem::path& path, std::string_view bytes) {
@@ -103,7 +130,7 @@ bool fileHolds(const std::filesystem::path& path, std::string_view bytes) {
     FileHandle file = openRegularFile(path, info);
     if (file.get() < 0 || static_cast<std::uint64_t>(info.st_size) != bytes.size()) return false;
     Bytes held;
-    if (!readAll(file.get(), held, bytes.size())) return false;
+    if (readAll(file.get(), held, bytes.size(), bytes.size()) != ReadResult::Done) return false;
     return held.size() == bytes.size() && (bytes.empty() || std::memcmp(held.data(), bytes.data(), bytes.size()) == 0);
 }
 
@@ -123,6 +150,22 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     ::unlink(temporary.c_str());
     return false;
+}
+
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path) {
+    constexpr int kNames = 1000;
+    for (int n = 1; n <= kNames; ++n) {
+        std::filesystem::path aside = path;
+        aside += n == 1 ? std::string(".unreadable") : ".unreadable-" + std::to_string(n);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EINVAL && ::link(path.c_str(), aside.c_str()) == 0) {
+            // A file system without that rename: a hard link replaces nothing either.
+            ::unlink(path.c_str());
+            return aside;
+        }
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <sys/types.h>
 
@@ -13,14 +14,33 @@
 
 namespace platform {
 
-// The file's bytes, or nullopt when it cannot be read or is no regular file
-// (a FIFO, a device or a folder in its place is refused without waiting).
-std::optional<Bytes> readWholeFile(const std::filesystem::path& path);
+// The most a stored file (an archive, a property list, the keychain) may hold.
+inline constexpr std::size_t kMaxStoredFileBytes = std::size_t{64} << 20;
+
+// Why a whole file could not be read.
+struct FileReadFailure {
+    bool missing = false;  // nothing at the path
+    std::string reason;
+};
+
+// The file's bytes, or nullopt when it cannot be read, is no regular file (a
+// FIFO, a device or a folder in its place is refused without waiting) or
+// holds more than `maxBytes`. The size is checked before anything is read,
+// and no more than `maxBytes` + 1 bytes are ever read, should the file grow
+// or its size be unknown beforehand.
+std::optional<Bytes> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxStoredFileBytes,
+                                   FileReadFailure* failure = nullptr);
 // True when `path` is a regular file holding exactly these bytes.
 bool fileHolds(const std::filesystem::path& path, std::string_view bytes);
 // Writes the bytes to a new file with the given permissions (owner-only by
 // default, as everything in the data directory) and renames it over `path`.
 // False (and `path` untouched) on any failure.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
+
+// Moves the file at `path` aside, beside it, under the first free name of
+// "NAME.unreadable", "NAME.unreadable-2", ... (never replacing a file), so
+// that a file that could not be read survives what is written in its place.
+// The new path, or nullopt when nothing is at `path` or it could not be moved.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/foundation/archive_writer.h"
 #include "platform/foundation/binary_plist_reader.h"
@@ -18,12 +20,14 @@ namespace platform {
 namespace {
 
 constexpr int kMaxDepth = 64;
-// Reading visits each record and collection about once; an archive whose
-// objects refer to each other far more often than that (a cycle through a
-// list of two, shared lists nested deep) would take exponential time, and
-// is refused as corrupt.
-constexpr std::size_t kObjectReadsPerObject = 32;
-constexpr std::size_t kMinObjectReads = 4096;
+// Reading visits each record, collection and member about once, and each
+// member it visits is a node of the property list's tree (a UID in an
+// NS.objects array, a key and a value of a dictionary). An archive whose
+// objects refer to each other so often that reading would visit more than
+// its own nodes (one large collection referred to many times, a cycle
+// through a list of two) takes work far beyond its size, and is refused as
+// corrupt. The property list check bounds the nodes, so it bounds the work.
+constexpr std::uint64_t kMinWork = 1u << 16;
 // Texts and data are copied once per reference: an archive whose many
 // objects refer to one large text would take memory far beyond its size.
 // What reading copies is counted against a budget in bytes.
@@ -170,21 +174,30 @@ private:
 };
 
 // Reads objects back out of "$objects", in place in the archive's bytes.
+//
+// Reading's work is bounded by the archive's size. Every record and
+// collection read and every member of a collection visited (a dictionary's
+// entry counting as its key and its value) costs one unit of a budget of the
+// archive's own nodes, however often the archive refers to an object; texts
+// and data copied out count against a budget in bytes. A member is found in a large dictionary through an index
+// made once per dictionary, not by scanning its keys at every lookup. An
+// archive that spends either budget is refused as damaged.
 class Decoder {
 public:
     using Ref = BinaryPlistReader::Ref;
     using Kind = BinaryPlistReader::Kind;
     using Object = std::optional<Ref>;  // nothing for $null or what cannot be found
 
-    Decoder(const BinaryPlistReader& plist, Ref objects, std::size_t archiveBytes)
+    // `nodes`: the nodes of the archive's property list tree.
+    Decoder(const BinaryPlistReader& plist, Ref objects, std::uint64_t nodes, std::size_t archiveBytes)
         : plist_(plist),
           objects_(plist.items(objects)),
-          maxObjectReads_(kObjectReadsPerObject * objects_.size() + kMinObjectReads),
+          maxWork_(nodes + kMinWork),
           maxDecodedBytes_(kDecodedBytesPerArchiveByte * archiveBytes + kMinDecodedBytes) {}
 
     // True when the archive referred to its objects so often (objects
     // shared or in a cycle) that reading stopped early.
-    bool exhausted() const { return objectReads_ > maxObjectReads_ || decodedBytes_ > maxDecodedBytes_; }
+    bool exhausted() const { return work_ > maxWork_ || decodedBytes_ > maxDecodedBytes_; }
 
     // The object a UID (or an inline value) stands for; nothing for $null.
     Object resolve(Object reference) const {
@@ -195,22 +208,28 @@ public:
         return objects_[*uid];
     }
 
-    std::string className(Object object) const {
-        if (!isDictionary(object)) return {};
-        Object entry = resolve(plist_.member(*object, "$class"));
-        if (!isDictionary(entry)) return {};
-        Object name = plist_.member(*entry, "$classname");
-        if (!name) return {};
-        return plist_.text(*name).value_or("");
+    // The text naming an object's class ({"$class": UID of {"$classname": text}}).
+    Object classNameOf(Object object) const {
+        if (!isDictionary(object)) return std::nullopt;
+        Object entry = resolve(member(*object, "$class"));
+        if (!isDictionary(entry)) return std::nullopt;
+        Object name = member(*entry, "$classname");
+        if (!name || plist_.kind(*name) != Kind::Text) return std::nullopt;
+        return name;
+    }
+    // Whether the object's class is `name`; compared where it lies, not copied.
+    bool isClass(Object object, std::string_view name) const {
+        Object text = classNameOf(object);
+        return text && plist_.isText(*text, name);
     }
 
     RecordPtr decodeRecord(Object object, const RecordType& type, int depth) const {
-        if (depth > kMaxDepth || !isDictionary(object) || !readObject()) return nullptr;
-        if (className(object).empty()) return nullptr;
+        if (depth > kMaxDepth || !spend(1) || !isDictionary(object)) return nullptr;
+        if (!classNameOf(object)) return nullptr;
         RecordPtr record = makePlainRecord(type);
         for (const Field& field : type.fields) {
-            Object reference = plist_.member(*object, field.name);
-            if (!reference) reference = plist_.member(*object, "_" + field.name);
+            Object reference = member(*object, field.name);
+            if (!reference) reference = member(*object, "_" + field.name);
             if (!reference) continue;
             Object child = resolve(reference);
             if (!child) continue;
@@ -235,7 +254,7 @@ public:
     // read as records are left out.
     std::vector<RecordPtr> decodeRecordList(Ref members, const RecordType& type, int depth) const {
         std::vector<RecordPtr> elements;
-        for (Ref reference : plist_.items(members)) {
+        for (Ref reference : items(members)) {
             if (RecordPtr nested = decodeRecord(resolve(reference), type, depth + 1)) elements.push_back(std::move(nested));
         }
         return elements;
@@ -246,21 +265,21 @@ public:
     // NSDictionary of its fields; any other member, a key that is no text
     // and an entry that is no NSArray are left out.
     std::optional<RecordLists> decodeRecordLists(Object object, const RecordType& type, int depth) const {
-        if (depth > kMaxDepth || !isDictionary(object) || !readObject()) return std::nullopt;
-        Object keys = plist_.member(*object, "NS.keys");
-        Object members = plist_.member(*object, "NS.objects");
+        if (depth > kMaxDepth || !spend(1) || !isDictionary(object)) return std::nullopt;
+        Object keys = member(*object, "NS.keys");
+        Object members = member(*object, "NS.objects");
         if (!isArray(keys) || !isArray(members)) return std::nullopt;
-        std::vector<Ref> keyItems = plist_.items(*keys);
-        std::vector<Ref> memberItems = plist_.items(*members);
+        std::vector<Ref> keyItems = items(*keys);
+        std::vector<Ref> memberItems = items(*members);
         std::size_t size = std::min(keyItems.size(), memberItems.size());
         RecordLists lists;
         for (std::size_t i = 0; i < size; ++i) {
             Value key = decodeValue(resolve(keyItems[i]), depth + 1);
             Object value = resolve(memberItems[i]);
             Object list = arrayMembers(value);
-            if (!key.isText() || !list || plist_.member(*value, "NS.keys")) continue;
+            if (!key.isText() || !list || member(*value, "NS.keys")) continue;
             auto& elements = lists[*key.text()];
-            for (Ref reference : plist_.items(*list)) {
+            for (Ref reference : items(*list)) {
                 if (RecordPtr element = decodeElement(resolve(reference), type, depth + 1)) elements.push_back(std::move(element));
             }
         }
@@ -269,8 +288,8 @@ public:
 
     RecordPtr decodeElement(Object object, const RecordType& type, int depth) const {
         if (depth > kMaxDepth || !isDictionary(object)) return nullptr;
-        if (className(object) == type.name) return decodeRecord(object, type, depth + 1);
-        if (!plist_.member(*object, "NS.keys")) return nullptr;
+        if (isClass(object, type.name)) return decodeRecord(object, type, depth + 1);
+        if (!member(*object, "NS.keys")) return nullptr;
         Value fields = decodeValue(object, depth + 1);
         if (!fields.isDictionary()) return nullptr;
         RecordPtr record = makePlainRecord(type);
@@ -286,21 +305,22 @@ public:
             if (!copyBytes(plist_.payloadSize(*object))) return {};
             return plist_.value(*object);
         }
-        if (!readObject()) return {};
-        std::string name = className(object);
-        if (name == "NSDate") {
-            Object time = plist_.member(*object, "NS.time");
+        if (!spend(1)) return {};
+        if (isClass(object, "NSDate")) {
+            Object time = member(*object, "NS.time");
             std::optional<double> since2001 = time && plist_.kind(*time) == Kind::Real ? plist_.real(*time) : std::nullopt;
             return Value(Date{since2001.value_or(0) + property_list::kEpoch2001});
         }
-        if (name == "NSString" || name == "NSMutableString") return decodeValue(plist_.member(*object, "NS.string"), depth + 1);
-        if (name == "NSData" || name == "NSMutableData") return decodeValue(plist_.member(*object, "NS.data"), depth + 1);
-        if (Object keys = plist_.member(*object, "NS.keys")) {
-            Object members = plist_.member(*object, "NS.objects");
+        if (isClass(object, "NSString") || isClass(object, "NSMutableString"))
+            return decodeValue(member(*object, "NS.string"), depth + 1);
+        if (isClass(object, "NSData") || isClass(object, "NSMutableData"))
+            return decodeValue(member(*object, "NS.data"), depth + 1);
+        if (Object keys = member(*object, "NS.keys")) {
+            Object members = member(*object, "NS.objects");
             if (!isArray(keys) || !isArray(members)) return {};
             Dictionary dict;
-            std::vector<Ref> keyItems = plist_.items(*keys);
-            std::vector<Ref> memberItems = plist_.items(*members);
+            std::vector<Ref> keyItems = items(*keys);
+            std::vector<Ref> memberItems = items(*members);
             std::size_t size = std::min(keyItems.size(), memberItems.size());
             for (std::size_t i = 0; i < size; ++i) {
                 Value key = decodeValue(resolve(keyItems[i]), depth + 1);
@@ -311,12 +331,13 @@ public:
         }
         if (Object members = arrayMembers(object)) {
             List list;
-            for (Ref reference : plist_.items(*members)) list.push_back(decodeValue(resolve(reference), depth + 1));
+            for (Ref reference : items(*members)) list.push_back(decodeValue(resolve(reference), depth + 1));
             return Value(std::move(list));
         }
         // Another object (a record kept in a value): its keys as a dictionary.
         Dictionary dict;
-        for (const auto& [keyRef, item] : plist_.entries(*object)) {
+        for (const auto& [keyRef, item] : entries(*object)) {
+            if (!copyBytes(plist_.payloadSize(keyRef))) return {};
             std::string key = plist_.text(keyRef).value_or("");
             if (key == "$class") continue;
             dict[key] = decodeValue(resolve(item), depth + 1);
@@ -325,12 +346,80 @@ public:
     }
 
 private:
-    // Counts one read of a record or collection; false once the budget is spent.
-    bool readObject() const { return ++objectReads_ <= maxObjectReads_; }
+    // Dictionaries with more entries than this get an index; smaller ones
+    // (records, collections) are scanned, which costs less than indexing.
+    static constexpr std::uint64_t kScannedEntries = 32;
+    // Keys looked up are field names and the archive's own keys; longer
+    // keys in a dictionary are never asked for and stay out of its index.
+    static constexpr std::uint64_t kLongestKeyLookedUp = 256;
+
+    // Spends `units` of the work budget; false once it is spent.
+    bool spend(std::uint64_t units) const {
+        work_ += units;
+        return work_ <= maxWork_;
+    }
     // Counts bytes copied out of the archive; false once the budget is spent.
     bool copyBytes(std::size_t bytes) const {
         decodedBytes_ += bytes;
         return decodedBytes_ <= maxDecodedBytes_;
+    }
+
+    // An array's members, each visit of each member paid for.
+    std::vector<Ref> items(Ref array) const {
+        const auto layout = plist_.layout(array);
+        if (layout.kind != Kind::Array || !spend(layout.length)) return {};
+        return plist_.items(array);
+    }
+    // A dictionary's entries, paid for as items are.
+    std::vector<std::pair<Ref, Ref>> entries(Ref dictionary) const {
+        const auto layout = plist_.layout(dictionary);
+        if (layout.kind != Kind::Dictionary || !spend(layout.length)) return {};
+        return plist_.entries(dictionary);
+    }
+
+    // The value under a text key of a dictionary (the first, should a key repeat).
+    Object member(Ref dictionary, std::string_view key) const {
+        const auto layout = plist_.layout(dictionary);
+        if (layout.kind != Kind::Dictionary) return std::nullopt;
+        if (layout.length / 2 <= kScannedEntries || key.size() > kLongestKeyLookedUp) return plist_.member(dictionary, key);
+        const Index* index = indexOf(dictionary, layout);
+        if (!index) return std::nullopt;
+        auto found = index->find(key);
+        if (found == index->end()) return std::nullopt;
+        return found->second;
+    }
+
+    using Index = std::unordered_map<std::string_view, Ref>;
+
+    // The dictionary's index from key to value, made at its first lookup
+    // (its entries paid for once); nullptr once the budget is spent.
+    const Index* indexOf(Ref dictionary, const BinaryPlistReader::Layout& layout) const {
+        if (auto found = indexes_.find(dictionary); found != indexes_.end()) return &found->second;
+        const std::uint64_t pairs = layout.length / 2;
+        if (!spend(layout.length)) return nullptr;
+        Index index;
+        index.reserve(static_cast<std::size_t>(pairs));
+        for (std::uint64_t i = 0; i < pairs; ++i) {
+            auto keyRef = plist_.reference(layout, i);
+            auto valueRef = plist_.reference(layout, pairs + i);
+            if (!keyRef || !valueRef) continue;
+            if (auto key = keyText(*keyRef)) index.emplace(*key, *valueRef);
+        }
+        return &indexes_.emplace(dictionary, std::move(index)).first->second;
+    }
+
+    // A key as the index holds it: an ASCII text where it lies, a UTF-16 one
+    // converted once; nothing for what no lookup can match.
+    std::optional<std::string_view> keyText(Ref key) const {
+        if (plist_.payloadSize(key) > kLongestKeyLookedUp * 3) return std::nullopt;
+        if (auto narrow = plist_.narrowText(key)) return narrow;
+        auto found = wideKeys_.find(key);
+        if (found == wideKeys_.end()) {
+            auto text = plist_.text(key);
+            if (!text) return std::nullopt;
+            found = wideKeys_.emplace(key, std::move(*text)).first;
+        }
+        return std::string_view(found->second);
     }
 
     bool isDictionary(Object object) const { return object && plist_.kind(*object) == Kind::Dictionary; }
@@ -338,23 +427,126 @@ private:
 
     Object arrayMembers(Object object) const {
         if (!isDictionary(object)) return std::nullopt;
-        Object members = plist_.member(*object, "NS.objects");
+        Object members = member(*object, "NS.objects");
         if (!isArray(members)) return std::nullopt;
         return members;
     }
 
     const BinaryPlistReader& plist_;
     std::vector<Ref> objects_;
-    std::size_t maxObjectReads_;
+    std::uint64_t maxWork_;
     std::size_t maxDecodedBytes_;
-    mutable std::size_t objectReads_ = 0;
+    mutable std::uint64_t work_ = 0;
     mutable std::size_t decodedBytes_ = 0;
+    mutable std::unordered_map<Ref, Index> indexes_;
+    mutable std::unordered_map<Ref, std::string> wideKeys_;
 };
+
+// The binary form of an archive in XML. XML has no UIDs: the platform
+// writes each as a dictionary {"CF$UID": n}, which libplist reads as such,
+// and which becomes a UID again here. (The property list check has bounded
+// the tree's depth, so the recursion is bounded too.)
+class XmlArchiveConversion {
+public:
+    std::optional<std::string> run(plist_t top, std::uint64_t& nodes) {
+        auto ref = convert(top);
+        if (!ref) return std::nullopt;
+        nodes = nodes_;
+        return out_.finish(*ref);
+    }
+
+private:
+    using Ref = BinaryPlistWriter::Ref;
+
+    std::optional<Ref> convert(plist_t node) {
+        ++nodes_;
+        switch (plist_get_node_type(node)) {
+        case PLIST_BOOLEAN: {
+            std::uint8_t b = 0;
+            plist_get_bool_val(node, &b);
+            return out_.boolean(b != 0);
+        }
+        case PLIST_UINT: return out_.integer(property_list::integerOf(node));
+        case PLIST_REAL: {
+            double d = 0;
+            plist_get_real_val(node, &d);
+            return out_.real(d);
+        }
+        case PLIST_DATE: {
+            std::int32_t sec = 0, usec = 0;
+            plist_get_date_val(node, &sec, &usec);
+            return out_.date(sec + usec / 1e6);
+        }
+        case PLIST_STRING: {
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return out_.text(std::string_view(text ? text : "", text ? length : 0));
+        }
+        case PLIST_DATA: {
+            std::uint64_t length = 0;
+            const char* data = plist_get_data_ptr(node, &length);
+            auto bytes = reinterpret_cast<const std::uint8_t*>(data);
+            return out_.data(Bytes(bytes, bytes + (data ? length : 0)));
+        }
+        case PLIST_UID: {
+            std::uint64_t uid = 0;
+            plist_get_uid_val(node, &uid);
+            return out_.uid(uid);
+        }
+        case PLIST_ARRAY: {
+            const std::uint32_t size = plist_array_get_size(node);
+            std::vector<Ref> members;
+            members.reserve(size);
+            for (std::uint32_t i = 0; i < size; ++i) {
+                auto member = convert(plist_array_get_item(node, i));
+                if (!member) return std::nullopt;
+                members.push_back(*member);
+            }
+            return out_.array(members);
+        }
+        case PLIST_DICT: {
+            if (plist_dict_get_size(node) == 1) {
+                plist_t uid = plist_dict_get_item(node, "CF$UID");
+                if (uid && plist_get_node_type(uid) == PLIST_UINT) return out_.uid(property_list::integerOf(uid));
+            }
+            BinaryPlistWriter::Entries entries;
+            plist_dict_iter it = nullptr;
+            plist_dict_new_iter(node, &it);
+            for (;;) {
+                char* key = nullptr;
+                plist_t item = nullptr;
+                plist_dict_next_item(node, it, &key, &item);
+                std::unique_ptr<char, decltype(&std::free)> ownedKey(key, &std::free);
+                if (!item) break;
+                auto value = convert(item);
+                if (!value) {
+                    std::free(it);
+                    return std::nullopt;
+                }
+                entries.emplace_back(out_.text(key ? key : ""), *value);
+            }
+            std::free(it);
+            return out_.dictionary(entries);
+        }
+        default: return std::nullopt;
+        }
+    }
+
+    BinaryPlistWriter out_;
+    std::uint64_t nodes_ = 0;
+};
+
+// The binary form, and in `nodes` the nodes of its tree.
+std::optional<std::string> binaryFormOfXmlArchive(plist_t top, std::uint64_t& nodes) {
+    return XmlArchiveConversion().run(top, nodes);
+}
 
 // An archive opened for reading: its bytes in binary form (an XML archive
 // converted once), the reader over them, "$objects" and the root object.
 struct OpenArchive {
     std::string converted;  // the binary form of an XML archive
+    std::size_t size = 0;   // bytes of the binary form
+    std::uint64_t nodes = 0;  // nodes of its tree
     std::optional<BinaryPlistReader> plist;
     BinaryPlistReader::Ref objects = 0;
     BinaryPlistReader::Ref root = 0;
@@ -367,19 +559,21 @@ bool open(std::string_view bytes, OpenArchive& out, std::string* error) {
         return false;
     };
     if (bytes.empty()) return fail("empty archive");
-    if (auto problem = property_list::problemFor(bytes)) {
-        if (error) *error = *problem;
-        return false;
-    }
-    if (!plist_is_binary(bytes.data(), static_cast<std::uint32_t>(bytes.size()))) {
+    if (plist_is_binary(bytes.data(), static_cast<std::uint32_t>(bytes.size()))) {
+        if (auto problem = property_list::problemFor(bytes, {}, &out.nodes)) {
+            if (error) *error = *problem;
+            return false;
+        }
+    } else {
         // An XML archive: libplist reads it, and its binary form is read as any other.
         PlistNode node = property_list::parseNode(bytes, error);
         if (!node) return false;
-        auto binary = property_list::writeBinary(node.get());
+        auto binary = binaryFormOfXmlArchive(node.get(), out.nodes);
         if (!binary) return fail("not a property list");
         out.converted = std::move(*binary);
         bytes = out.converted;
     }
+    out.size = bytes.size();
     out.plist = BinaryPlistReader::open(bytes);
     if (!out.plist) return fail("not a property list");
     const BinaryPlistReader& plist = *out.plist;
@@ -394,7 +588,7 @@ bool open(std::string_view bytes, OpenArchive& out, std::string* error) {
         return fail("keyed archive without objects");
     auto root = plist.member(*topObjects, "root");
     if (!root || plist.kind(*root) != Kind::Uid) return fail("keyed archive without a root object");
-    auto resolved = Decoder(plist, *objects, bytes.size()).resolve(root);
+    auto resolved = Decoder(plist, *objects, out.nodes, bytes.size()).resolve(root);
     if (!resolved) return fail("keyed archive whose root is missing");
     out.objects = *objects;
     out.root = *resolved;
@@ -422,10 +616,12 @@ bool KeyedArchiver::archiveRootObject(const Record& root, const std::filesystem:
 RecordPtr KeyedUnarchiver::unarchive(std::string_view bytes, const RecordType& type, std::string* error) {
     OpenArchive archive;
     if (!open(bytes, archive, error)) return nullptr;
-    Decoder decoder(*archive.plist, archive.objects, bytes.size());
-    std::string name = decoder.className(archive.root);
-    if (name != type.name) {
-        if (error) *error = name.empty() ? "root object is no record" : "root object is a " + name + ", not a " + type.name;
+    Decoder decoder(*archive.plist, archive.objects, archive.nodes, archive.size);
+    if (!decoder.isClass(archive.root, type.name)) {
+        if (error) {
+            auto name = decoder.classNameOf(archive.root);
+            *error = name ? "root object is no " + type.name : "root object is no record";
+        }
         return nullptr;
     }
     RecordPtr record = decoder.decodeRecord(archive.root, type, 0);
@@ -438,12 +634,20 @@ RecordPtr KeyedUnarchiver::unarchive(std::string_view bytes, const RecordType& t
 }
 
 RecordPtr KeyedUnarchiver::unarchiveFile(const std::filesystem::path& path, const RecordType& type, std::string* error) {
-    auto bytes = readWholeFile(path);
-    if (!bytes) {
-        if (error) *error = "no archive";
-        return nullptr;
+    FileReadFailure failure;
+    auto bytes = readWholeFile(path, kMaxStoredFileBytes, &failure);
+    std::string why;
+    RecordPtr record;
+    if (bytes) {
+        record = unarchive(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), type, &why);
+    } else {
+        why = failure.missing ? "no archive" : failure.reason;
     }
-    return unarchive(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), type, error);
+    // Something is there that is no archive of this record: the next save
+    // must not destroy it.
+    if (!record && !failure.missing) ArchiveWriter::shared().setAsideBeforeWriting(path);
+    if (!record && error) *error = why;
+    return record;
 }
 
 }  // namespace platform

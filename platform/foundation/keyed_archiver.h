@@ -15,11 +15,14 @@
 // a plain record (no initial values): a field found under neither name
 // stays empty. A dictionary of record lists also takes, as earlier releases
 // wrote it, a member that is an NSDictionary of the record's fields. Nesting
-// is read 64 levels deep at most. An archive that cannot be decoded, whose
-// root is another type, whose objects refer to each other so often that
-// reading would not end (a cycle through a list of two), or whose texts and
-// data, copied once per reference, would come to far more than the archive's
-// own size (eight times it, plus 1 MiB), yields nothing.
+// is read 64 levels deep at most. The archive may be binary or XML (whose
+// references are {"CF$UID": n} dictionaries). Reading's work is bounded by
+// the archive's size: an archive that cannot be decoded, whose root is
+// another type, whose objects refer to each other so often that reading
+// would take work far beyond its size (one large collection referred to
+// many times, a cycle through a list of two), or whose texts and data,
+// copied once per reference, would come to far more than the archive's own
+// size (eight times it, plus 1 MiB), yields nothing.
 
 #include <filesystem>
 #include <memory>
@@ -47,6 +50,9 @@ class KeyedUnarchiver {
 public:
     // The record of the archive, or nullptr (with the reason in *error).
     static RecordPtr unarchive(std::string_view bytes, const RecordType& type, std::string* error = nullptr);
+    // The record of the archive file (at most kMaxStoredFileBytes, checked
+    // before it is read), or nullptr. A file that is there but yields no
+    // record is moved aside by the next write to its path (ArchiveWriter).
     static RecordPtr unarchiveFile(const std::filesystem::path& path, const RecordType& type,
                                    std::string* error = nullptr);
 

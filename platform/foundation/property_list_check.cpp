@@ -24,11 +24,11 @@ public:
     BinaryScan(std::string_view bytes, const Limits& limits)
         : data_(reinterpret_cast<const unsigned char*>(bytes.data())), bytes_(bytes), limits_(limits) {}
 
-    Problem run() {
+    Problem run(std::uint64_t* nodes) {
         std::string why;
         plist_ = BinaryPlistReader::open(bytes_, &why);
         if (!plist_) return why;
-        return walk();
+        return walk(nodes);
     }
 
 private:
@@ -51,61 +51,43 @@ private:
         return true;
     }
 
-    // Size of the tree libplist would build: nodes and payload bytes, every
-    // reference to a shared object counted again, as libplist copies it.
-    struct Size {
-        std::uint64_t nodes = 0;
-        std::uint64_t payload = 0;
-        int depth = 0;  // levels of containers
-    };
-
-    bool add(Size& into, const Size& part) const {
-        if (part.nodes > limits_.maxNodes - into.nodes || part.payload > limits_.maxPayloadBytes - into.payload) return false;
-        into.nodes += part.nodes;
-        into.payload += part.payload;
-        if (part.depth > into.depth) into.depth = part.depth;
-        return true;
-    }
-
-    Problem walk() {
-        enum : std::uint8_t { Unseen, Open, Done };
-        const std::uint64_t count = plist_->objectCount();
-        std::vector<std::uint8_t> state(count, Unseen);
-        std::vector<Size> sizes(count);
+    // Walks the tree libplist would build, every reference to a shared
+    // object followed again, as libplist copies it. The walk ends as soon as
+    // the tree has more nodes than the limit, so its work is bounded by the
+    // limit and not by how often the bytes refer to one object; it keeps one
+    // bit per object (on the path or not), so a long offset table costs no
+    // more than its size.
+    Problem walk(std::uint64_t* counted) {
         struct Frame {
             std::uint64_t index;
             Layout object;
             std::uint64_t next = 0;
-            Size size{1, 0, 0};
         };
+        std::vector<bool> onPath(plist_->objectCount(), false);
         std::vector<Frame> stack;
+        std::uint64_t nodes = 0;
+        std::uint64_t payload = 0;
         std::string why;
 
-        auto enter = [&](std::uint64_t index, Size& parent) -> Problem {
-            if (state[index] == Open) return "binary property list with a cycle";
-            if (state[index] == Done) {
-                if (sizes[index].depth + static_cast<int>(stack.size()) > limits_.maxDepth) return "nesting too deep";
-                if (!add(parent, sizes[index])) return "property list too large";
-                return std::nullopt;
-            }
+        auto enter = [&](std::uint64_t index) -> Problem {
+            if (++nodes > limits_.maxNodes) return "property list too large";
+            if (onPath[index]) return "binary property list with a cycle";
             auto object = describe(index, why);
             if (!object) return why;
             if (!isContainer(*object)) {
-                const bool payload = object->kind == Kind::Text || object->kind == Kind::Data;
-                const Size leaf{1, payload ? object->length : 0, 0};
-                state[index] = Done;
-                sizes[index] = leaf;
-                if (!add(parent, leaf)) return "property list too large";
+                if (object->kind == Kind::Text || object->kind == Kind::Data) {
+                    if (object->length > limits_.maxPayloadBytes - payload) return "property list too large";
+                    payload += object->length;
+                }
                 return std::nullopt;
             }
             if (static_cast<int>(stack.size()) >= limits_.maxDepth) return "nesting too deep";
-            state[index] = Open;
+            onPath[index] = true;
             stack.push_back(Frame{index, *object});
             return std::nullopt;
         };
 
-        Size total;
-        if (auto problem = enter(plist_->top(), total)) return problem;
+        if (auto problem = enter(plist_->top())) return problem;
         while (!stack.empty()) {
             Frame& frame = stack.back();
             if (frame.next < frame.object.length) {
@@ -117,17 +99,13 @@ private:
                     if (!key) return why;
                     if (!isUsableKey(*key)) return "dictionary key that is no text or holds U+0000";
                 }
-                if (auto problem = enter(*ref, frame.size)) return problem;
+                if (auto problem = enter(*ref)) return problem;
                 continue;
             }
-            Frame done = frame;
+            onPath[frame.index] = false;
             stack.pop_back();
-            done.size.depth += 1;
-            state[done.index] = Done;
-            sizes[done.index] = done.size;
-            Size& parent = stack.empty() ? total : stack.back().size;
-            if (!add(parent, done.size)) return "property list too large";
         }
+        if (counted) *counted = nodes;
         return std::nullopt;
     }
 
@@ -223,10 +201,10 @@ Problem scanXml(std::string_view text, const Limits& limits) {
 
 }  // namespace
 
-std::optional<std::string> problemFor(std::string_view bytes, const Limits& limits) {
+std::optional<std::string> problemFor(std::string_view bytes, const Limits& limits, std::uint64_t* nodes) {
     if (bytes.empty()) return "empty property list";
     if (bytes.size() > limits.maxInputBytes) return "property list too large";
-    if (plist_is_binary(bytes.data(), static_cast<std::uint32_t>(bytes.size()))) return BinaryScan(bytes, limits).run();
+    if (plist_is_binary(bytes.data(), static_cast<std::uint32_t>(bytes.size()))) return BinaryScan(bytes, limits).run(nodes);
     return scanXml(bytes, limits);
 }
 

@@ -29,6 +29,9 @@ struct Limits {
 // them. Binary property lists are checked object by object (the trailer,
 // the offset table, every object reachable from the top, cycles refused);
 // anything else is checked as XML (tags, character references, NUL bytes).
-std::optional<std::string> problemFor(std::string_view bytes, const Limits& limits = {});
+// With `nodes`, a binary property list that passes also tells the number of
+// nodes of its tree (every reference to a shared object counted), the
+// measure of the work reading it may take.
+std::optional<std::string> problemFor(std::string_view bytes, const Limits& limits = {}, std::uint64_t* nodes = nullptr);
 
 }  // namespace platform::property_list

@@ -57,13 +57,15 @@ void tightenPermissions(const std::filesystem::path& root) {
         makePrivate(it->path(), it->symlink_status(error));
 }
 
+// The sandbox's own folders.
+constexpr const char* kFolders[] = {"Documents", "Library", "Library/Caches", "Library/Preferences"};
+
 void createFolders(const std::filesystem::path& root) {
     // Whatever the application creates from here on (the message database,
     // pictures) is its owner's alone.
     ::umask(077);
     std::error_code error;
-    for (const char* sub : {"Documents", "Library/Caches", "Library/Preferences"})
-        std::filesystem::create_directories(root / sub, error);
+    for (const char* sub : kFolders) std::filesystem::create_directories(root / sub, error);
     tightenPermissions(root);
 }
 
@@ -92,6 +94,19 @@ std::filesystem::path Sandbox::dataDirectory() {
         createFolders(current());
     }
     return current();
+}
+
+std::optional<std::filesystem::path> Sandbox::linkedFolder(const std::filesystem::path& root) {
+    std::error_code error;
+    for (const char* sub : kFolders) {
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(root / sub, error))) return root / sub;
+    }
+    std::filesystem::recursive_directory_iterator it(root, std::filesystem::directory_options::skip_permission_denied, error);
+    for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_symlink(ignored) && std::filesystem::is_directory(it->path(), ignored)) return it->path();
+    }
+    return std::nullopt;
 }
 
 std::filesystem::path Sandbox::documents() { return dataDirectory() / "Documents"; }

@@ -7,6 +7,7 @@
 // when the directory is set), and the process's umask is 077 from then on.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -19,6 +20,12 @@ public:
     // ~/.local/share/pelvar).
     static void setDataDirectory(const std::filesystem::path& path);
     static std::filesystem::path dataDirectory();
+    // A folder of the data directory at `root` that is a symbolic link (one
+    // of the sandbox's own folders, whatever it points to, or any folder
+    // within that links to another folder), or nullopt when there is none.
+    // Files written through such a link would land in its target, whose
+    // folder stays as open as it was: a directory with one is not used.
+    static std::optional<std::filesystem::path> linkedFolder(const std::filesystem::path& root);
 
     static std::filesystem::path documents();    // Documents
     static std::filesystem::path caches();       // Library/Caches

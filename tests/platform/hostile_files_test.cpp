@@ -21,6 +21,7 @@
 #include "platform/foundation/property_list_check.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/foundation/user_defaults.h"
+#include "tests/support/crafted_archives.h"
 
 using namespace platform;
 
@@ -195,6 +196,80 @@ TEST(KeyedArchiveBudgetTest, ManyReferencesToOneLargeTextRefused) {
     ASSERT_TRUE(record);
     ASSERT_TRUE(record->values.isList());
     EXPECT_EQ(record->values.list()->size(), 3u);
+}
+
+TEST(KeyedArchiveBudgetTest, SharedCollectionsBeyondItsSizeAreRefused) {
+    // A few kilobytes that refer to one collection a thousand times: a
+    // million members to copy.
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"one list of 1,000 numbers, 1,000 times", crafted::sharedList(1000, 1000)},
+        {"one dictionary of 1,000 entries, 1,000 times", crafted::sharedDictionary(1000, 1000)},
+        {"one object of 1,000 keys, 1,000 times", crafted::sharedPlainObject(1000, 1000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(KeyedUnarchiver::unarchive(c.bytes, crafted::Holder::type(), &error));
+        EXPECT_NE(error.find("too often"), std::string::npos) << error;
+    }
+}
+
+TEST(KeyedArchiveBudgetTest, ModestSharingIsRead) {
+    for (const std::string& bytes : {crafted::sharedList(50, 20), crafted::sharedDictionary(50, 20), crafted::sharedPlainObject(50, 20)}) {
+        std::string error;
+        auto holder = std::dynamic_pointer_cast<crafted::Holder>(KeyedUnarchiver::unarchive(bytes, crafted::Holder::type(), &error));
+        ASSERT_TRUE(holder) << error;
+        ASSERT_TRUE(holder->values.isList());
+        ASSERT_EQ(holder->values.list()->size(), 20u);
+        const Value& first = holder->values.list()->front();
+        EXPECT_EQ(first.isList() ? first.list()->size() : first.dictionary()->size(), 50u);
+    }
+}
+
+TEST(KeyedArchiveBudgetTest, AWideRecordSharedOftenIsReadOnce) {
+    // One record of 20,000 keys referred to 2,000 times: each reference
+    // looks its fields up through the record's index, made once.
+    std::string error;
+    auto holder = std::dynamic_pointer_cast<crafted::Holder>(
+        KeyedUnarchiver::unarchive(crafted::wideSharedRecord(20'000, 2'000), crafted::Holder::type(), &error));
+    ASSERT_TRUE(holder) << error;
+    ASSERT_EQ(holder->items.size(), 2'000u);
+    EXPECT_EQ(holder->items.back()->name, Value("shared"));
+}
+
+TEST(KeyedArchiveBudgetTest, LargeAndSmallRecordsAreLookedUpAlike) {
+    // The same fields among few or many other keys: found alike, under
+    // "_" + name too, the first of a repeated key, past a UTF-16 key.
+    for (std::size_t others : {std::size_t{0}, std::size_t{3}, std::size_t{40}, std::size_t{5000}}) {
+        SCOPED_TRACE(others);
+        crafted::ArchiveBuilder b;
+        const auto elementClass = b.classEntry("CraftedElement");
+        crafted::ArchiveBuilder::Entries entries;
+        for (std::size_t i = 0; i < others; ++i) entries.emplace_back(b.key("名字" + std::to_string(i)), b.uid(0));
+        entries.emplace_back(b.key("_name"), b.uid(b.add(b.out.text("under"))));
+        entries.emplace_back(b.key("count"), b.uid(b.add(b.out.integer(1))));
+        entries.emplace_back(b.key("count"), b.uid(b.add(b.out.integer(2))));
+        const std::string bytes = b.finish(b.object(elementClass, std::move(entries)));
+        std::string error;
+        auto element = std::dynamic_pointer_cast<crafted::Element>(KeyedUnarchiver::unarchive(bytes, crafted::Element::type(), &error));
+        ASSERT_TRUE(element) << error;
+        EXPECT_EQ(element->name, Value("under"));
+        EXPECT_EQ(element->count, Value(1));
+    }
+}
+
+TEST(PropertyListCheckTest, ALongOffsetTableCostsOnlyItsSize) {
+    // Objects nothing refers to are never visited: a table of four million
+    // entries (4 MB) is checked as the archive it holds.
+    const std::string archive = crafted::ordinaryArchive(3);
+    const std::string padded = crafted::withLongOffsetTable(archive, 4'000'000);
+    EXPECT_FALSE(property_list::problemFor(padded));
+    auto holder = std::dynamic_pointer_cast<crafted::Holder>(KeyedUnarchiver::unarchive(padded, crafted::Holder::type()));
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->items.size(), 3u);
 }
 
 // The platform alone, below the application: a data directory of the test's

@@ -189,6 +189,30 @@ TEST(KeyedArchiverTest, ReadsFieldsUnderAnUnderscoredName) {
     EXPECT_EQ(record->name, Value("under"));
 }
 
+TEST(KeyedArchiverTest, ReadsTheXmlFormWithItsUidDictionaries) {
+    // The platform's XML form writes each UID as {"CF$UID": n}, as stock
+    // tools (libplist among them) convert a binary archive.
+    PlistNode node = property_list::parseNode(KeyedArchiver::archivedData(*sample()));
+    ASSERT_TRUE(node);
+    char* out = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(node.get(), &out, &length);
+    ASSERT_TRUE(out);
+    const std::string xml(out, length);
+    plist_to_xml_free(out);
+    ASSERT_NE(xml.find("<key>CF$UID</key>"), std::string::npos);
+
+    std::string error;
+    auto back = std::dynamic_pointer_cast<ArchivedRecord>(KeyedUnarchiver::unarchive(xml, ArchivedRecord::type(), &error));
+    ASSERT_TRUE(back) << error;
+    auto expected = sample();
+    expected->password = Value();  // never archived
+    EXPECT_EQ(KeyedArchiver::archivedData(*back), KeyedArchiver::archivedData(*expected));
+    EXPECT_EQ(back->when, expected->when);
+    ASSERT_EQ(back->entries.size(), 3u);
+    EXPECT_EQ(back->entries[1]->views, 10);
+}
+
 TEST(KeyedArchiverTest, UndecodableArchivesYieldNothing) {
     std::string good = KeyedArchiver::archivedData(*sample());
     std::string xmlPlist = property_list::writeXml(Value(Dictionary{{"a", 1}}));
