@@ -50,7 +50,9 @@ TEST(DataDirectory, AFolderThatIsALinkIsRefused) {
         const std::string problem = prepareDataDirectory(data);
         EXPECT_NE(problem.find("symbolic link"), std::string::npos) << problem;
         EXPECT_NE(problem.find((data / c.link).string()), std::string::npos) << problem;
-        if (c.targetExists) EXPECT_TRUE(std::filesystem::is_empty(target)) << "nothing is written where it points";
+        if (c.targetExists) {
+            EXPECT_TRUE(std::filesystem::is_empty(target)) << "nothing is written where it points";
+        }
     }
 }
 

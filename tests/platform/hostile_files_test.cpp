@@ -198,7 +198,7 @@ TEST(KeyedArchiveBudgetTest, ManyReferencesToOneLargeTextRefused) {
     EXPECT_EQ(record->values.list()->size(), 3u);
 }
 
-TEST(KeyedArchiveBudgetTest, SharedCollectionsBeyondItsSizeAreRefused) {
+TEST(KeyedArchiveBudgetTest, SharedBeyondItsSizeIsRefused) {
     // A few kilobytes that refer to one collection a thousand times: a
     // million members to copy.
     struct Case {

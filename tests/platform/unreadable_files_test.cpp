@@ -117,7 +117,7 @@ TEST(StoredFileSizeTest, AFileOfUnknownSizeIsReadOnlyToTheLimit) {
     EXPECT_NE(failure.reason.find("larger than"), std::string::npos) << failure.reason;
 }
 
-TEST_F(UnreadableFilesTest, AnUnreadableArchiveIsMovedAsideBeforeASave) {
+TEST_F(UnreadableFilesTest, ArchiveIsMovedAsideBeforeASave) {
     const auto path = Sandbox::documents() / "NoteRecord.dat";
     const std::string xmlPlist = property_list::writeXml(Value(Dictionary{{"a", 1}}));
     struct Case {
