@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "core/reply_rules.h"
 #include "platform/base/value.h"
 #include "platform/net/http_response.h"
 #include "platform/records/record.h"
@@ -63,10 +64,13 @@ public:
     // any other method a form-encoded POST. `parameters` may be null and is
     // completed in place. `withSSL` is accepted for the callers' sake:
     // certificates and host names are always verified (a private authority
-    // can be trusted with the settings' "ca_file").
+    // can be trusted with the settings' "ca_file"). `rules`: whose the reply
+    // is (by default the account logged in now); a reply that is no longer
+    // theirs is dropped before either callback (reply_rules.h).
     static void httpRequest(const std::string& method, const std::string& url, RequestParameters* parameters,
                             const platform::RecordType& modelClass, bool withShowLoding, bool withSSL,
-                            bool screemLock, ResponseCallback response, ErrorResponseCallback errorResponse);
+                            bool screemLock, ResponseCallback response, ErrorResponseCallback errorResponse,
+                            ReplyRules rules = {});
 
     // One signed multipart POST carrying the parameters and one file part
     // (field `uploadType`, file name "<whole seconds since 1970>.<extensionName>",
@@ -74,23 +78,26 @@ public:
     static void upload(const std::string& url, RequestParameters* parameters, const platform::RecordType& modelClass,
                        const std::string& uploadType, const std::string& uploadMineType,
                        const platform::Bytes& uploadData, const std::string& extensionName, bool withShowLoding,
-                       bool withSSL, bool screemLock, ResponseCallback response, ErrorResponseCallback errorResponse);
+                       bool withSSL, bool screemLock, ResponseCallback response, ErrorResponseCallback errorResponse,
+                       ReplyRules rules = {});
 
     // Typed forms: the reply record type is R (a record with R::type()).
     template <class R>
     static void httpRequest(const std::string& method, const std::string& url, RequestParameters* parameters,
                             bool withShowLoding, bool withSSL, bool screemLock,
-                            std::function<void(std::shared_ptr<R>)> response, ErrorResponseCallback errorResponse) {
+                            std::function<void(std::shared_ptr<R>)> response, ErrorResponseCallback errorResponse,
+                            ReplyRules rules = {}) {
         httpRequest(method, url, parameters, R::type(), withShowLoding, withSSL, screemLock,
-                    typed<R>(std::move(response)), std::move(errorResponse));
+                    typed<R>(std::move(response)), std::move(errorResponse), std::move(rules));
     }
     template <class R>
     static void upload(const std::string& url, RequestParameters* parameters, const std::string& uploadType,
                        const std::string& uploadMineType, const platform::Bytes& uploadData,
                        const std::string& extensionName, bool withShowLoding, bool withSSL, bool screemLock,
-                       std::function<void(std::shared_ptr<R>)> response, ErrorResponseCallback errorResponse) {
+                       std::function<void(std::shared_ptr<R>)> response, ErrorResponseCallback errorResponse,
+                       ReplyRules rules = {}) {
         upload(url, parameters, R::type(), uploadType, uploadMineType, uploadData, extensionName, withShowLoding,
-               withSSL, screemLock, typed<R>(std::move(response)), std::move(errorResponse));
+               withSSL, screemLock, typed<R>(std::move(response)), std::move(errorResponse), std::move(rules));
     }
 
     // Every text value holding a character of U+4E00-U+9FA5 percent-encoded

@@ -4,6 +4,7 @@
 #include "core/network_util_detail.h"
 #include "core/network_util_log.h"
 #include "core/settings.h"
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/net/http_client.h"
@@ -19,11 +20,36 @@ void showBusy(bool withShowLoding, bool screemLock) {
     else platform::BusyIndicator::shared().show();
 }
 
-// Sends the request and routes its outcome: a transport failure to the
-// failure callback (then the indicator's message), a parsed reply to the
-// reply handling.
+// What a reply is checked against when it arrives: the rules the caller
+// gave and the account logged in when the request was sent.
+struct ReplyOwner {
+    ReplyRules rules;
+    std::optional<std::string> account;
+
+    explicit ReplyOwner(ReplyRules given) : rules(std::move(given)), account(loggedInAccountId()) {}
+
+    // Why the reply is no longer wanted, or nothing when it is.
+    const char* staleness() const {
+        if (rules.forTheAccount && loggedInAccountId() != account) return "the account that asked is no longer logged in";
+        if (rules.ticket && !rules.ticket->isCurrent()) return "a later request of its kind was sent";
+        return nullptr;
+    }
+};
+
+// A reply that is no longer wanted changes nothing shown or stored; only
+// what showed the request under way ends.
+void drop(const ReplyOwner& owner, const char* why, const std::string& url, bool withShowLoding) {
+    platform::log::info("network", "reply of " + url + " dropped: " + why);
+    if (NetworkLog::enabled()) NetworkLog::write(std::string("reply dropped: ") + why);
+    if (withShowLoding) platform::BusyIndicator::shared().dismiss();
+    if (owner.rules.dropped) owner.rules.dropped();
+}
+
+// Sends the request and routes its outcome: a reply that is no longer
+// wanted is dropped; else a transport failure to the failure callback (then
+// the indicator's message), a parsed reply to the reply handling.
 void send(platform::HttpRequest request, const std::string& url, const platform::RecordType& modelClass,
-          bool withShowLoding, ResponseCallback response, ErrorResponseCallback errorResponse) {
+          bool withShowLoding, ResponseCallback response, ErrorResponseCallback errorResponse, ReplyRules rules) {
     request.caFile = Settings::current().caFile;
     // The signed body and the credentials are for the service alone.
     request.redirectsStayOnOrigin = true;
@@ -32,8 +58,12 @@ void send(platform::HttpRequest request, const std::string& url, const platform:
     const platform::RecordType* type = &modelClass;
     platform::HttpClient::shared().sendForJson(
         std::move(request), platform::defaultJsonContentTypes(),
-        [type, withShowLoding, response = std::move(response),
+        [type, url, withShowLoding, owner = ReplyOwner(std::move(rules)), response = std::move(response),
          errorResponse = std::move(errorResponse)](platform::JsonReply reply) {
+            if (const char* why = owner.staleness()) {
+                drop(owner, why, url, withShowLoding);
+                return;
+            }
             if (reply.error) {
                 if (NetworkLog::enabled()) NetworkLog::write("transport failure: " + reply.error->description);
                 if (errorResponse) errorResponse(NetworkFailure{nullptr, reply.error, 0});
@@ -53,7 +83,8 @@ void logParameters(const RequestParameters& parameters) {
 
 void NetworkUtil::httpRequest(const std::string& method, const std::string& url, RequestParameters* parameters,
                               const platform::RecordType& modelClass, bool withShowLoding, bool /*withSSL*/,
-                              bool screemLock, ResponseCallback response, ErrorResponseCallback errorResponse) {
+                              bool screemLock, ResponseCallback response, ErrorResponseCallback errorResponse,
+                              ReplyRules rules) {
     showBusy(withShowLoding, screemLock);
     RequestParameters fresh;
     RequestParameters& set = parameters ? *parameters : fresh;
@@ -63,14 +94,15 @@ void NetworkUtil::httpRequest(const std::string& method, const std::string& url,
     platform::FormFields fields = network_detail::formFields(set);
     platform::HttpRequest request =
         isGet ? platform::HttpRequest::get(url, fields) : platform::HttpRequest::formPost(url, fields);
-    send(std::move(request), url, modelClass, withShowLoding, std::move(response), std::move(errorResponse));
+    send(std::move(request), url, modelClass, withShowLoding, std::move(response), std::move(errorResponse),
+         std::move(rules));
 }
 
 void NetworkUtil::upload(const std::string& url, RequestParameters* parameters, const platform::RecordType& modelClass,
                          const std::string& uploadType, const std::string& uploadMineType,
                          const platform::Bytes& uploadData, const std::string& extensionName, bool withShowLoding,
                          bool /*withSSL*/, bool screemLock, ResponseCallback response,
-                         ErrorResponseCallback errorResponse) {
+                         ErrorResponseCallback errorResponse, ReplyRules rules) {
     showBusy(withShowLoding, screemLock);
     RequestParameters fresh;
     RequestParameters& set = parameters ? *parameters : fresh;
@@ -85,7 +117,7 @@ void NetworkUtil::upload(const std::string& url, RequestParameters* parameters, 
     parts.push_back({uploadType, std::string(uploadData.begin(), uploadData.end()),
                      platform::stringf("%ld.%s", seconds, extensionName.c_str()), uploadMineType});
     send(platform::HttpRequest::multipartPost(url, parts), url, modelClass, withShowLoding,
-         std::move(response), std::move(errorResponse));
+         std::move(response), std::move(errorResponse), std::move(rules));
 }
 
 }  // namespace pelvar

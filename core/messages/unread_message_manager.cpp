@@ -27,6 +27,10 @@ void tellDelegate() {
     if (auto delegate = UnReadMessageManager::shareManager().delegate()) delegate->getNewMessage();
 }
 
+void tellDelegateOfFailure() {
+    if (auto delegate = UnReadMessageManager::shareManager().delegate()) delegate->newMessageFetchFailed();
+}
+
 // Stores the reply's messages in order, then tells the delegate on a later turn.
 void storeReply(const std::shared_ptr<NotificationViewModel>& reply) {
     if (reply) {
@@ -62,9 +66,10 @@ void UnReadMessageManager::loadData() {
         [](std::shared_ptr<NotificationViewModel> reply) {
             platform::RunLoop::main().post([reply] { storeReply(reply); });
         },
-        [](const NetworkFailure&) {
-            if (auto delegate = UnReadMessageManager::shareManager().delegate()) delegate->newMessageFetchFailed();
-        });
+        [](const NetworkFailure&) { tellDelegateOfFailure(); },
+        // The account that asked has gone: its messages are not stored under
+        // another's, and the waiting screen stops waiting.
+        ReplyRules().whenDropped(tellDelegateOfFailure));
 }
 
 }  // namespace pelvar

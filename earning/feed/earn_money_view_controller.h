@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/models/article_model.h"
+#include "core/reply_rules.h"
 #include "core/models/earn_money_article_list_view_model.h"
 #include "core/share/share_manager.h"
 #include "core/models/article_type_model.h"
@@ -135,6 +136,9 @@ private:
     std::shared_ptr<platform::Button> allTagsViewCloseBtn_;
     std::shared_ptr<platform::View> allTagsViewBlackBG_;
     std::map<std::string, std::string> alreadyRefreshTableViewTags_;
+    // Each column's page requests, by column key (a pull makes earlier
+    // page replies stale).
+    std::map<std::string, ListPageReplies> pageReplies_;
     std::shared_ptr<platform::Label> errorLabel_;
     std::shared_ptr<platform::Button> reloadBtn_;
     std::shared_ptr<ShareToEarnFlow> shareFlow_;

@@ -93,7 +93,8 @@ void EarnMoneyViewController::getArticleTypeList() {
         },
         [weak](const NetworkFailure&) {
             if (auto screen = weak.lock()) screen->showErrorLabelAndReloadBtn();
-        });
+        },
+        ReplyRules::forAnyAccount());
 }
 
 void EarnMoneyViewController::showErrorLabelAndReloadBtn() {
@@ -169,10 +170,13 @@ void EarnMoneyViewController::getArticleListWithTag(int tag) {
     }
     RequestParameters parameters{{"class_id", *key}, {"page", "1"}};
     std::weak_ptr<EarnMoneyViewController> weak = self();
+    // The same for every account; a later pull's reply ends the header.
+    ReplyRules rules = ReplyRules::forAnyAccount().withTicket(pageReplies_[*key].firstPageSent());
     NetworkUtil::httpRequest<ArticleListRespondModel>(
         "POST", Settings::current().contentAddress(kArticlesPath), &parameters,
         /*withShowLoding=*/false, /*withSSL=*/true, /*screemLock=*/false,
         [weak, tag, key = *key](std::shared_ptr<ArticleListRespondModel> reply) {
+            if (auto screen = weak.lock()) screen->pageReplies_[key].firstPageEnded();
             const ArticleList* page = reply ? pageOf(*reply) : nullptr;
             // The first page is stored whatever its code; a reply without a
             // list leaves the column an empty list.
@@ -189,12 +193,14 @@ void EarnMoneyViewController::getArticleListWithTag(int tag) {
             }
             list->reloadData();
         },
-        [weak, tag](const NetworkFailure& failure) {
+        [weak, tag, key = *key](const NetworkFailure& failure) {
             showPageFailure(failure);
             auto screen = weak.lock();
             if (!screen) return;
+            screen->pageReplies_[key].firstPageEnded();
             if (auto list = screen->listWithTag(tag)) list->endRefreshing(false);
-        });
+        },
+        std::move(rules));
 }
 
 void EarnMoneyViewController::getMoreArticleListWithTag(int tag) {
@@ -213,11 +219,24 @@ void EarnMoneyViewController::getMoreArticleListWithTag(int tag) {
     }
     RequestParameters parameters{{"class_id", *key}, {"page", std::to_string(*next)}};
     std::weak_ptr<EarnMoneyViewController> weak = self();
+    auto endLoading = [weak, tag] {
+        auto screen = weak.lock();
+        if (auto list = screen ? screen->listWithTag(tag) : nullptr) list->endLoading();
+    };
+    ReplyRules rules = ReplyRules::forAnyAccount().withTicket(pageReplies_[*key].nextPageSent()).whenDropped(endLoading);
+    const std::size_t storedBefore = (*next - 1) * ArticleFeedCache::kPageSize;
     NetworkUtil::httpRequest<ArticleListRespondModel>(
         "POST", Settings::current().contentAddress(kArticlesPath), &parameters,
         /*withShowLoding=*/false, /*withSSL=*/true, /*screemLock=*/false,
-        [weak, tag, key = *key](std::shared_ptr<ArticleListRespondModel> reply) {
+        [weak, tag, key = *key, storedBefore, endLoading](std::shared_ptr<ArticleListRespondModel> reply) {
             auto screen = weak.lock();
+            const bool firstPageComing = screen && screen->pageReplies_[key].awaitingFirstPage();
+            if (firstPageComing || ArticleFeedCache::articleCount(key) != storedBefore) {
+                // The page no longer follows the stored list (a pull asked
+                // for the first page again, or the list changed): not added.
+                endLoading();
+                return;
+            }
             auto list = screen ? screen->listWithTag(tag) : nullptr;
             if (!reply || !isSuccessCode(reply->code)) {
                 // Nothing to add; the footer is ready for another try.
@@ -246,7 +265,8 @@ void EarnMoneyViewController::getMoreArticleListWithTag(int tag) {
                 if (reply && !isSuccessCode(reply->code) && (!page || page->empty())) list->removeFooter();
             }
             list->endLoading();
-        });
+        },
+        std::move(rules));
 }
 
 // Rows.

@@ -128,7 +128,12 @@ void IncomeIndexController::startHttpRequestOfUserCount() {
         },
         [weak](const NetworkFailure&) {
             if (auto screen = weak.lock()) screen->incomeRequestFailed();
-        });
+        },
+        // Another account's overview: nothing of it is shown or saved.
+        ReplyRules().whenDropped([weak] {
+            auto screen = weak.lock();
+            if (screen && screen->header_) screen->header_->endRefreshing();
+        }));
 }
 
 void IncomeIndexController::incomeRequestFailed() {

@@ -4,6 +4,7 @@
 #include "core/models/apply_model.h"
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
+#include "personal/bindings/alipay_binding_requests.h"
 #include "core/settings.h"
 #include "personal/profile/profile_editor_support.h"
 
@@ -56,21 +57,24 @@ void BindAliPayViewController::clickBindButton() {
         showMessage("姓名不能为空", kMessageDuration);
         return;
     }
-    RequestParameters parameters{{"uid", uid()}, {"pay_account", account}, {"pay_name", name}};
     std::weak_ptr<platform::ViewController> weak = shared_from_this();
-    NetworkUtil::httpRequest<DictionaryDataModel>(
-        "POST", Settings::current().accountAddress("/api/user/bind_alipay"), &parameters, true, false, false,
-        [weak, account](std::shared_ptr<DictionaryDataModel> reply) {
-            if (!reply) return;
-            setApplyPayAccount(account);
-            showMessage("绑定成功", kMessageDuration);
-            auto record = profileRecord();
-            record->zfb_status = "1";
-            record->pay_account = account;
-            GlobalInfo::getInstance().persistModel(record);
-            if (auto screen = weak.lock()) closeLater(screen);
-        },
-        [](const NetworkFailure&) {});
+    AlipayBindingRequests::bind({
+        .parameters = {{"uid", uid()}, {"pay_account", account}, {"pay_name", name}},
+        .response =
+            [weak, account](std::shared_ptr<DictionaryDataModel> reply) {
+                if (!reply) return;
+                setApplyPayAccount(account);
+                showMessage("绑定成功", kMessageDuration);
+                auto record = profileRecord();
+                record->zfb_status = "1";
+                record->pay_account = account;
+                GlobalInfo::getInstance().persistModel(record);
+                if (auto screen = weak.lock()) closeLater(screen);
+            },
+        .errorResponse = [](const NetworkFailure&) {},
+        // A corrected binding was sent after this one: its answer decides.
+        .dropped = [] {},
+    });
 }
 
 }  // namespace pelvar

@@ -230,7 +230,12 @@ void InviteViewController::getData() {
         },
         [weak](const NetworkFailure&) {
             if (auto screen = weak.lock()) screen->endPull(false);
-        });
+        },
+        // Another account's code and figures: nothing of them is shown or kept.
+        ReplyRules().whenDropped([weak] {
+            auto screen = weak.lock();
+            if (screen && screen->header_) screen->header_->endRefreshing();
+        }));
 }
 
 void InviteViewController::endPull(bool succeeded) {

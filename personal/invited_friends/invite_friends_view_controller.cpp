@@ -2,6 +2,8 @@
 // switch between them, the rows, and the way to the wake-friends screen.
 #include "personal/invited_friends/invite_friends_view_controller.h"
 
+#include <algorithm>
+
 #include "core/global_info.h"
 #include "core/models/login_information_model.h"
 #include "core/network_util.h"
@@ -158,7 +160,7 @@ void InviteFriendsViewController::installRefresh(platform::TableView& table, boo
     auto footer = platform::LoadMoreFooter::footerWithRefreshingBlock([weak, byRegistration] {
         auto screen = weak.lock();
         if (!screen) return;
-        // The number moves on before the request and goes back when it fails.
+        // The number moves on before the request; a failed or dropped page is asked for again.
         ++(byRegistration ? screen->pageTime : screen->pageMoney);
         screen->getData();
     });
@@ -206,43 +208,65 @@ void InviteFriendsViewController::scrollViewDidScroll(platform::ScrollView& scro
 
 void InviteFriendsViewController::getData() {
     const std::string listType = type;
-    const long page = listType == kFriendsByDividend ? pageMoney : pageTime;
+    const bool byRegistration = listType != kFriendsByDividend;
+    const long page = byRegistration ? pageTime : pageMoney;
     RequestParameters parameters{
         {"uid", loggedInUid()}, {"type", listType}, {"page", std::to_string(page)}, {"pagesize", kPageSize}};
     std::weak_ptr<InviteFriendsViewController> weak = self();
+    ListPageReplies& replies = byRegistration ? timeReplies_ : moneyReplies_;
+    ReplyRules rules = ReplyRules()
+                           .withTicket(page == 1 ? replies.firstPageSent() : replies.nextPageSent())
+                           .whenDropped([weak] {
+                               if (auto screen = weak.lock()) screen->endAllRefreshing(false);
+                           });
     NetworkUtil::httpRequest<InviteFriendsViewModel>(
         "POST", Settings::current().accountAddress(kMyInvitePath), &parameters,
         /*withShowLoding=*/false, /*withSSL=*/true, /*screemLock=*/false,
-        [weak, listType](std::shared_ptr<InviteFriendsViewModel> reply) {
-            if (auto screen = weak.lock()) screen->replyArrived(listType, reply);
+        [weak, listType, page](std::shared_ptr<InviteFriendsViewModel> reply) {
+            if (auto screen = weak.lock()) screen->replyArrived(listType, page, reply);
         },
-        [weak, listType, page](const NetworkFailure& failure) {
+        [weak, byRegistration, page](const NetworkFailure& failure) {
             auto screen = weak.lock();
             if (!screen) return;
-            // The page that did not come is asked for again by the next load.
-            long& current = listType == kFriendsByDividend ? screen->pageMoney : screen->pageTime;
-            if (page > 1 && current == page) --current;
+            if (page == 1) (byRegistration ? screen->timeReplies_ : screen->moneyReplies_).firstPageEnded();
+            // The next load asks for the page after those the list shows.
+            (byRegistration ? screen->pageTime : screen->pageMoney) =
+                std::max(byRegistration ? screen->timePagesHeld_ : screen->moneyPagesHeld_, 1L);
             screen->requestFailed(failure);
-        });
+        },
+        std::move(rules));
 }
 
-void InviteFriendsViewController::replyArrived(const std::string& listType,
+void InviteFriendsViewController::replyArrived(const std::string& listType, long page,
                                                const std::shared_ptr<InviteFriendsViewModel>& received) {
+    const bool byRegistration = listType != kFriendsByDividend;
+    long& held = byRegistration ? timePagesHeld_ : moneyPagesHeld_;
+    long& number = byRegistration ? pageTime : pageMoney;
+    ListPageReplies& replies = byRegistration ? timeReplies_ : moneyReplies_;
+    if (page == 1) replies.firstPageEnded();
+    if (page > 1 && (replies.awaitingFirstPage() || page != held + 1)) {
+        // A next page that does not follow the rows shown (a pull asked
+        // for the first page again, which has not come yet): not added.
+        number = std::max(held, 1L);
+        endAllRefreshing(false);
+        return;
+    }
     // A reply without a page reads as an empty page.
     auto reply = received ? received : std::make_shared<InviteFriendsViewModel>();
-    const bool byRegistration = listType != kFriendsByDividend;
     (byRegistration ? timeModel : moneyModel) = reply;
     static const std::vector<std::shared_ptr<InviteFriendsListModel>> kNone;
     const auto& rows = reply->data ? reply->data->list : kNone;
     auto& table = byRegistration ? *timeTableView : *numTableView;
     if (rows.size() <= kShortPage && footerOf(table)) platform::LoadMoreFooter::remove(table);
     auto& list = byRegistration ? arrTime : arrMoney;
-    const long page = byRegistration ? pageTime : pageMoney;
+    // The reply's own page decides: a first page replaces the rows, a next one follows them.
     if (page == 1) {
         list = rows;
     } else {
         list.insert(list.end(), rows.begin(), rows.end());
     }
+    held = page;
+    number = page;
     (byRegistration ? label1 : label2)->setHidden(!list.empty());
     table.reloadData();
     endAllRefreshing(true);

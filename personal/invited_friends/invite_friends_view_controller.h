@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/reply_rules.h"
 #include "personal/invited_friends/invite_friends_models.h"
 #include "platform/kit/load_more_footer.h"
 #include "platform/ui/button.h"
@@ -84,7 +85,7 @@ public:
 private:
     std::shared_ptr<InviteFriendsViewController> self();
     void installRefresh(platform::TableView& table, bool byRegistration);
-    void replyArrived(const std::string& listType, const std::shared_ptr<InviteFriendsViewModel>& reply);
+    void replyArrived(const std::string& listType, long page, const std::shared_ptr<InviteFriendsViewModel>& reply);
     void requestFailed(const NetworkFailure& failure);
     void endAllRefreshing(bool withResult);
     const std::vector<std::shared_ptr<InviteFriendsListModel>>* rowsOf(const platform::TableView& table) const;
@@ -92,6 +93,12 @@ private:
     std::shared_ptr<platform::Button> sendMessageButton_;
     std::shared_ptr<RotateRefreshHeader> timeHeader_;
     std::shared_ptr<RotateRefreshHeader> numHeader_;
+    // Each list's page requests (a pull makes earlier replies stale).
+    ListPageReplies timeReplies_;
+    ListPageReplies moneyReplies_;
+    // The pages each list's rows hold (0 before its first reply).
+    long timePagesHeld_ = 0;
+    long moneyPagesHeld_ = 0;
 };
 
 }  // namespace pelvar

@@ -18,6 +18,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "services/services.h"
+#include "tests/support/loop_waits.h"
 #include "tests/support/one_clock.h"
 #include "tests/support/stand_in_services.h"
 
@@ -238,4 +239,31 @@ TEST_F(FeedScreenTest, TappingARowOpensTheArticlePageWithoutTabBar) {
     EXPECT_EQ(page->url, *stored->front()->link.text());
     EXPECT_EQ(page->title(), "文章详情");
     EXPECT_TRUE(page->hidesBottomBarWhenPushed());
+}
+
+TEST_F(FeedScreenTest, ANextPageAnsweredAfterAPullIsNotAdded) {
+    auto feed = openFeed();
+    const std::string key = keyOf(*feed, 0);
+    auto list = feed->listWithTag(1);
+    // Two pages stored: the service's first and thirty older articles.
+    ArticleList older;
+    for (int n = 0; n < 30; ++n) older.push_back(makeArticle(key, n));
+    ArticleFeedCache::appendPage(key, &older);
+    ASSERT_EQ(ArticleFeedCache::articleCount(key), 60u);
+    // The third page is asked for and held; a pull brings the first page anew.
+    services_.control().setFault("/api/article", services::Fault::hold(1));
+    feed->getMoreArticleListWithTag(1);
+    ASSERT_TRUE(test_support::runUntilHeld(services_.control(), "/api/article"));
+    feed->getArticleListWithTag(1);
+    ASSERT_TRUE(platform::RunLoop::main().settleUntil([&] { return ArticleFeedCache::articleCount(key) == 30u; }, 10));
+    services_.control().releaseHeld();
+    settle();
+    // The third page followed the list before the pull: it is not added, and
+    // its (empty) answer does not end the list.
+    EXPECT_EQ(ArticleFeedCache::articleCount(key), 30u);
+    EXPECT_EQ(list->footerState(), ArticleTableView::FooterState::Idle);
+    feed->getMoreArticleListWithTag(1);
+    settle();
+    EXPECT_EQ(ArticleFeedCache::articleCount(key), 45u) << "the second page follows the pulled first";
+    EXPECT_EQ(services_.control().requests("/api/article").back().params.at("page"), "2");
 }

@@ -5,6 +5,7 @@
 #include "core/web/common_web_view_controller_template.h"
 #include "earning/income/income_index_controller.h"
 #include "income_fixture.h"
+#include "tests/support/loop_waits.h"
 
 using namespace pelvar;
 using namespace pelvar::income_testing;
@@ -306,4 +307,25 @@ TEST_F(IncomeOverviewTest, LargerPhonesScaleTheLayoutOnce) {
     page->loadViewIfNeeded();
     EXPECT_NEAR(page->todayWidth.constant, 20 * static_cast<double>(667.0f / 568.0f), 1e-4);
     EXPECT_NEAR(page->todayHeight.constant, 120 * 1.171875, 1e-4);
+}
+
+TEST_F(IncomeOverviewTest, AnotherAccountsLateOverviewChangesNothing) {
+    logIn();
+    auto page = openOverview();
+    ASSERT_EQ(figures(*page), kDemoFigures);
+    // The first account's pull is answered only after the second logged in
+    // and saw her own overview.
+    control().setFault("/api/income/index", services::Fault::hold(1));
+    page->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/income/index"));
+    logIn(services::demo::kSecondPhone, services::demo::kSecondPassword);
+    page->startHttpRequestOfUserCount();
+    ASSERT_TRUE(platform::RunLoop::main().settleUntil([&] { return page->restCountLabel->text() == "0.10"; }, 10));
+    control().releaseHeld();
+    settle();
+    EXPECT_EQ(page->restCountLabel->text(), "0.10");
+    EXPECT_EQ(page->mod()->balance.textOr(), "0.10");
+    EXPECT_FALSE(page->refreshHeader()->isRefreshing()) << "the header does not spin on";
+    GlobalInfo::getInstance().initialPersistedModels();
+    EXPECT_EQ(GlobalInfo::getInstance().incomeModel()->balance.textOr(), "0.10") << "the saved report is hers";
 }

@@ -208,12 +208,13 @@ TEST_F(InviteFriendsScreenTest, FailedMoreKeepsRowsAndRetriesThePage) {
     EXPECT_EQ(screen->pageTime, 2);
     EXPECT_EQ(screen->arrTime.size(), 13u);
     EXPECT_EQ(screen->timeTableView->numberOfRows(0), 13);
-    // A failed pull stays on the first page.
+    // A failed pull keeps the rows, and the page number follows them: a next
+    // load would ask for the page after the two shown, not the second again.
     control().setFault("/api/invite/my_invite", services::Fault::drop(1));
     screen->headerOf(*screen->timeTableView)->beginRefreshing();
     settle();
     EXPECT_EQ(pages().back().params.at("page"), "1");
-    EXPECT_EQ(screen->pageTime, 1);
+    EXPECT_EQ(screen->pageTime, 2);
     EXPECT_EQ(screen->arrTime.size(), 13u);
 }
 
@@ -246,4 +247,51 @@ TEST_F(InviteFriendsScreenTest, WakeButtonPushesWakeScreenNoTabBar) {
     ASSERT_TRUE(wake);
     EXPECT_TRUE(wake->hidesBottomBarWhenPushed());
     EXPECT_EQ(wake->storyboardIdentifier(), "OneMessageViewController");
+}
+
+TEST_F(InviteFriendsScreenTest, LoadMoreAnsweredAfterAPullIsNotAdded) {
+    auto screen = open();
+    auto& table = *screen->timeTableView;
+    control().setFault("/api/invite/my_invite", services::Fault::hold(1));
+    InviteFriendsViewController::footerOf(table)->beginRefreshing();
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/invite/my_invite"));
+    screen->headerOf(table)->beginRefreshing();
+    ASSERT_TRUE(test_support::runUntilRequests(control(), "/api/invite/my_invite", 3));
+    ASSERT_TRUE(platform::RunLoop::main().settleUntil([&] { return !screen->headerOf(table)->isRefreshing(); }, 10));
+    control().releaseHeld();
+    settle();
+    // The second page was asked for before the pull: the first page stays alone.
+    ASSERT_EQ(screen->arrTime.size(), 10u);
+    EXPECT_EQ(screen->arrTime.front()->nickname.textOr(), "阿强");
+    EXPECT_EQ(screen->pageTime, 1);
+    auto footer = InviteFriendsViewController::footerOf(table);
+    ASSERT_TRUE(footer);
+    EXPECT_FALSE(footer->isRefreshing());
+    loadMore(table);
+    ASSERT_EQ(screen->arrTime.size(), 13u);
+    EXPECT_EQ(screen->arrTime.back()->nickname.textOr(), "木子");
+}
+
+TEST_F(InviteFriendsScreenTest, PullAnsweredAfterMoreIsNotAppended) {
+    auto screen = open();
+    auto& table = *screen->timeTableView;
+    control().setFault("/api/invite/my_invite", services::Fault::hold(1));
+    screen->headerOf(table)->beginRefreshing();
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/invite/my_invite"));
+    // The second page would follow rows that the pulled first page replaces.
+    InviteFriendsViewController::footerOf(table)->beginRefreshing();
+    ASSERT_TRUE(test_support::runUntilRequests(control(), "/api/invite/my_invite", 3));
+    ASSERT_TRUE(platform::RunLoop::main().settleUntil(
+        [&] { return !InviteFriendsViewController::footerOf(table)->isRefreshing(); }, 10));
+    EXPECT_EQ(screen->arrTime.size(), 10u);
+    control().releaseHeld();
+    settle();
+    ASSERT_EQ(screen->arrTime.size(), 10u) << "the first page replaces, it is not appended";
+    EXPECT_EQ(screen->pageTime, 1);
+    EXPECT_FALSE(screen->headerOf(table)->isRefreshing());
+    // The next load-more brings the second page once.
+    loadMore(table);
+    ASSERT_EQ(screen->arrTime.size(), 13u);
+    EXPECT_EQ(screen->arrTime.front()->nickname.textOr(), "阿强");
+    EXPECT_EQ(screen->arrTime.back()->nickname.textOr(), "木子");
 }

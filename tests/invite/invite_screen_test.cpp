@@ -34,6 +34,9 @@ protected:
     }
     std::shared_ptr<InviteViewController> open() { return showInTab(std::make_shared<InviteViewController>()); }
     std::size_t requestsTo(const std::string& path) { return control().requests(path).size(); }
+    static std::string codeOf(const InviteViewController& screen) {
+        return screen.inviteModel ? screen.inviteModel->code.textOr() : std::string();
+    }
     static std::vector<std::string> alertTexts() {
         std::vector<std::string> texts;
         for (const auto& alert : platform::AlertView::visibleAlerts()) texts.push_back(alert->message());
@@ -322,4 +325,22 @@ TEST_F(InviteScreenTest, TheFriendsButtonPushesTheInvitedFriends) {
     ASSERT_TRUE(friends);
     EXPECT_TRUE(friends->hidesBottomBarWhenPushed());
     EXPECT_EQ(friends->storyboardName(), "Invite");
+}
+
+TEST_F(InviteScreenTest, AnotherAccountsLateCodeChangesNothing) {
+    auto screen = open();
+    ASSERT_EQ(codeOf(*screen), "V10001");
+    // The first account's pull is answered only after the second logged in
+    // and her page was filled.
+    control().setFault("/api/invite/get_info", services::Fault::hold(1));
+    screen->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/invite/get_info"));
+    logIn(services::demo::kSecondPhone, services::demo::kSecondPassword);
+    screen->reLoadMainScrollView();
+    ASSERT_TRUE(platform::RunLoop::main().settleUntil([&] { return codeOf(*screen) == "V10002"; }, 10));
+    control().releaseHeld();
+    settle();
+    EXPECT_EQ(codeOf(*screen), "V10002") << "her shares carry her code";
+    EXPECT_EQ(screen->btnNum->attributedText()->text, "我的邀请码: V10002  点击复制");
+    EXPECT_FALSE(screen->refreshHeader()->isRefreshing());
 }

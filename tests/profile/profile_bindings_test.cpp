@@ -1,5 +1,7 @@
 // The payout bindings behind the profile page: unbinding WeChat, the WeChat
 // binding guide with its QR picture, binding Alipay and the bound account.
+#include "core/models/dictionary_data_model.h"
+#include "core/settings.h"
 #include "personal/bindings/bind_ali_pay_view_controller.h"
 #include "personal/bindings/motify_ali_pay_view_controller.h"
 #include "personal/bindings/motify_we_chat_view_controller.h"
@@ -7,6 +9,7 @@
 #include "platform/kit/photo_album.h"
 #include "profile_fixture.h"
 #include "services/faults.h"
+#include "tests/support/loop_waits.h"
 
 namespace pelvar::profile_testing {
 namespace {
@@ -119,6 +122,52 @@ TEST_F(BindingsTest, BindingAlipayChecksSendsAndShowsTheBoundAccount) {
     auto shown = top<MotifyAliPayViewController>();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->thePhoneLabel.lock()->text(), "  ");
+}
+
+
+// The Alipay account the services keep, as the withdrawal pre-check reads it.
+std::string alipayOnTheServices() {
+    RequestParameters parameters{{"uid", GlobalInfo::getInstance().loginInformationModel()->id}};
+    std::string account = "(no answer)";
+    NetworkUtil::httpRequest<DictionaryDataModel>(
+        "POST", Settings::current().contentAddress("/api/income/apply_before"), &parameters, false, false, false,
+        [&](std::shared_ptr<DictionaryDataModel> reply) {
+            const std::string* text = reply ? reply->data["pay_account"].text() : nullptr;
+            account = text ? *text : "(none)";
+        },
+        [](const NetworkFailure&) {});
+    platform::RunLoop::main().settle(10);
+    return account;
+}
+
+TEST_F(BindingsTest, ACorrectedAlipayBindingWinsOverTheHeldFirst) {
+    constexpr const char* kPath = "/api/user/bind_alipay";
+    // Two binding forms: the one that sends the typo, and the one the user
+    // opens again (after going back) to send the corrected account.
+    tapProfileRow(*profile, 1, 3);
+    auto first = top<BindAliPayViewController>();
+    ASSERT_TRUE(first);
+    auto again = std::make_shared<BindAliPayViewController>();
+    again->view();
+    auto bind = [](BindAliPayViewController& form, const std::string& account) {
+        form.thePhoneLabel.lock()->setText(account);
+        form.theNameLabel.lock()->setText("王小明");
+        form.clickBindButton();
+    };
+    // The account with the typo is held at the services.
+    stand.control().setFault(kPath, services::Fault::hold(1));
+    bind(*first, "pay@exmaple.com");
+    ASSERT_TRUE(test_support::runUntilHeld(stand.control(), kPath));
+    bind(*again, "pay@example.com");
+    EXPECT_EQ(requestsTo(kPath), 1u) << "the corrected binding waits for the first answer";
+    stand.control().releaseHeld();
+    ASSERT_TRUE(platform::RunLoop::main().settleUntil([&] { return requestsTo(kPath) == 2u; }, 10));
+    settle();
+    EXPECT_EQ(profileRecord()->pay_account.textOr(), "pay@example.com");
+    EXPECT_EQ(alipayOnTheServices(), "pay@example.com") << "the services applied the bindings in order";
+    const auto history = platform::BriefText::history();
+    EXPECT_EQ(std::count_if(history.begin(), history.end(), [](const auto& e) { return e.text == "绑定成功"; }), 1);
+    EXPECT_FALSE(platform::BusyIndicator::shared().isShown());
 }
 
 }  // namespace
