@@ -21,4 +21,13 @@ inline bool runUntilRequests(const services::Control& control, const std::string
     return platform::RunLoop::main().settleUntil([&] { return control.requests(path).size() >= count; }, 10);
 }
 
+// Until no more than `held` pieces of work (the held replies) stay under
+// way, the posted tasks run: settling without waiting for a held reply.
+inline bool settleBesideHeld(int held = 1) {
+    auto& loop = platform::RunLoop::main();
+    const bool done = loop.settleUntil([&] { return loop.externalWork() <= held; }, 10);
+    loop.runUntilIdle();
+    return done;
+}
+
 }  // namespace pelvar::test_support
