@@ -37,6 +37,21 @@ std::shared_ptr<SignModel> globalRecord() {
     return global.signModel();
 }
 
+// Writes the sign-in state into the global record and archives it.
+std::shared_ptr<SignModel> storeSignState(std::int32_t is_sign, const platform::Value& sign_num,
+                                          const platform::Value& dateline, const platform::Value& pre,
+                                          const platform::Value& now, const platform::Value& uid) {
+    auto record = globalRecord();
+    record->is_sign = is_sign;
+    record->sign_num = sign_num;
+    record->dateline = dateline;
+    record->pre = pre;
+    record->now = now;
+    record->uid = uid;
+    GlobalInfo::getInstance().persistModel(record);
+    return record;
+}
+
 std::string loggedInId() {
     auto info = GlobalInfo::getInstance().loginInformationModel();
     return info ? replyText(info->id).value_or("") : std::string();
@@ -100,9 +115,11 @@ void SignViewController::loadView() {
 
 void SignViewController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
+    signing_ = InFlightAction::named("/api/sign " + loggedInId());
     initView();
     signmodel_ = globalRecord();
     updateArray(signmodel_);
+    followSignUnderWay();
     getData();
     creatBottomView();
 }
@@ -152,32 +169,27 @@ void SignViewController::getData() {
         "POST", Settings::current().accountAddress("/api/sign/log"), &parameters,
         /*withShowLoding=*/false, /*withSSL=*/false, /*screemLock=*/false,
         [weak](std::shared_ptr<DictionaryDataModel> reply) {
-            auto screen = weak.lock();
-            if (screen && reply) screen->fetchArrived(reply->data);
+            if (reply) fetchArrived(weak, reply->data);
         },
         [](const NetworkFailure&) {});
 }
 
-void SignViewController::fetchArrived(const platform::Value& data) {
+void SignViewController::fetchArrived(const std::weak_ptr<SignViewController>& weak, const platform::Value& data) {
     // A state that is no object is no state: the cached one stays.
     if (!data.isDictionary()) return;
-    signmodel_ = platform::recordFromJson<SignModel>(data);
-    saveData(signmodel_->is_sign, signmodel_->sign_num, signmodel_->dateline, signmodel_->pre, signmodel_->now,
-             loggedInId());
-    updateArray(signmodel_);
+    auto fetched = platform::recordFromJson<SignModel>(data);
+    auto record =
+        storeSignState(fetched->is_sign, fetched->sign_num, fetched->dateline, fetched->pre, fetched->now, loggedInId());
+    auto screen = weak.lock();
+    if (!screen) return;
+    screen->signmodel_ = fetched;
+    screen->updateArray(record);
+    screen->updateArray(fetched);
 }
 
 void SignViewController::saveData(std::int32_t is_sign, const platform::Value& sign_num, const platform::Value& dateline,
                                   const platform::Value& pre, const platform::Value& now, const platform::Value& uid) {
-    auto record = globalRecord();
-    record->is_sign = is_sign;
-    record->sign_num = sign_num;
-    record->dateline = dateline;
-    record->pre = pre;
-    record->now = now;
-    record->uid = uid;
-    GlobalInfo::getInstance().persistModel(record);
-    updateArray(record);
+    updateArray(storeSignState(is_sign, sign_num, dateline, pre, now, uid));
 }
 
 // --- Redrawing.
@@ -287,58 +299,70 @@ void SignViewController::signButton(platform::Button&) { signIn(); }
 
 void SignViewController::signIn() {
     // A second tap while the first request runs would count the day twice.
-    if (signRequestUnderWay_) return;
-    signRequestUnderWay_ = true;
+    auto ticket = signing_.begin();
+    if (!ticket) return;
     if (auto sign = signButtonView()) sign->setBackgroundColor(kGrey);
     RequestParameters parameters{{"uid", loggedInId()}};
     std::weak_ptr<SignViewController> weak = self();
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", Settings::current().accountAddress("/api/sign"), &parameters,
         /*withShowLoding=*/false, /*withSSL=*/false, /*screemLock=*/false,
-        [weak](std::shared_ptr<DictionaryDataModel> reply) {
-            auto screen = weak.lock();
-            if (!screen) return;
+        [weak, ticket](std::shared_ptr<DictionaryDataModel> reply) {
             if (reply) {
-                screen->signArrived(reply->msg, reply->data);
+                signArrived(weak, reply->msg, reply->data, ticket);
             } else {
-                screen->signRequestUnderWay_ = false;
+                ticket->end();
             }
         },
-        [weak](const NetworkFailure&) {
+        [weak, ticket](const NetworkFailure&) {
+            ticket->end();
             if (auto screen = weak.lock()) screen->signFailed();
         });
 }
 
+void SignViewController::followSignUnderWay() {
+    if (!signing_.isUnderWay()) return;
+    if (auto sign = signButtonView()) sign->setBackgroundColor(kGrey);
+    std::weak_ptr<SignViewController> weak = self();
+    signing_.whenEnded([weak] {
+        if (auto screen = weak.lock()) {
+            screen->signmodel_ = globalRecord();
+            screen->updateArray(screen->signmodel_);
+        }
+    });
+}
+
 void SignViewController::signFailed() {
-    signRequestUnderWay_ = false;
     // Today stays signed once it is: a late refusal does not undo it.
     if (globalRecord()->is_sign == 1) return;
     if (auto sign = signButtonView()) sign->setBackgroundColor(kRed);
 }
 
-void SignViewController::signArrived(const platform::Value& message, const platform::Value& data) {
+void SignViewController::signArrived(const std::weak_ptr<SignViewController>& weak, const platform::Value& message,
+                                     const platform::Value& data, InFlightAction::TicketPtr ticket) {
     if (message.textOr() != kSignSuccessText) {
-        signRequestUnderWay_ = false;
+        ticket->end();
         return;
     }
     const platform::Value money = data["money"];
-    std::weak_ptr<SignViewController> weak = self();
-    platform::RunLoop::main().post([weak, money] {
+    platform::RunLoop::main().post([weak, money, ticket] {
+        // The day counts whether or not the screen is still open.
+        auto record = globalRecord();
+        char count[32];
+        std::snprintf(count, sizeof count, "%d", integerOf(record->sign_num) + 1);
+        platform::List days = record->now.list() ? *record->now.list() : platform::List{};
+        days.push_back(CalendarManager::day(platform::Date{platform::RunLoop::main().now()}));
+        storeSignState(1, platform::Value(std::string(count)), record->dateline, record->pre, platform::Value(days),
+                       loggedInId());
+        ticket->end();
         auto screen = weak.lock();
         if (!screen) return;
-        screen->signRequestUnderWay_ = false;
-        auto record = globalRecord();
-        const int count = integerOf(record->sign_num) + 1;
-        char text[32];
-        std::snprintf(text, sizeof text, "%d", count);
-        record->sign_num = std::string(text);
         if (auto table = screen->tableView()) table->reloadData();
-        // A reply without an amount has nothing to show in the red packet.
-        if (money.isText() || money.isNumber()) showSigninRedPacketViewWithPrice(screen, money);
-        platform::List days = screen->SignArray_.list() ? *screen->SignArray_.list() : platform::List{};
-        days.push_back(CalendarManager::day(platform::Date{platform::RunLoop::main().now()}));
-        screen->SignArray_ = days;
-        screen->saveData(1, record->sign_num, record->dateline, record->pre, screen->SignArray_, loggedInId());
+        // A reply without an amount has nothing to show in the red packet;
+        // a screen that is no longer shown gets none.
+        if (screen->isOnScreen() && (money.isText() || money.isNumber())) showSigninRedPacketViewWithPrice(screen, money);
+        screen->signmodel_ = record;
+        screen->updateArray(record);
         screen->updateCollectionView();
     });
 }

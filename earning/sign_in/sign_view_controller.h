@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/models/sign_model.h"
+#include "core/ui/in_flight_action.h"
 #include "earning/sign_in/sign_day_collection_cell.h"
 #include "earning/sign_in/sign_moving_table_view_cell.h"
 #include "earning/sign_in/sign_table_cells.h"
@@ -71,9 +72,10 @@ public:
     void isTodaySign(std::int32_t is_sign);
     void updateSignNum(int count);
 
-    // The sign request; none while one is under way.
+    // The sign request; none while one of the account is under way, also one
+    // that this screen's predecessor sent before it closed.
     void signIn();
-    bool isSignRequestUnderWay() const { return signRequestUnderWay_; }
+    bool isSignRequestUnderWay() const { return signing_.isUnderWay(); }
 
     // Table data source and delegate.
     long numberOfSections(platform::TableView& table) override;
@@ -106,16 +108,23 @@ public:
 
 private:
     std::shared_ptr<SignViewController> self();
-    void fetchArrived(const platform::Value& data);
-    void signArrived(const platform::Value& message, const platform::Value& data);
+    // The replies store what the service confirmed whether or not the screen
+    // is still there; the screen, when it is, shows it.
+    static void fetchArrived(const std::weak_ptr<SignViewController>& screen, const platform::Value& data);
+    static void signArrived(const std::weak_ptr<SignViewController>& screen, const platform::Value& message,
+                            const platform::Value& data, InFlightAction::TicketPtr ticket);
     void signFailed();
+    // A sign request of the account under way when the screen opened: shown
+    // as under way, and redrawn from the record once it has its answer.
+    void followSignUnderWay();
     void moveUnderline(double x);
 
     std::weak_ptr<platform::TableView> tableView_;
     std::weak_ptr<platform::Button> signButton_;
     bool isThisMonth_ = false;
-    // From the tap until the reply's steps have run.
-    bool signRequestUnderWay_ = false;
+    // From the tap until the reply's steps have run; shared with the screen
+    // opened again for the same account.
+    InFlightAction signing_;
     std::shared_ptr<SignModel> signmodel_;
     std::weak_ptr<platform::Button> lastMonthBtn_;
     std::weak_ptr<platform::Button> thisMonthBtn_;

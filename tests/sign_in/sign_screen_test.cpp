@@ -138,6 +138,60 @@ TEST_F(SignScreenTest, TapsWhileTheSignRequestRunsSendNothingMore) {
     EXPECT_EQ(screen->signButtonView()->backgroundColor(), kGrey);
 }
 
+TEST_F(SignScreenTest, SignReplyAfterTheScreenClosedIsKept) {
+    open();
+    const std::size_t fetches = requestsTo("/api/sign/log");
+    stand.control().setFault("/api/sign", services::Fault::hold(1));
+    tapSign();
+    ASSERT_TRUE(test_support::runUntilHeld(stand.control(), "/api/sign"));
+    // The user leaves before the answer.
+    std::weak_ptr<SignViewController> first = screen;
+    window().setRootViewController(std::make_shared<platform::ViewController>());
+    screen.reset();
+    test_support::settleBesideHeld();
+    ASSERT_TRUE(first.expired());
+    stand.control().releaseHeld("/api/sign");
+    settle();
+    EXPECT_EQ(record()->is_sign, 1);
+    EXPECT_EQ(record()->sign_num.textOr(), "6");
+    EXPECT_EQ(intsOf(record()->now), (std::vector<int>{10, 11, 12, 13, 14, 15}));
+    // Nothing pops up over a screen the reply does not belong to.
+    EXPECT_FALSE(platform::PopupPresenter::shared().isShowing());
+    // Opened again the same day: today signed, kept over a restart, no new fetch.
+    restart();
+    open();
+    EXPECT_EQ(requestsTo("/api/sign/log"), fetches);
+    EXPECT_EQ(screen->signButtonView()->currentTitle(), "已签到");
+    EXPECT_FALSE(screen->signButtonView()->isEnabled());
+    EXPECT_TRUE(signedTodayMarkShown());
+    EXPECT_EQ(countText(), "6天");
+}
+
+TEST_F(SignScreenTest, ReopenedScreenWaitsForTheSignUnderWay) {
+    open();
+    stand.control().setFault("/api/sign", services::Fault::hold(1));
+    tapSign();
+    ASSERT_TRUE(test_support::runUntilHeld(stand.control(), "/api/sign"));
+    window().setRootViewController(std::make_shared<platform::ViewController>());
+    open(false);
+    // The first request is still under way: the reopened screen shows it and sends none.
+    EXPECT_TRUE(screen->isSignRequestUnderWay());
+    EXPECT_EQ(screen->signButtonView()->backgroundColor(), kGrey);
+    tapSign();
+    tapSign();
+    test_support::settleBesideHeld();
+    stand.control().releaseHeld("/api/sign");
+    settle();
+    EXPECT_EQ(requestsTo("/api/sign"), 1u);
+    EXPECT_FALSE(screen->isSignRequestUnderWay());
+    EXPECT_EQ(screen->signButtonView()->currentTitle(), "已签到");
+    EXPECT_TRUE(signedTodayMarkShown());
+    EXPECT_EQ(countText(), "6天");
+    EXPECT_EQ(signedDays(), (std::vector<int>{10, 11, 12, 13, 14, 15}));
+    EXPECT_FALSE(shownRedPacket());
+    EXPECT_EQ(record()->sign_num.textOr(), "6");
+}
+
 TEST_F(SignScreenTest, EveryOutcomeEndsTheRequestSoTapsSendAgain) {
     open();
     for (auto fault : {services::Fault::drop(1), services::Fault::replyCode(503, "维护中", 1),
