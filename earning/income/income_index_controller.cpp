@@ -202,33 +202,42 @@ void IncomeIndexController::clickDepositButton(platform::Button& sender) {
 }
 
 void IncomeIndexController::startHttpRequestOfApplyType() {
+    auto ticket = prechecking_.begin();
+    if (!ticket) return;
     RequestParameters parameters{{"uid", accountId()}};
     std::weak_ptr<IncomeIndexController> weak = self();
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", Settings::current().contentAddress(kApplyBeforePath), &parameters,
         /*withShowLoding=*/false, /*withSSL=*/true, /*screemLock=*/true,
-        [weak](std::shared_ptr<DictionaryDataModel> reply) {
-            auto screen = weak.lock();
-            if (!screen) return;
+        [weak, ticket](std::shared_ptr<DictionaryDataModel> reply) {
             auto precheck = reply ? recordOfData<ApplyModel>(*reply) : nullptr;
+            auto screen = weak.lock();
             if (!precheck) {
+                ticket->end();
                 // No pre-check record: no form could work from it.
-                platform::BusyIndicator::shared().showError(kPrecheckFailedText);
+                if (screen && screen->isOnScreen()) platform::BusyIndicator::shared().showError(kPrecheckFailedText);
                 return;
             }
-            screen->applyModel_ = precheck;
             GlobalInfo::getInstance().setApplyModel(precheck);
             GlobalInfo::getInstance().persistModel(precheck);
-            platform::RunLoop::main().post([weak] {
+            if (screen) screen->applyModel_ = precheck;
+            platform::RunLoop::main().post([weak, ticket] {
+                ticket->end();
                 auto later = weak.lock();
-                if (!later) return;
+                // The sheet belongs over this page: not over another tab or
+                // a screen pushed since.
+                if (!later || !later->isOnScreen()) return;
                 auto sheet = std::make_shared<platform::ActionSheet>(
                     "", std::static_pointer_cast<platform::ActionSheetDelegate>(later), "取消", std::nullopt,
                     std::vector<std::string>{"微信红包提现", "支付宝提现（手续费1元）"});
                 sheet->showInView(later->view());
             });
         },
-        [](const NetworkFailure&) { platform::BusyIndicator::shared().showError(kPrecheckFailedText); });
+        [weak, ticket](const NetworkFailure&) {
+            ticket->end();
+            auto screen = weak.lock();
+            if (screen && screen->isOnScreen()) platform::BusyIndicator::shared().showError(kPrecheckFailedText);
+        });
 }
 
 void IncomeIndexController::actionSheetClickedButton(platform::ActionSheet&, long buttonIndex) {

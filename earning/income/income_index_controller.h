@@ -13,6 +13,7 @@
 #include "core/login/login_delegete.h"
 #include "core/models/apply_model.h"
 #include "core/models/income_model.h"
+#include "core/ui/in_flight_action.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -58,7 +59,11 @@ public:
     void clickRightBarButton();
     void clickDepositButton(platform::Button& sender);
     // The withdrawal pre-check.
+    // The withdrawal pre-check; none while one is under way. Its record is
+    // kept whatever the page shows by then; the pay-type sheet opens only
+    // over this page.
     void startHttpRequestOfApplyType();
+    bool isPrecheckUnderWay() const { return prechecking_.isUnderWay(); }
     // The pay-type choice: 0 WeChat, 1 Alipay, anything else nothing.
     void actionSheetClickedButton(platform::ActionSheet& sheet, long buttonIndex) override;
 
@@ -101,6 +106,7 @@ private:
     void incomeRequestFailed();
 
     std::shared_ptr<ApplyModel> applyModel_;
+    InFlightAction prechecking_;
     std::shared_ptr<IncomeModel> mod_;
     std::shared_ptr<platform::Label> remindLabel_;
     std::shared_ptr<RotateRefreshHeader> header_;

@@ -178,6 +178,9 @@ void WithdrawalForm::touchesBegan() {
 // The application.
 
 void WithdrawalForm::applyForWithdrawal() {
+    // One application per tap: the busy indicator that blocks touches may be
+    // ended or replaced by any other request while this one is under way.
+    if (applying_.isUnderWay()) return;
     auto& hud = platform::BusyIndicator::shared();
     for (const auto& field : requiredFields()) {
         if (!field || field->text().empty()) {
@@ -202,39 +205,57 @@ void WithdrawalForm::applyForWithdrawal() {
 }
 
 void WithdrawalForm::startHttpRequestOfDeposit() {
+    auto ticket = applying_.begin();
+    if (!ticket) return;
     auto login = GlobalInfo::getInstance().loginInformationModel();
     RequestParameters parameters{{"uid", login ? login->id.textOr() : std::string()}};
     for (auto& [key, value] : applicationParameters()) parameters[key] = value;
+    // The balance is lowered by what was sent, not by what the field holds
+    // when the reply comes.
+    const std::string amount = amountField() ? amountField()->text() : std::string();
     std::weak_ptr<WithdrawalForm> weak = self();
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", Settings::current().contentAddress(kApplyPath), &parameters,
         /*withShowLoding=*/true, /*withSSL=*/true, /*screemLock=*/true,
-        [weak](std::shared_ptr<DictionaryDataModel> reply) {
-            auto form = weak.lock();
-            if (form && reply) form->applicationAnswered(*reply);
+        [weak, amount, ticket](std::shared_ptr<DictionaryDataModel> reply) {
+            if (reply) applicationAnswered(weak, *reply, amount);
+            ticket->end();
         },
-        [](const NetworkFailure&) {
+        [ticket](const NetworkFailure&) {
             // A reply code the client shows nothing for leaves the busy
             // indicator up, taking every touch: end it so the form stays usable.
             auto& hud = platform::BusyIndicator::shared();
             if (hud.isShown() && !hud.isError()) hud.dismiss();
+            ticket->end();
         });
 }
 
-void WithdrawalForm::applicationAnswered(const DictionaryDataModel& reply) {
+void WithdrawalForm::applicationAnswered(const std::weak_ptr<WithdrawalForm>& weak, const DictionaryDataModel& reply,
+                                         const std::string& amount) {
+    auto form = weak.lock();
+    const bool onScreen = form && form->isOnScreen();
     const std::string* status = reply.status.text();
     if (status && *status == "fail") {
-        platform::BusyIndicator::shared().showError(reply.msg.textOr());
+        if (onScreen) platform::BusyIndicator::shared().showError(reply.msg.textOr());
         return;
     }
-    const std::string amount = amountField() ? amountField()->text() : std::string();
+    // The balance the form shows, or the record's once the form has gone.
+    const std::string shown = form ? form->restCountLabel->text() : currentApplyModel()->balance.textOr();
     char restMoney[64];
     std::snprintf(restMoney, sizeof restMoney, "%.2f",
-                  static_cast<double>(singlePrecision(restCountLabel->text()) - singlePrecision(amount)));
-    platform::BriefText::show(kWithdrawalAcceptedText, nullptr, kBriefSeconds);
-    std::weak_ptr<WithdrawalForm> weak = self();
-    platform::RunLoop::main().post([weak, text = std::string(restMoney)] {
-        if (auto form = weak.lock()) form->updateContentOfViewWithRestMoney(text);
+                  static_cast<double>(singlePrecision(shown) - singlePrecision(amount)));
+    const std::string text = restMoney;
+    if (!form) {
+        currentApplyModel()->balance = text;
+        return;
+    }
+    if (onScreen) platform::BriefText::show(kWithdrawalAcceptedText, nullptr, kBriefSeconds);
+    platform::RunLoop::main().post([weak, text] {
+        if (auto later = weak.lock()) {
+            later->updateContentOfViewWithRestMoney(text);
+        } else {
+            currentApplyModel()->balance = text;
+        }
     });
 }
 

@@ -12,6 +12,7 @@
 #include "core/models/apply_model.h"
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
+#include "core/ui/in_flight_action.h"
 #include "platform/kit/wheel_picker.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -49,12 +50,14 @@ public:
     // A finger on the form's background.
     void touchesBegan();
 
-    // The apply action: the checks, then the application.
+    // The apply action: the checks, then the application; nothing while an
+    // application of this form is under way.
     void applyForWithdrawal();
     void startHttpRequestOfDeposit();
     // After an accepted application: the new balance shown and kept in the
     // global pre-check record, the inputs emptied.
     void updateContentOfViewWithRestMoney(const std::string& restMoney);
+    bool isApplicationUnderWay() const { return applying_.isUnderWay(); }
 
     std::shared_ptr<platform::WheelPicker> pickView() const { return pickView_; }
     std::shared_ptr<platform::Label> balanceLabel() const { return restCountLabel; }
@@ -91,9 +94,13 @@ private:
     std::shared_ptr<WithdrawalForm> self();
     void openPicker();
     void dropPicker();
-    void applicationAnswered(const DictionaryDataModel& reply);
+    // The accepted application of `amount`: the global pre-check record's
+    // balance lowered by it (also when the form has gone), the form updated.
+    static void applicationAnswered(const std::weak_ptr<WithdrawalForm>& form, const DictionaryDataModel& reply,
+                                    const std::string& amount);
 
     std::shared_ptr<platform::WheelPicker> pickView_;
+    InFlightAction applying_;
 };
 
 }  // namespace pelvar

@@ -16,9 +16,14 @@ namespace {
 
 constexpr double kMessageDuration = 0.5;
 
-// The withdrawal pre-check's account, for the bound-Alipay withdrawal form.
-void setApplyPayAccount(const std::string& account) {
-    if (auto apply = GlobalInfo::getInstance().applyModel()) apply->pay_account = account;
+// The withdrawal pre-check's account and its holder's name, for the
+// bound-Alipay withdrawal form: it sends the two together, so the new
+// account never goes with the old account's name.
+void setApplyPayAccount(const std::string& account, const std::string& name) {
+    if (auto apply = GlobalInfo::getInstance().applyModel()) {
+        apply->pay_account = account;
+        apply->pay_name = name;
+    }
 }
 
 }  // namespace
@@ -61,9 +66,9 @@ void BindAliPayViewController::clickBindButton() {
     AlipayBindingRequests::bind({
         .parameters = {{"uid", uid()}, {"pay_account", account}, {"pay_name", name}},
         .response =
-            [weak, account](std::shared_ptr<DictionaryDataModel> reply) {
+            [weak, account, name](std::shared_ptr<DictionaryDataModel> reply) {
                 if (!reply) return;
-                setApplyPayAccount(account);
+                setApplyPayAccount(account, name);
                 showMessage("绑定成功", kMessageDuration);
                 auto record = profileRecord();
                 record->zfb_status = "1";

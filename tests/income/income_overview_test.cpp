@@ -248,6 +248,49 @@ TEST_F(IncomeOverviewTest, FailedPrecheckShowsItsTextAndKeepsRecord) {
     }
 }
 
+TEST_F(IncomeOverviewTest, QuickSecondTapSendsNoSecondPrecheck) {
+    logIn();
+    auto page = openOverview();
+    control().setFault("/api/income/apply_before", services::Fault::hold(1));
+    page->depositButton->sendActions(platform::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/income/apply_before"));
+    EXPECT_TRUE(page->isPrecheckUnderWay());
+    page->depositButton->sendActions(platform::ControlEvent::TouchUpInside);
+    control().releaseHeld("/api/income/apply_before");
+    settle();
+    EXPECT_EQ(requestsTo("/api/income/apply_before"), 1u);
+    EXPECT_EQ(platform::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_FALSE(page->isPrecheckUnderWay());
+}
+
+TEST_F(IncomeOverviewTest, PrecheckAnsweredElsewhereKeepsRecordShowsNoSheet) {
+    logIn();
+    auto page = openOverview();
+    control().setFault("/api/income/apply_before", services::Fault::hold(1));
+    page->depositButton->sendActions(platform::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/income/apply_before"));
+    // The user has gone on to another screen before the answer.
+    auto elsewhere = std::make_shared<platform::ViewController>();
+    navigation->pushViewController(elsewhere, false);
+    settle();
+    ASSERT_FALSE(page->isOnScreen());
+    control().releaseHeld("/api/income/apply_before");
+    settle();
+    EXPECT_FALSE(platform::AlertView::frontmost());
+    EXPECT_EQ(navigation->topViewController(), elsewhere);
+    // What the service answered is kept for the forms.
+    auto apply = GlobalInfo::getInstance().applyModel();
+    ASSERT_TRUE(apply);
+    EXPECT_EQ(apply->balance.textOr(), "15.50");
+    EXPECT_EQ(page->applyModel(), apply);
+    // Back on the page, a tap asks again and the sheet opens there.
+    navigation->popViewController(false);
+    settle();
+    tapDeposit(*page);
+    EXPECT_TRUE(platform::AlertView::frontmost());
+    EXPECT_EQ(requestsTo("/api/income/apply_before"), 2u);
+}
+
 TEST_F(IncomeOverviewTest, PageButtonsOpenWebPagesWithoutTheTabBar) {
     logIn();
     auto page = openOverview();

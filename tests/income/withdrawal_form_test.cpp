@@ -7,8 +7,10 @@
 #include "earning/withdrawal/not_verificate_alipay_controller.h"
 #include "earning/withdrawal/verificate_alipay_controller.h"
 #include "earning/withdrawal/verificated_wechat_controller.h"
+#include "personal/bindings/bind_ali_pay_view_controller.h"
 #include "income_fixture.h"
 #include "platform/ui/finger.h"
+#include "tests/support/loop_waits.h"
 
 using namespace pelvar;
 using namespace pelvar::income_testing;
@@ -182,8 +184,10 @@ TEST_F(WithdrawalFormTest, BoundAlipayFormShowsAndSendsTheAccount) {
     auto form = choose<VerificateAlipayController>("支付宝提现（手续费1元）");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->alipayCountLabel->text(), "pay@example.com");
-    // A changed account (as the Alipay binding leaves it) shows on the next appearance.
+    // A changed account and its holder (as the Alipay binding leaves them) show
+    // on the next appearance and are sent together.
     GlobalInfo::getInstance().applyModel()->pay_account = "new@example.com";
+    GlobalInfo::getInstance().applyModel()->pay_name = "李新";
     form->viewWillAppear(false);
     EXPECT_EQ(form->alipayCountLabel->text(), "new@example.com");
     pickFirstAmount(*form, *form->choseCountTextfile);
@@ -192,7 +196,31 @@ TEST_F(WithdrawalFormTest, BoundAlipayFormShowsAndSendsTheAccount) {
     auto sent = control().lastRequest("/api/income/apply");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->params.at("pay_account"), "new@example.com");
-    EXPECT_EQ(sent->params.at("pay_name"), "王小明");
+    EXPECT_EQ(sent->params.at("pay_name"), "李新");
+}
+
+TEST_F(WithdrawalFormTest, NewAlipayAccountIsSentWithItsOwnName) {
+    ASSERT_TRUE(control().bindAlipay(10001, "pay@example.com", "王小明"));
+    auto form = choose<VerificateAlipayController>("支付宝提现（手续费1元）");
+    ASSERT_TRUE(form);
+    form->clickChangeCountButton();
+    advance(1);
+    auto binding = std::dynamic_pointer_cast<BindAliPayViewController>(navigation->topViewController());
+    ASSERT_TRUE(binding);
+    binding->thePhoneLabel.lock()->setText("li@example.com");
+    binding->theNameLabel.lock()->setText("李新");
+    binding->clickBindButton();
+    settle();
+    advance(1.5);
+    ASSERT_EQ(navigation->topViewController(), form);
+    EXPECT_EQ(form->alipayCountLabel->text(), "li@example.com");
+    pickFirstAmount(*form, *form->choseCountTextfile);
+    form->applyButton()->sendActions(platform::ControlEvent::TouchUpInside);
+    settle();
+    auto sent = control().lastRequest("/api/income/apply");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->params.at("pay_account"), "li@example.com");
+    EXPECT_EQ(sent->params.at("pay_name"), "李新");
 }
 
 TEST_F(WithdrawalFormTest, RefusalChangesNothingAndItsMessageStays) {
@@ -245,6 +273,67 @@ TEST_F(WithdrawalFormTest, FailedApplicationsLeaveTheFormUsable) {
         EXPECT_EQ(form->restCountLabel->text(), "15.50");
         EXPECT_EQ(form->choseTextFile->text(), "10");
     }
+}
+
+TEST_F(WithdrawalFormTest, OneApplicationPerTapAlsoAfterAnotherError) {
+    auto form = openWechatForm();
+    ASSERT_TRUE(form);
+    form->choseTextFile->setText("10");
+    control().setFault("/api/income/apply", services::Fault::hold(1));
+    form->applyButton()->sendActions(platform::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/income/apply"));
+    EXPECT_TRUE(hud().takesTouches());
+    // Another request's 503 replaces the busy indicator and lets touches through.
+    control().setFault("/api/income/index", services::Fault::replyCode(503, "维护中", 1));
+    overview->startHttpRequestOfUserCount();
+    test_support::settleBesideHeld();
+    EXPECT_TRUE(hud().isError());
+    EXPECT_FALSE(hud().takesTouches());
+    // A second tap on 申请提现 sends nothing while the first is under way.
+    EXPECT_TRUE(form->isApplicationUnderWay());
+    form->applyButton()->sendActions(platform::ControlEvent::TouchUpInside);
+    test_support::settleBesideHeld();
+    EXPECT_EQ(applications(), 1u);
+    control().releaseHeld("/api/income/apply");
+    settle();
+    EXPECT_FALSE(form->isApplicationUnderWay());
+    EXPECT_EQ(form->restCountLabel->text(), "5.50");
+    EXPECT_EQ(GlobalInfo::getInstance().applyModel()->balance.textOr(), "5.50");
+}
+
+TEST_F(WithdrawalFormTest, BalanceIsLoweredByTheAmountThatWasSent) {
+    auto form = openWechatForm();
+    ASSERT_TRUE(form);
+    control().setFault("/api/income/apply", services::Fault::hold(1));
+    form->choseTextFile->setText("10");
+    form->applyButton()->sendActions(platform::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/income/apply"));
+    // The field is emptied before the answer: the sent amount counts.
+    form->choseTextFile->setText("");
+    control().releaseHeld("/api/income/apply");
+    settle();
+    EXPECT_EQ(form->restCountLabel->text(), "5.50");
+    EXPECT_EQ(GlobalInfo::getInstance().applyModel()->balance.textOr(), "5.50");
+}
+
+TEST_F(WithdrawalFormTest, AcceptedAfterTheFormClosedLowersTheRecord) {
+    auto form = openWechatForm();
+    ASSERT_TRUE(form);
+    form->choseTextFile->setText("10");
+    control().setFault("/api/income/apply", services::Fault::hold(1));
+    form->applyButton()->sendActions(platform::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/income/apply"));
+    std::weak_ptr<VerificatedWechatController> gone = form;
+    navigation->popViewController(false);
+    form.reset();
+    test_support::settleBesideHeld();
+    ASSERT_TRUE(gone.expired());
+    const std::size_t briefs = platform::BriefText::history().size();
+    control().releaseHeld("/api/income/apply");
+    settle();
+    EXPECT_EQ(GlobalInfo::getInstance().applyModel()->balance.textOr(), "5.50");
+    // Nothing shows over the overview, which the reply does not belong to.
+    EXPECT_EQ(platform::BriefText::history().size(), briefs);
 }
 
 TEST_F(WithdrawalFormTest, AFingerOnTheAmountFieldAndOnDone) {
