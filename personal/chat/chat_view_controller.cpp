@@ -105,9 +105,24 @@ void ChatViewController::viewDidLoad() {
         setTitle(kServiceChatTitle);
     }
     allMessagesFrame.clear();
+    sending_ = InFlightAction::named("chat " + messageKind() + " " + accountId());
     initView();
     keyboard();
     getMessage();
+    followSendUnderWay();
+}
+
+void ChatViewController::followSendUnderWay() {
+    if (!sending_.isUnderWay()) return;
+    sendButton->setUserInteractionEnabled(false);
+    std::weak_ptr<ChatViewController> weak = self();
+    sending_.whenEnded([weak] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        screen->sendButton->setUserInteractionEnabled(true);
+        if (screen->type == ChatTypeFeedback && !LoginManager::shareManager().isLogin()) return;
+        screen->getNewMessage();
+    });
 }
 
 void ChatViewController::initView() {
@@ -267,6 +282,8 @@ bool ChatViewController::textFieldShouldReturn(platform::TextField&) {
 void ChatViewController::send(platform::Button&) { sendMessage(); }
 
 void ChatViewController::sendMessage() {
+    // The return key as much as the button: one text at a time.
+    if (sending_.isUnderWay()) return;
     sendButton->setUserInteractionEnabled(false);
     const std::string text = textF->text();
     if (text.empty()) {
@@ -274,60 +291,67 @@ void ChatViewController::sendMessage() {
         sendButton->setUserInteractionEnabled(true);
         return;
     }
+    auto ticket = sending_.begin();
     if (type == ChatTypeFeedback) {
-        feedbackText(text);
+        feedbackText(text, std::move(ticket));
     } else {
-        sendText(text);
+        sendText(text, std::move(ticket));
     }
 }
 
-void ChatViewController::feedbackText(const std::string& text) {
-    RequestParameters parameters{{"type", platform::Value(std::int64_t{1})}, {"text", text}};
+void ChatViewController::feedbackText(const std::string& text, InFlightAction::TicketPtr ticket) {
+    sendTextRequest("POST", Settings::current().contentAddress(kFeedbackPath),
+                    {{"type", platform::Value(std::int64_t{1})}, {"text", text}}, text, std::move(ticket));
+}
+
+void ChatViewController::sendText(const std::string& text, InFlightAction::TicketPtr ticket) {
+    sendTextRequest("GET", Settings::current().contentAddress(kSendTextPath),
+                    {{"uid", accountId()}, {"buid", platform::Value(kServiceBuid)}, {"text", text}}, text,
+                    std::move(ticket));
+}
+
+void ChatViewController::sendTextRequest(const std::string& method, const std::string& url,
+                                         RequestParameters parameters, const std::string& text,
+                                         InFlightAction::TicketPtr ticket) {
     std::weak_ptr<ChatViewController> weak = self();
     NetworkUtil::httpRequest<DictionaryDataModel>(
-        "POST", Settings::current().contentAddress(kFeedbackPath), &parameters,
+        method, url, &parameters,
         /*withShowLoding=*/true, /*withSSL=*/false, /*screemLock=*/false,
-        [weak, text](std::shared_ptr<DictionaryDataModel>) {
-            if (auto screen = weak.lock()) screen->successfulSend(text);
+        [weak, text, kind = messageKind(), ticket](std::shared_ptr<DictionaryDataModel>) {
+            successfulSend(weak, text, kind);
+            ticket->end();
         },
-        [weak](const NetworkFailure&) {
+        [weak, ticket](const NetworkFailure&) {
+            ticket->end();
             if (auto screen = weak.lock()) screen->sendButton->setUserInteractionEnabled(true);
         });
 }
 
-void ChatViewController::sendText(const std::string& text) {
-    RequestParameters parameters{
-        {"uid", accountId()}, {"buid", platform::Value(kServiceBuid)}, {"text", text}};
-    std::weak_ptr<ChatViewController> weak = self();
-    NetworkUtil::httpRequest<DictionaryDataModel>(
-        "GET", Settings::current().contentAddress(kSendTextPath), &parameters,
-        /*withShowLoding=*/true, /*withSSL=*/false, /*screemLock=*/false,
-        [weak, text](std::shared_ptr<DictionaryDataModel>) {
-            if (auto screen = weak.lock()) screen->successfulSend(text);
-        },
-        [weak](const NetworkFailure&) {
-            if (auto screen = weak.lock()) screen->sendButton->setUserInteractionEnabled(true);
-        });
-}
-
-void ChatViewController::successfulSend(const std::string& text) {
+// The text that was sent is the message; a draft typed since stays in the field.
+void ChatViewController::successfulSend(const std::weak_ptr<ChatViewController>& weak, const std::string& text,
+                                        const std::string& kind) {
     auto message = std::make_shared<NotificationModel>();
     message->content = platform::Value(text);
     message->isMe = 1;
     message->msgtype = platform::Value("txt");
-    message->messageType = platform::Value(messageKind());
-    addOwnMessage(message);
-    textF->setText(std::string());
-    sendButton->setUserInteractionEnabled(true);
+    message->messageType = platform::Value(kind);
+    addOwnMessage(weak, message);
+    auto screen = weak.lock();
+    if (!screen) return;
+    if (screen->textF->text() == text) screen->textF->setText(std::string());
+    screen->sendButton->setUserInteractionEnabled(true);
 }
 
-void ChatViewController::addOwnMessage(std::shared_ptr<NotificationModel> message) {
+void ChatViewController::addOwnMessage(const std::weak_ptr<ChatViewController>& weak,
+                                       std::shared_ptr<NotificationModel> message) {
     MessageDataBaseManager::shareManager().addNotificationModel(*message);
+    auto screen = weak.lock();
+    if (!screen) return;
     auto frame = std::make_shared<MessageFrame>();
     frame->setMessage(std::move(message));
-    allMessagesFrame.push_back(frame);
-    tableview->reloadData();
-    backLast();
+    screen->allMessagesFrame.push_back(frame);
+    screen->tableview->reloadData();
+    screen->backLast();
 }
 
 void ChatViewController::picture(platform::Button&) { OpenLocationPhoto(); }
@@ -384,15 +408,13 @@ void ChatViewController::sendImage(const std::string& path) {
     NetworkUtil::upload<DictionaryDataModel>(
         url, &parameters, "img", "image/jpg", *jpeg, "jpg",
         /*withShowLoding=*/true, /*withSSL=*/false, /*screemLock=*/false,
-        [weak, path](std::shared_ptr<DictionaryDataModel>) {
-            auto screen = weak.lock();
-            if (!screen) return;
+        [weak, path, kind = messageKind()](std::shared_ptr<DictionaryDataModel>) {
             auto message = std::make_shared<NotificationModel>();
             message->isMe = 1;
             message->ImagePath = platform::Value(path);
             message->msgtype = platform::Value("thumb");
-            message->messageType = platform::Value(screen->messageKind());
-            screen->addOwnMessage(message);
+            message->messageType = platform::Value(kind);
+            addOwnMessage(weak, message);
         },
         [](const NetworkFailure&) {});
 }

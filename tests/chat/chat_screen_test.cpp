@@ -3,6 +3,7 @@
 // sending texts and pictures, failures, and keyboard avoidance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/messages/message_data_base_manager.h"
@@ -262,6 +263,77 @@ TEST_F(ChatScreenTest, ASecondTextCannotBeSentWhileOneIsUnderWay) {
     pass();
     EXPECT_EQ(bubbles(*screen).back(), (Bubble{"一", 1, "txt"}));
     EXPECT_TRUE(screen->sendButton->isUserInteractionEnabled());
+}
+
+TEST_F(ChatScreenTest, ReturnKeySendsNothingWhileATextIsUnderWay) {
+    logInFromTopCell();
+    auto screen = openService();
+    ASSERT_TRUE(screen);
+    control().setFault("/api/chat/send_text", services::Fault::hold(1));
+    ASSERT_TRUE(platform::Finger::type(*screen->textF, "一"));
+    ASSERT_TRUE(platform::Finger::pressReturn(*screen->textF));
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/chat/send_text"));
+    // A draft typed meanwhile; the return key does not send it.
+    screen->textF->setText("二");
+    platform::Finger::pressReturn(*screen->textF);
+    test_support::settleBesideHeld();
+    EXPECT_EQ(control().requests("/api/chat/send_text").size(), 1u);
+    control().releaseHeld("/api/chat/send_text");
+    pass();
+    EXPECT_EQ(bubbles(*screen).back(), (Bubble{"一", 1, "txt"}));
+    // The answer to the first text leaves the draft alone.
+    EXPECT_EQ(screen->textF->text(), "二");
+    ASSERT_TRUE(platform::Finger::pressReturn(*screen->textF));
+    pass();
+    EXPECT_EQ(control().requests("/api/chat/send_text").size(), 2u);
+    EXPECT_EQ(bubbles(*screen).back(), (Bubble{"二", 1, "txt"}));
+    EXPECT_EQ(screen->textF->text(), "");
+}
+
+TEST_F(ChatScreenTest, TextAnsweredAfterLeavingIsInTheHistory) {
+    logInFromTopCell();
+    auto screen = openService();
+    ASSERT_TRUE(screen);
+    auto leaveBesideHeld = [this] {
+        meNavigation()->popViewController(false);
+        EXPECT_TRUE(test_support::settleBesideHeld());
+    };
+    control().setFault("/api/chat/send_text", services::Fault::hold(2));
+    ASSERT_TRUE(platform::Finger::type(*screen->textF, "再见"));
+    ASSERT_TRUE(platform::Finger::tap(*screen->sendButton));
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/chat/send_text"));
+    leaveBesideHeld();
+    screen.reset();
+    // Answered while the chat is closed: stored all the same.
+    control().releaseHeld("/api/chat/send_text");
+    pass();
+    auto again = openService();
+    ASSERT_TRUE(again);
+    const auto shown = bubbles(*again);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), Bubble{"再见", 1, "txt"}), shown.end());
+    // Answered only after the chat opened again: that chat takes no second
+    // text meanwhile and shows the first once it is answered.
+    ASSERT_TRUE(platform::Finger::type(*again->textF, "还有"));
+    ASSERT_TRUE(platform::Finger::tap(*again->sendButton));
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/chat/send_text"));
+    leaveBesideHeld();
+    again.reset();
+    auto third = std::make_shared<ChatViewController>();
+    third->setType(ChatTypeService);
+    third->setHidesBottomBarWhenPushed(true);
+    meNavigation()->pushViewController(third, false);
+    EXPECT_TRUE(test_support::settleBesideHeld());
+    EXPECT_NE(bubbles(*third).back(), (Bubble{"还有", 1, "txt"}));
+    EXPECT_FALSE(third->sendButton->isUserInteractionEnabled());
+    ASSERT_TRUE(platform::Finger::type(*third->textF, "三"));
+    platform::Finger::pressReturn(*third->textF);
+    EXPECT_TRUE(test_support::settleBesideHeld());
+    EXPECT_EQ(control().requests("/api/chat/send_text").size(), 2u);
+    control().releaseHeld("/api/chat/send_text");
+    pass();
+    EXPECT_EQ(bubbles(*third).back(), (Bubble{"还有", 1, "txt"}));
+    EXPECT_EQ(third->textF->text(), "三");
+    EXPECT_TRUE(third->sendButton->isUserInteractionEnabled());
 }
 
 TEST_F(ChatScreenTest, APickedPictureIsSavedUploadedAndShown) {
