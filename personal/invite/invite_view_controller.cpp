@@ -310,19 +310,28 @@ void InviteViewController::getCommonShare() {
         getData();
         return;
     }
+    // A second tap before the first sheet opened would open a second one.
+    auto ticket = sharing_.begin();
+    if (!ticket) return;
     RequestParameters parameters{{"app", kShareApp}};
     std::weak_ptr<InviteViewController> weak = self();
     NetworkUtil::httpRequest<CommonShareModel>(
         "POST", Settings::current().accountAddress(kSharePath), &parameters,
         /*withShowLoding=*/false, /*withSSL=*/false, /*screemLock=*/false,
-        [weak](std::shared_ptr<CommonShareModel> reply) {
-            if (!reply) return;
+        [weak, ticket](std::shared_ptr<CommonShareModel> reply) {
+            if (!reply) {
+                ticket->end();
+                return;
+            }
             auto content = reply->data;
-            platform::RunLoop::main().post([weak, content] {
-                if (auto screen = weak.lock()) screen->openShareSheet(content);
+            platform::RunLoop::main().post([weak, content, ticket] {
+                ticket->end();
+                // The sheet belongs over this page, not over another tab.
+                auto screen = weak.lock();
+                if (screen && screen->isOnScreen()) screen->openShareSheet(content);
             });
         },
-        [](const NetworkFailure&) {});
+        [ticket](const NetworkFailure&) { ticket->end(); });
 }
 
 void InviteViewController::openShareSheet(const std::shared_ptr<CommonShareDataSubModel>& content) {

@@ -15,6 +15,7 @@
 #include "core/share/custom_alert_view.h"
 #include "core/share/share_manager.h"
 #include "core/tab_shell/main_tab_bar_controller.h"
+#include "core/ui/in_flight_action.h"
 #include "personal/invite/invite_models.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/alert_view.h"
@@ -57,7 +58,10 @@ public:
     // The invitation figures of the logged-in account.
     void getData();
     // The share content, then the share sheet; neither while the code is unknown.
+    // The share content, then the share sheet over this page; nothing while
+    // a share-content request is under way.
     void getCommonShare();
+    bool isShareRequestUnderWay() const { return sharing_.isUnderWay(); }
 
     // Storyboard actions.
     void btnMyNum(platform::Button& sender);
@@ -101,6 +105,7 @@ public:
     static constexpr double kLongPressDuration = 1.0;
 
 private:
+    InFlightAction sharing_;
     std::shared_ptr<InviteViewController> self();
     void fillPage(const std::shared_ptr<InviteModel>& model);
     // A pull's header ends with the reply's outcome.

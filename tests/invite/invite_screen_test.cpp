@@ -163,6 +163,37 @@ TEST_F(InviteScreenTest, ShareSheetHasServerPlatformsAndCodeLink) {
     EXPECT_EQ(control().lastRequest("/api/common/share")->params.at("app"), "pelvar");
 }
 
+TEST_F(InviteScreenTest, QuickTapsOpenOneSheetOnlyOverThisPage) {
+    auto screen = open();
+    auto sheetsOnWindow = [this] {
+        int n = 0;
+        for (const auto& view : window->subviews()) n += std::dynamic_pointer_cast<CustomAlertView>(view) ? 1 : 0;
+        return n;
+    };
+    control().setFault("/api/common/share", services::Fault::hold(1));
+    platform::Finger::tap(*screen->shareButton());
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/common/share"));
+    EXPECT_TRUE(screen->isShareRequestUnderWay());
+    platform::Finger::tap(*screen->shareButton());
+    test_support::settleBesideHeld();
+    control().releaseHeld("/api/common/share");
+    settle();
+    EXPECT_EQ(requestsTo("/api/common/share"), 1u);
+    EXPECT_EQ(sheetsOnWindow(), 1);
+    screen->shareSheet()->hideAlterViewForCustom();
+    settle();
+    // Answered after the user went on to another screen: no sheet there.
+    control().setFault("/api/common/share", services::Fault::hold(1));
+    platform::Finger::tap(*screen->shareButton());
+    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/common/share"));
+    navigation()->pushViewController(std::make_shared<platform::ViewController>(), false);
+    test_support::settleBesideHeld();
+    control().releaseHeld("/api/common/share");
+    settle();
+    EXPECT_EQ(sheetsOnWindow(), 0);
+    EXPECT_FALSE(screen->isShareRequestUnderWay());
+}
+
 TEST_F(InviteScreenTest, SheetOffersOnlySwitchedOnPlatformsInOrder) {
     struct Case {
         std::string data;
