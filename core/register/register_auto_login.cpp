@@ -23,7 +23,7 @@ std::string textOf(const std::weak_ptr<platform::TextField>& field) {
 
 }  // namespace
 
-void RegisterViewController::autoLogin() {
+void RegisterViewController::autoLogin(InFlightAction::TicketPtr ticket) {
     const auto phone = textOf(thePhoneLabel);
     const auto password = textOf(thePasswordLabel);
     RequestParameters parameters{{"phone", phone}, {"passwd", password}};
@@ -31,11 +31,14 @@ void RegisterViewController::autoLogin() {
         std::static_pointer_cast<RegisterViewController>(shared_from_this());
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", Settings::current().accountAddress("/api/user/login"), &parameters, false, false, true,
-        [weakSelf, phone, password](const std::shared_ptr<DictionaryDataModel>& reply) {
+        [weakSelf, phone, password, ticket](const std::shared_ptr<DictionaryDataModel>& reply) {
+            if (ticket) ticket->end();
             auto self = weakSelf.lock();
             if (self && reply) self->autoLoginReplied(reply->data, phone, password);
         },
-        [](const NetworkFailure&) {});
+        [ticket](const NetworkFailure&) {
+            if (ticket) ticket->end();
+        });
 }
 
 void RegisterViewController::autoLoginReplied(const platform::Value& data, const std::string& phone,

@@ -59,21 +59,24 @@ void RegisterViewController::subTimeCount() {
 
 void RegisterViewController::clickGetVerify() {
     view()->endEditing(true);
+    if (codeRequest_.isUnderWay()) return;
     const auto phone = textOf(thePhoneLabel);
     if (auto message = smsCodeRequestValidation(phone)) {
         platform::BriefText::show(message->text, nullptr, message->duration);
         return;
     }
     RequestParameters parameters{{"phone", phone}, {"type", "reg"}};
+    auto ticket = codeRequest_.begin();
     std::weak_ptr<RegisterViewController> weakSelf =
         std::static_pointer_cast<RegisterViewController>(shared_from_this());
     NetworkUtil::httpRequest<CommonModel>(
         "POST", Settings::current().accountAddress("/api/user/get_code"), &parameters, true, true, false,
-        [weakSelf](const std::shared_ptr<CommonModel>& reply) {
+        [weakSelf, ticket](const std::shared_ptr<CommonModel>& reply) {
+            ticket->end();
             auto self = weakSelf.lock();
             if (self && reply) self->codeRequestReplied(reply->data);
         },
-        [](const NetworkFailure&) {});
+        [ticket](const NetworkFailure&) { ticket->end(); });
 }
 
 void RegisterViewController::codeRequestReplied(const platform::Value& data) {
@@ -83,6 +86,7 @@ void RegisterViewController::codeRequestReplied(const platform::Value& data) {
 }
 
 void RegisterViewController::clickRegisterButton() {
+    if (registering_.isUnderWay()) return;
     const auto phone = textOf(thePhoneLabel);
     const auto code = textOf(theVerifyLabel);
     const auto password = textOf(thePasswordLabel);
@@ -92,21 +96,23 @@ void RegisterViewController::clickRegisterButton() {
     }
     RequestParameters parameters{{"phone", phone}, {"passwd", password}, {"code", code}};
     if (auto invite = textOf(theInventLabel); !invite.empty()) parameters["invite"] = invite;
+    auto ticket = registering_.begin();
     std::weak_ptr<RegisterViewController> weakSelf =
         std::static_pointer_cast<RegisterViewController>(shared_from_this());
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", Settings::current().accountAddress("/api/user/do_reg"), &parameters, true, true, false,
-        [weakSelf](const std::shared_ptr<DictionaryDataModel>& reply) {
+        [weakSelf, ticket](const std::shared_ptr<DictionaryDataModel>& reply) {
             auto self = weakSelf.lock();
-            if (self && reply) self->registrationReplied(reply->err_code.textOr());
+            if (self && reply) return self->registrationReplied(reply->err_code.textOr(), ticket);
+            ticket->end();
         },
-        [](const NetworkFailure&) {});
+        [ticket](const NetworkFailure&) { ticket->end(); });
 }
 
-void RegisterViewController::registrationReplied(const std::string& errCode) {
-    if (errCode != "0") return;
+void RegisterViewController::registrationReplied(const std::string& errCode, InFlightAction::TicketPtr ticket) {
+    if (errCode != "0") return ticket->end();
     platform::BriefText::show("注册成功", nullptr, kBriefTextDuration);
-    autoLogin();
+    autoLogin(std::move(ticket));
 }
 
 void RegisterViewController::clickBackButton() { dismissViewController(true); }

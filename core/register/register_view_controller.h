@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/login/login_delegete.h"
+#include "core/ui/in_flight_action.h"
 #include "platform/base/value.h"
 #include "platform/ui/view_controller.h"
 
@@ -32,15 +33,18 @@ public:
     void loadView() override;
     void viewDidLoad() override;
 
-    // Storyboard actions.
+    // Storyboard actions. The code request and the registration each do
+    // nothing while their own request is under way (the registration until
+    // its automatic login has its answer).
     void clickGetVerify();
     void clickRegisterButton();
     void clickBackButton();
     void clickGotoLogin();
     void clickUserRead();
 
-    // The login after a confirmed registration.
-    void autoLogin();
+    // The login after a confirmed registration; the registration's action
+    // (`ticket`) ends with its answer.
+    void autoLogin(InFlightAction::TicketPtr ticket = nullptr);
     // One tick of the code request's countdown.
     void subTimeCount();
 
@@ -71,7 +75,7 @@ public:
 
 private:
     void codeRequestReplied(const platform::Value& data);
-    void registrationReplied(const std::string& errCode);
+    void registrationReplied(const std::string& errCode, InFlightAction::TicketPtr ticket);
     void autoLoginReplied(const platform::Value& data, const std::string& phone, const std::string& password);
     void closeAfterLogin();
     void drawUnderline();
@@ -79,6 +83,8 @@ private:
     bool noLoginView_ = false;
     std::weak_ptr<platform::ViewController> personalViewController_;
     std::shared_ptr<SmsCodeCountdown> countdown_;
+    InFlightAction codeRequest_;
+    InFlightAction registering_;
 };
 
 }  // namespace pelvar

@@ -43,6 +43,7 @@ void MotifyNickNameViewController::viewDidLoad() {
 
 void MotifyNickNameViewController::clickSaveButton() {
     view()->endEditing(true);
+    if (saving_.isUnderWay()) return;
     auto field = theNicknameLabel.lock();
     if (!field) return;
     const std::string nickname = field->text();
@@ -52,12 +53,13 @@ void MotifyNickNameViewController::clickSaveButton() {
     }
     if (nickname == loginRecord()->nickname.textOr()) return;
     RequestParameters parameters{{"uid", uid()}, {"nickname", nickname}};
+    auto ticket = saving_.begin();
     std::weak_ptr<platform::ViewController> weak = shared_from_this();
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", Settings::current().accountAddress("/api/user/update_userinfo"), &parameters, true, false, false,
-        [weak, nickname](std::shared_ptr<DictionaryDataModel> reply) {
-            if (!reply) return;
-            showMessage("修改成功", kMessageDuration);
+        [weak, nickname, ticket](std::shared_ptr<DictionaryDataModel> reply) {
+            if (!reply) return ticket->end();
+            showMessageOn(weak.lock(), "修改成功", kMessageDuration);
             auto login = loginRecord();
             login->nickname = nickname;
             GlobalInfo::getInstance().persistModel(login);
@@ -65,9 +67,9 @@ void MotifyNickNameViewController::clickSaveButton() {
             auto& center = platform::NotificationCenter::defaultCenter();
             center.post(kReLoadPersonalViewNotification);
             center.post(kReLoadPersonalInformationViewNotification);
-            if (auto screen = weak.lock()) closeLater(screen);
+            closeLater(weak.lock(), ticket);
         },
-        [](const NetworkFailure&) {});
+        [ticket](const NetworkFailure&) { ticket->end(); });
 }
 
 }  // namespace pelvar

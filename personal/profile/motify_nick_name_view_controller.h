@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/ui/in_flight_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/view_controller.h"
@@ -17,10 +18,14 @@ public:
     void loadView() override;
     void viewDidLoad() override;
 
+    // Nothing while a save is under way or done.
     void clickSaveButton();
 
     std::weak_ptr<platform::Button> saveButton;
     std::weak_ptr<platform::TextField> theNicknameLabel;
+
+private:
+    InFlightAction saving_;
 };
 
 }  // namespace pelvar

@@ -47,6 +47,7 @@ void MotifyPasswordViewController::loadView() {
 }
 
 void MotifyPasswordViewController::clickMotifyButton() {
+    if (saving_.isUnderWay()) return;
     auto oldField = theOldPasswordTextField.lock();
     auto newField = theNewPasswordTextField.lock();
     auto confirmField = theComfirmPasswordTextField.lock();
@@ -65,17 +66,18 @@ void MotifyPasswordViewController::clickMotifyButton() {
         return;
     }
     RequestParameters parameters{{"uid", uid()}, {"oldpasswd", oldPassword}, {"passwd", newPassword}};
+    auto ticket = saving_.begin();
     std::weak_ptr<platform::ViewController> weak = shared_from_this();
     NetworkUtil::httpRequest<CommonModel>(
         "POST", Settings::current().accountAddress("/api/user/update_pwd"), &parameters, false, true, true,
-        [weak, newPassword](std::shared_ptr<CommonModel> reply) {
-            if (!reply) return;
+        [weak, newPassword, ticket](std::shared_ptr<CommonModel> reply) {
+            if (!reply) return ticket->end();
             // Written with all records (the password itself goes to the keychain).
             userRecord()->password = newPassword;
-            showMessage("修改成功", kMessageDuration);
-            if (auto screen = weak.lock()) closeLater(screen);
+            showMessageOn(weak.lock(), "修改成功", kMessageDuration);
+            closeLater(weak.lock(), ticket);
         },
-        [](const NetworkFailure&) {});
+        [ticket](const NetworkFailure&) { ticket->end(); });
 }
 
 }  // namespace pelvar

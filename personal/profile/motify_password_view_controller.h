@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/ui/in_flight_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/view_controller.h"
@@ -15,12 +16,16 @@ public:
     std::string typeName() const override { return "MotifyPasswordViewController"; }
     void loadView() override;
 
+    // Nothing while a change is under way or done.
     void clickMotifyButton();
 
     std::weak_ptr<platform::Button> motifyPasswordButton;
     std::weak_ptr<platform::TextField> theOldPasswordTextField;
     std::weak_ptr<platform::TextField> theNewPasswordTextField;
     std::weak_ptr<platform::TextField> theComfirmPasswordTextField;
+
+private:
+    InFlightAction saving_;
 };
 
 }  // namespace pelvar

@@ -87,6 +87,7 @@ void MotifyPhoneViewController::subTimeCount() {
 
 void MotifyPhoneViewController::clickGetVerify() {
     view()->endEditing(true);
+    if (codeRequest_.isUnderWay()) return;
     auto field = thePhoneLabel.lock();
     if (!field) return;
     const std::string phone = field->text();
@@ -95,19 +96,23 @@ void MotifyPhoneViewController::clickGetVerify() {
         return;
     }
     RequestParameters parameters{{"phone", phone}, {"type", "rebind"}};
+    auto ticket = codeRequest_.begin();
     std::weak_ptr<MotifyPhoneViewController> weak = std::static_pointer_cast<MotifyPhoneViewController>(shared_from_this());
     NetworkUtil::httpRequest<CommonModel>(
         "POST", Settings::current().accountAddress("/api/user/get_code"), &parameters, true, true, false,
-        [weak](std::shared_ptr<CommonModel> reply) {
+        [weak, ticket](std::shared_ptr<CommonModel> reply) {
+            ticket->end();
             if (!carriesData(reply)) return;
-            showMessage("发送成功", kMessageDuration);
-            if (auto screen = weak.lock(); screen && screen->countdown_) screen->countdown_->start();
+            auto screen = weak.lock();
+            showMessageOn(screen, "发送成功", kMessageDuration);
+            if (screen && screen->countdown_) screen->countdown_->start();
         },
-        [](const NetworkFailure&) {});
+        [ticket](const NetworkFailure&) { ticket->end(); });
 }
 
 void MotifyPhoneViewController::clickSaveButton() {
     view()->endEditing(true);
+    if (saving_.isUnderWay()) return;
     auto phoneField = thePhoneLabel.lock();
     auto codeField = theVerifyLabel.lock();
     if (!phoneField || !codeField) return;
@@ -121,12 +126,13 @@ void MotifyPhoneViewController::clickSaveButton() {
         return;
     }
     RequestParameters parameters{{"phone", phone}, {"code", codeField->text()}, {"uid", uid()}};
+    auto ticket = saving_.begin();
     std::weak_ptr<MotifyPhoneViewController> weak = std::static_pointer_cast<MotifyPhoneViewController>(shared_from_this());
     NetworkUtil::httpRequest<CommonModel>(
         "POST", Settings::current().accountAddress("/api/user/rebind"), &parameters, true, true, false,
-        [weak, phone](std::shared_ptr<CommonModel> reply) {
-            if (!carriesData(reply)) return;
-            showMessage("已绑定新手机", kMessageDuration);
+        [weak, phone, ticket](std::shared_ptr<CommonModel> reply) {
+            if (!carriesData(reply)) return ticket->end();
+            showMessageOn(weak.lock(), "已绑定新手机", kMessageDuration);
             auto user = userRecord();
             auto login = loginRecord();
             user->username = phone;
@@ -138,13 +144,13 @@ void MotifyPhoneViewController::clickSaveButton() {
             center.post(kReLoadPersonalViewNotification);
             center.post(kReLoadPersonalInformationViewNotification);
             auto screen = weak.lock();
-            if (!screen) return;
+            if (!screen) return ticket->end();
             if (auto bound = screen->delegate.lock()) {
                 if (auto label = bound->thePhoneNumber.lock()) label->setText(BindPhoneViewController::phoneText(phone));
             }
-            closeLater(screen);
+            closeLater(screen, ticket);
         },
-        [](const NetworkFailure&) {});
+        [ticket](const NetworkFailure&) { ticket->end(); });
 }
 
 }  // namespace pelvar

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/register/sms_code_countdown.h"
+#include "core/ui/in_flight_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
@@ -20,6 +21,8 @@ public:
     std::string typeName() const override { return "MotifyPhoneViewController"; }
     void loadView() override;
 
+    // Each does nothing while its own request is under way (the rebinding
+    // also once it is done).
     void clickGetVerify();
     void clickSaveButton();
     // One tick of the countdown.
@@ -38,6 +41,8 @@ public:
 
 private:
     std::shared_ptr<SmsCodeCountdown> countdown_;
+    InFlightAction codeRequest_;
+    InFlightAction saving_;
 };
 
 }  // namespace pelvar

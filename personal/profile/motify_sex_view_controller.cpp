@@ -94,7 +94,7 @@ void MotifySexViewController::didSelectRow(platform::TableView& table, platform:
 void MotifySexViewController::loadData() {
     const std::int64_t chosen = currentIndex;
     RequestParameters parameters{{"uid", uid()}, {"sex", platform::Value(static_cast<long long>(chosen))}};
-    std::weak_ptr<platform::ViewController> weak = shared_from_this();
+    std::weak_ptr<MotifySexViewController> weak = std::static_pointer_cast<MotifySexViewController>(shared_from_this());
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", Settings::current().accountAddress("/api/user/update_userinfo"), &parameters, false, false, false,
         [weak, chosen](std::shared_ptr<DictionaryDataModel> reply) {
@@ -107,7 +107,13 @@ void MotifySexViewController::loadData() {
             platform::NotificationCenter::defaultCenter().post(kReLoadPersonalInformationViewNotification);
             if (auto screen = weak.lock()) closeLater(screen);
         },
-        [](const NetworkFailure&) {});
+        [weak, chosen](const NetworkFailure&) {
+            auto screen = weak.lock();
+            // A later choice than this one keeps its own mark.
+            if (!screen || screen->currentIndex != chosen) return;
+            screen->currentIndex = static_cast<std::int64_t>(platform::leadingInteger(loginRecord()->sex.textOr()));
+            if (auto table = screen->tableView.lock()) table->reloadData();
+        });
 }
 
 }  // namespace pelvar

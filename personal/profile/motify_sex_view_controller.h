@@ -23,7 +23,8 @@ public:
     void loadView() override;
     void viewDidLoad() override;
 
-    // Sends `currentIndex` to the account service.
+    // Sends `currentIndex` to the account service. When the service does not
+    // take it, the mark goes back to the sex the account has.
     void loadData();
     // Shows or hides the row's check mark.
     static void setCellImage(platform::TableViewCell& cell, bool isShow);

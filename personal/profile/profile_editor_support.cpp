@@ -17,9 +17,18 @@ const platform::Color kAccent = platform::Color::rgb(223, 31, 68);
 
 void showMessage(const std::string& text, double duration) { platform::BriefText::show(text, nullptr, duration); }
 
-void closeLater(const std::shared_ptr<platform::ViewController>& screen) {
+void showMessageOn(const std::shared_ptr<platform::ViewController>& screen, const std::string& text, double duration) {
+    if (screen && screen->isOnScreen()) showMessage(text, duration);
+}
+
+void closeLater(const std::shared_ptr<platform::ViewController>& screen, InFlightAction::TicketPtr ticket) {
+    if (!screen) {
+        if (ticket) ticket->end();
+        return;
+    }
     std::weak_ptr<platform::ViewController> weak = screen;
-    platform::RunLoop::main().postAfter(kCloseDelay, [weak] {
+    platform::RunLoop::main().postAfter(kCloseDelay, [weak, ticket] {
+        if (ticket) ticket->end();
         auto editor = weak.lock();
         if (!editor) return;
         auto navigation = editor->navigationController();

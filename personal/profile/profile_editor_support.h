@@ -9,6 +9,7 @@
 #include "core/models/login_information_model.h"
 #include "core/models/personal_information_model.h"
 #include "core/models/user_model.h"
+#include "core/ui/in_flight_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
@@ -21,8 +22,12 @@ inline constexpr double kCloseDelay = 1.0;
 
 // A brief message at the centre of the window.
 void showMessage(const std::string& text, double duration);
-// Pops the screen off its navigation stack, animated, 1 s from now.
-void closeLater(const std::shared_ptr<platform::ViewController>& screen);
+// The message of a reply, only while the editor that asked is on screen.
+void showMessageOn(const std::shared_ptr<platform::ViewController>& screen, const std::string& text, double duration);
+// Pops the screen off its navigation stack, animated, 1 s from now. The
+// editor's action stays under way (`ticket`) until then: a change that is
+// done is not sent again. An editor that has gone ends it at once.
+void closeLater(const std::shared_ptr<platform::ViewController>& screen, InFlightAction::TicketPtr ticket = nullptr);
 
 // The global state's records (created when missing).
 std::shared_ptr<LoginInformationModel> loginRecord();

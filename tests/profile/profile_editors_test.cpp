@@ -1,6 +1,8 @@
 // The nickname, sex and password editors: their checks in order, the
 // requests, the records and redraws after a confirmed change, the close 1 s
 // later, and what a refused or failed request leaves.
+#include <functional>
+
 #include "core/models/login_information_model.h"
 #include "personal/profile/motify_nick_name_view_controller.h"
 #include "personal/profile/motify_password_view_controller.h"
@@ -123,10 +125,82 @@ TEST_F(EditorTest, SexNotSetMarksNoRowAndTheSameChoiceIsSentAgain) {
     settle();
     EXPECT_EQ(requestsTo("/api/user/update_userinfo"), 2u);
     pass(1.1);
-    // Refused: the editor stays with the new mark; the records keep the old value.
+    // Refused: the editor stays and its mark goes back to the sex the records keep (none).
     EXPECT_EQ(topOfMe(), editor);
-    EXPECT_FALSE(table.cellForRow({0, 0})->contentView().viewWithTag(kSexCheckMarkTag)->isHidden());
+    EXPECT_EQ(editor->currentIndex, 0);
+    for (long row : {0L, 1L}) EXPECT_TRUE(table.cellForRow({0, row})->contentView().viewWithTag(kSexCheckMarkTag)->isHidden());
     EXPECT_EQ(login().sex.textOr(), "");
+}
+
+TEST_F(EditorTest, SexNotSavedPutsThePreviousMarkBack) {
+    tapProfileRow(*profile, 0, 2);
+    auto editor = top<MotifySexViewController>();
+    ASSERT_TRUE(editor);
+    auto& table = *editor->tableView.lock();
+    auto marked = [&](long row) {
+        return !table.cellForRow({0, row})->contentView().viewWithTag(kSexCheckMarkTag)->isHidden();
+    };
+    for (auto fault : {services::Fault::drop(1), services::Fault::replyCode(503, "维护中", 1),
+                       services::Fault::replyCode(500, "", 1), services::Fault::nonJson("x", 1),
+                       services::Fault::httpStatus(502, 1)}) {
+        stand.control().setFault("/api/user/update_userinfo", fault);
+        table.tapRow({0, 1});
+        EXPECT_TRUE(marked(1));
+        settle();
+        EXPECT_EQ(editor->currentIndex, 1);
+        EXPECT_TRUE(marked(0));
+        EXPECT_FALSE(marked(1));
+        EXPECT_EQ(login().sex.textOr(), "1");
+    }
+    EXPECT_EQ(topOfMe(), editor);
+}
+
+TEST_F(EditorTest, DoubleTapsSendOneChange) {
+    struct Case {
+        const char* name;
+        long section, row;
+        std::function<void()> save;  // fills the editor and taps its button once
+        const char* path;
+        const char* confirmed;
+    };
+    const std::vector<Case> cases{
+        {"nickname", 0, 1,
+         [this] {
+             auto editor = top<MotifyNickNameViewController>();
+             editor->theNicknameLabel.lock()->setText("大明");
+             editor->clickSaveButton();
+         },
+         "/api/user/update_userinfo", "修改成功"},
+        {"password", 1, 0,
+         [this] {
+             auto editor = top<MotifyPasswordViewController>();
+             editor->theOldPasswordTextField.lock()->setText(services::demo::kFirstPassword);
+             editor->theNewPasswordTextField.lock()->setText("abcdef");
+             editor->theComfirmPasswordTextField.lock()->setText("abcdef");
+             editor->clickMotifyButton();
+         },
+         "/api/user/update_pwd", "修改成功"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tapProfileRow(*profile, c.section, c.row);
+        platform::BriefText::reset();
+        platform::BusyIndicator::shared().reset();
+        const std::size_t before = requestsTo(c.path);
+        c.save();
+        c.save();
+        settle();
+        EXPECT_EQ(requestsTo(c.path), before + 1);
+        // Done and about to close: a further tap sends nothing either.
+        c.save();
+        settle();
+        EXPECT_EQ(requestsTo(c.path), before + 1);
+        EXPECT_EQ(platform::BriefText::history().size(), 1u);
+        EXPECT_TRUE(briefTextShown(c.confirmed));
+        EXPECT_FALSE(platform::BusyIndicator::shared().isError());
+        pass(1.1);
+        EXPECT_EQ(topOfMe(), profile);
+    }
 }
 
 TEST_F(EditorTest, PasswordRulesComeInOrder) {

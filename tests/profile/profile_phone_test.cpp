@@ -140,6 +140,28 @@ TEST_F(PhoneTest, RebindingPutsTheNewNumberEverywhereAndCloses) {
     EXPECT_EQ(GlobalInfo::getInstance().loginInformationModel()->phone.textOr(), kNewPhone);
 }
 
+TEST_F(PhoneTest, DoubleTapsSendOneCodeAndOneRebinding) {
+    editor->thePhoneLabel.lock()->setText(kNewPhone);
+    editor->clickGetVerify();
+    editor->clickGetVerify();
+    settle();
+    EXPECT_EQ(stand.control().requests("/api/user/get_code").size(), 1u);
+    auto code = stand.control().lastSmsCode(kNewPhone);
+    ASSERT_TRUE(code);
+    editor->theVerifyLabel.lock()->setText(code->code);
+    platform::BriefText::reset();
+    editor->clickSaveButton();
+    editor->clickSaveButton();
+    settle();
+    editor->clickSaveButton();
+    settle();
+    EXPECT_EQ(stand.control().requests("/api/user/rebind").size(), 1u);
+    EXPECT_EQ(lastMessage(), "已绑定新手机");
+    EXPECT_FALSE(platform::BusyIndicator::shared().isError());
+    pass(1.1);
+    EXPECT_EQ(topOfMe(), bound);
+}
+
 TEST_F(PhoneTest, ARebindingReplyWithoutDataChangesNothing) {
     stand.control().setFault("/api/user/rebind", services::Fault::envelope(R"({"code":200,"msg":"ok","data":null})"));
     editor->thePhoneLabel.lock()->setText(kNewPhone);

@@ -101,6 +101,27 @@ TEST_F(RegisterScreenTest, EmptyOrRefusedCodeReplyChangesNothing) {
     EXPECT_EQ(platform::BusyIndicator::shared().text(), "该手机号已注册");
 }
 
+TEST_F(RegisterScreenTest, DoubleTapsSendOneCodeAndOneRegistration) {
+    auto registration = openRegistrationFromMePage();
+    ASSERT_TRUE(registration);
+    type(registration->thePhoneLabel, "13911112222");
+    registration->clickGetVerify();
+    registration->clickGetVerify();
+    settle();
+    EXPECT_EQ(service.count("/api/user/get_code"), 1u);
+    auto code = service.control().lastSmsCode("13911112222");
+    ASSERT_TRUE(code);
+    fill(registration, "13911112222", code->code, "secret1");
+    registration->clickRegisterButton();
+    registration->clickRegisterButton();
+    settle();
+    EXPECT_EQ(service.count("/api/user/do_reg"), 1u);
+    EXPECT_EQ(briefTexts(), (std::vector<std::string>{"发送成功", "注册成功"}));
+    EXPECT_FALSE(platform::BusyIndicator::shared().isError());
+    EXPECT_TRUE(global().userModel()->isLogin);
+    EXPECT_FALSE(asker->presentedViewController());
+}
+
 TEST_F(RegisterScreenTest, RegistrationIsCheckedFirst) {
     auto registration = openRegistrationFromLogin();
     ASSERT_TRUE(registration);
