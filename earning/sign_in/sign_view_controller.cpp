@@ -247,7 +247,8 @@ void SignViewController::changeSignBtn(std::int32_t is_sign) {
     if (!sign) return;
     const bool signedToday = is_sign == 1;
     sign->setTitle(signedToday ? "已签到" : "签到");
-    sign->setBackgroundColor(signedToday ? kGrey : kRed);
+    // Grey also while a sign request of the account is under way.
+    sign->setBackgroundColor(signedToday || signing_.isUnderWay() ? kGrey : kRed);
     sign->setEnabled(!signedToday);
 }
 
@@ -322,7 +323,6 @@ void SignViewController::signIn() {
 
 void SignViewController::followSignUnderWay() {
     if (!signing_.isUnderWay()) return;
-    if (auto sign = signButtonView()) sign->setBackgroundColor(kGrey);
     std::weak_ptr<SignViewController> weak = self();
     signing_.whenEnded([weak] {
         if (auto screen = weak.lock()) {

@@ -184,11 +184,18 @@ TEST_F(WithdrawalFormTest, BoundAlipayFormShowsAndSendsTheAccount) {
     auto form = choose<VerificateAlipayController>("支付宝提现（手续费1元）");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->alipayCountLabel->text(), "pay@example.com");
-    // A changed account and its holder (as the Alipay binding leaves them) show
-    // on the next appearance and are sent together.
-    GlobalInfo::getInstance().applyModel()->pay_account = "new@example.com";
-    GlobalInfo::getInstance().applyModel()->pay_name = "李新";
-    form->viewWillAppear(false);
+    // Another account bound from the form: it shows on return and goes with
+    // its own holder's name, not the pre-check's.
+    form->clickChangeCountButton();
+    advance(1);
+    auto binding = std::dynamic_pointer_cast<BindAliPayViewController>(navigation->topViewController());
+    ASSERT_TRUE(binding);
+    binding->thePhoneLabel.lock()->setText("new@example.com");
+    binding->theNameLabel.lock()->setText("李新");
+    binding->clickBindButton();
+    settle();
+    advance(1.5);
+    ASSERT_EQ(navigation->topViewController(), form);
     EXPECT_EQ(form->alipayCountLabel->text(), "new@example.com");
     pickFirstAmount(*form, *form->choseCountTextfile);
     form->applyButton()->sendActions(platform::ControlEvent::TouchUpInside);
@@ -196,30 +203,6 @@ TEST_F(WithdrawalFormTest, BoundAlipayFormShowsAndSendsTheAccount) {
     auto sent = control().lastRequest("/api/income/apply");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->params.at("pay_account"), "new@example.com");
-    EXPECT_EQ(sent->params.at("pay_name"), "李新");
-}
-
-TEST_F(WithdrawalFormTest, NewAlipayAccountIsSentWithItsOwnName) {
-    ASSERT_TRUE(control().bindAlipay(10001, "pay@example.com", "王小明"));
-    auto form = choose<VerificateAlipayController>("支付宝提现（手续费1元）");
-    ASSERT_TRUE(form);
-    form->clickChangeCountButton();
-    advance(1);
-    auto binding = std::dynamic_pointer_cast<BindAliPayViewController>(navigation->topViewController());
-    ASSERT_TRUE(binding);
-    binding->thePhoneLabel.lock()->setText("li@example.com");
-    binding->theNameLabel.lock()->setText("李新");
-    binding->clickBindButton();
-    settle();
-    advance(1.5);
-    ASSERT_EQ(navigation->topViewController(), form);
-    EXPECT_EQ(form->alipayCountLabel->text(), "li@example.com");
-    pickFirstAmount(*form, *form->choseCountTextfile);
-    form->applyButton()->sendActions(platform::ControlEvent::TouchUpInside);
-    settle();
-    auto sent = control().lastRequest("/api/income/apply");
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->params.at("pay_account"), "li@example.com");
     EXPECT_EQ(sent->params.at("pay_name"), "李新");
 }
 
