@@ -263,7 +263,7 @@ TEST_F(IncomeOverviewTest, QuickSecondTapSendsNoSecondPrecheck) {
     EXPECT_FALSE(page->isPrecheckUnderWay());
 }
 
-TEST_F(IncomeOverviewTest, PrecheckAnsweredElsewhereKeepsRecordShowsNoSheet) {
+TEST_F(IncomeOverviewTest, PrecheckAnsweredElsewhereShowsNoSheet) {
     logIn();
     auto page = openOverview();
     control().setFault("/api/income/apply_before", services::Fault::hold(1));
