@@ -494,14 +494,15 @@ private:
             return out_.uid(uid);
         }
         case PLIST_ARRAY: {
-            const std::uint32_t size = plist_array_get_size(node);
             std::vector<Ref> members;
-            members.reserve(size);
-            for (std::uint32_t i = 0; i < size; ++i) {
-                auto member = convert(plist_array_get_item(node, i));
-                if (!member) return std::nullopt;
-                members.push_back(*member);
-            }
+            members.reserve(plist_array_get_size(node));
+            bool converted = true;
+            property_list::forEachItem(node, [&](plist_t item) {
+                auto member = converted ? convert(item) : std::nullopt;
+                if (member) members.push_back(*member);
+                converted = converted && member.has_value();
+            });
+            if (!converted) return std::nullopt;
             return out_.array(members);
         }
         case PLIST_DICT: {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 #include "platform/foundation/binary_plist_writer.h"
@@ -56,6 +57,19 @@ PlistNode toNode(const Value& value) {
     return nullptr;
 }
 
+void forEachItem(plist_t array, const std::function<void(plist_t)>& visit) {
+    plist_array_iter it = nullptr;
+    plist_array_new_iter(array, &it);
+    if (!it) return;
+    for (;;) {
+        plist_t item = nullptr;
+        plist_array_next_item(array, it, &item);
+        if (!item) break;
+        visit(item);
+    }
+    std::free(it);
+}
+
 Value fromNode(plist_t node) {
     if (!node) return {};
     switch (plist_get_node_type(node)) {
@@ -93,9 +107,10 @@ Value fromNode(plist_t node) {
     }
     case PLIST_ARRAY: {
         List list;
-        std::uint32_t size = plist_array_get_size(node);
-        list.reserve(size);
-        for (std::uint32_t i = 0; i < size; ++i) list.push_back(fromNode(plist_array_get_item(node, i)));
+        list.reserve(plist_array_get_size(node));
+        // Through an iterator: libplist finds the item at an index by
+        // walking the array from its start.
+        forEachItem(node, [&](plist_t item) { list.push_back(fromNode(item)); });
         return Value(std::move(list));
     }
     case PLIST_DICT: {

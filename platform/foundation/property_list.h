@@ -1,6 +1,7 @@
 #pragma once
 // Property lists (binary and XML) <-> Value, through libplist.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ inline constexpr double kEpoch2001 = 978307200.0;
 // are left out (a property list cannot hold them); a null value alone gives
 // nullptr.
 PlistNode toNode(const Value& value);
+// Calls `visit` with each item of an array node, in order, in time that
+// grows with the items (libplist's access by index walks from the start).
+void forEachItem(plist_t array, const std::function<void(plist_t)>& visit);
 // The value of a node tree (UIDs become integers).
 Value fromNode(plist_t node);
 

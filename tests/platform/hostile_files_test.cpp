@@ -261,6 +261,19 @@ TEST(KeyedArchiveBudgetTest, LargeAndSmallRecordsAreLookedUpAlike) {
     }
 }
 
+TEST(PropertyListCheckTest, LongArraysAreReadWholeAndInOrder) {
+    // 100,000 members: libplist's access by index made this take seconds.
+    List numbers;
+    for (int i = 0; i < 100'000; ++i) numbers.emplace_back(i);
+    Dictionary top;
+    top["numbers"] = Value(numbers);
+    auto binary = property_list::writeBinary(Value(std::move(top)));
+    ASSERT_TRUE(binary);
+    auto back = property_list::parse(*binary);
+    ASSERT_TRUE(back);
+    EXPECT_EQ((*back)["numbers"], Value(std::move(numbers)));
+}
+
 TEST(PropertyListCheckTest, ALongOffsetTableCostsOnlyItsSize) {
     // Objects nothing refers to are never visited: a table of four million
     // entries (4 MB) is checked as the archive it holds.
