@@ -9,7 +9,7 @@
 // Typical call (a screen; the parameter set is fresh for every request, it
 // is completed in place):
 //
-//     RequestParameters parameters{{"mobile", phone}, {"password", password}};
+//     RequestParameters parameters{{"phone", phone}, {"passwd", password}};
 //     NetworkUtil::httpRequest<DictionaryDataModel>(
 //         "POST", Settings::current().accountAddress("/api/user/login"), &parameters,
 //         /*withShowLoding=*/true, /*withSSL=*/false, /*screemLock=*/true,
