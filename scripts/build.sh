@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or build-sanitize/ with --sanitize);
+# Configures and builds into build/ (RelWithDebInfo), build-sanitize/ with
+# --sanitize (Debug, ASan and UBSan) or build-release/ with --release;
 # with --app only what the application needs (pelvar and its drawing
 # library), not the tests and benchmarks. The build's progress goes to
 # standard error, the build folder's name to standard output.
@@ -15,12 +16,16 @@ for option in "$@"; do
       dir=build-sanitize
       flags=(-DCMAKE_BUILD_TYPE=Debug -DPELVAR_WERROR=ON -DPELVAR_SANITIZE=ON)
       ;;
+    --release)
+      dir=build-release
+      flags=(-DCMAKE_BUILD_TYPE=Release -DPELVAR_WERROR=ON)
+      ;;
     --app)
       targets=(--target pelvar)
       what="the application"
       ;;
     *)
-      echo "build: unknown option $option (it takes --sanitize and --app)" >&2
+      echo "build: unknown option $option (it takes --sanitize, --release and --app)" >&2
       exit 2
       ;;
   esac

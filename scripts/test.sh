@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test. With --sanitize, under ASan and UBSan.
+# Sets up, builds and runs every test. With --sanitize, under ASan and UBSan;
+# with --release, built as released.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh "$@" >/dev/null
-dir=build
-[[ "${1:-}" == "--sanitize" ]] && dir=build-sanitize
+dir=$(scripts/build.sh "$@")
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"

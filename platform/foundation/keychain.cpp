@@ -127,7 +127,12 @@ KeychainStatus Keychain::add(const std::string& service, const std::string& acco
     if (state().write) return *state().write;
     List items = load();
     if (findItem(items, service, account) != items.end()) return KeychainStatus::DuplicateItem;
+    // GCC 12 at -O3 takes a moved-from temporary Value's variant as possibly
+    // uninitialized (-Wmaybe-uninitialized): every Value is constructed whole.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     items.push_back(Dictionary{{"svce", service}, {"acct", account}, {"v_Data", data}});
+#pragma GCC diagnostic pop
     if (!save(items)) return KeychainStatus::IoError;
     ++state().writes;
     return KeychainStatus::Success;
