@@ -30,6 +30,13 @@ bool isSuccessCode(const platform::Value& code) {
 
 const ArticleList* pageOf(const ArticleListRespondModel& reply) { return reply.data ? &reply.data->list : nullptr; }
 
+// A page reply the service refused (its code is not "200"): its "msg" in
+// the busy indicator's error style.
+void showRefusedPage(const ArticleListRespondModel& reply) {
+    const std::string* msg = reply.msg.text();
+    platform::BusyIndicator::shared().showError(msg ? *msg : std::string());
+}
+
 // The failure of a page request in the busy indicator's error style. A
 // transport failure shows the application's own text; its description
 // (a library's words, as a JSON parser's error) goes to the log only.
@@ -40,10 +47,7 @@ void showPageFailure(const NetworkFailure& failure) {
         return;
     }
     auto reply = failure.recordAs<ArticleListRespondModel>();
-    if (reply && !isSuccessCode(reply->code)) {
-        const std::string* msg = reply->msg.text();
-        platform::BusyIndicator::shared().showError(msg ? *msg : std::string());
-    }
+    if (reply && !isSuccessCode(reply->code)) showRefusedPage(*reply);
 }
 
 }  // namespace
@@ -177,13 +181,18 @@ void EarnMoneyViewController::getArticleListWithTag(int tag) {
         /*withShowLoding=*/false, /*withSSL=*/true, /*screemLock=*/false,
         [weak, tag, key = *key](std::shared_ptr<ArticleListRespondModel> reply) {
             if (auto screen = weak.lock()) screen->pageReplies_[key].firstPageEnded();
-            const ArticleList* page = reply ? pageOf(*reply) : nullptr;
-            // The first page is stored whatever its code; a reply without a
-            // list leaves the column an empty list.
-            ArticleFeedCache::storeFirstPage(key, page);
             auto screen = weak.lock();
-            if (!screen) return;
-            auto list = screen->listWithTag(tag);
+            auto list = screen ? screen->listWithTag(tag) : nullptr;
+            // Only a page the service confirmed with "200" replaces the
+            // stored list; any other code is a refusal, and the list stays.
+            if (!reply || !isSuccessCode(reply->code)) {
+                if (reply) showRefusedPage(*reply);
+                if (list) list->endRefreshing(false);
+                return;
+            }
+            // A confirmed reply without a list leaves the column an empty list.
+            const ArticleList* page = pageOf(*reply);
+            ArticleFeedCache::storeFirstPage(key, page);
             if (!list) return;
             list->endRefreshing(true);
             if (ArticleFeedCache::mayHaveMore(page)) {

@@ -10,6 +10,7 @@
 #include "earning/feed/article_table_view.h"
 #include "earning/feed/earn_money_view_controller.h"
 #include "feed_test_support.h"
+#include "platform/foundation/keyed_archiver.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/finger.h"
@@ -196,6 +197,35 @@ TEST_F(FeedScreenTest, LoadMoreWithoutSuccessCodeEndsFooterLoading) {
     feed->getMoreArticleListWithTag(1);
     settle();
     EXPECT_EQ(ArticleFeedCache::articleCount(keyOf(*feed, 0)), 45u);
+}
+
+TEST_F(FeedScreenTest, FirstPageWithoutSuccessCodeKeepsTheStoredList) {
+    const char* refusals[] = {
+        R"({"err_code":0,"code":"0","msg":"busy"})",
+        R"({"err_code":0,"code":"0","msg":"busy","data":{"list":[]}})",
+        R"({"err_code":0,"msg":"busy","data":{"list":[{"id":"1"}]}})",
+    };
+    auto feed = openFeed();
+    const std::string key = keyOf(*feed, 0);
+    ASSERT_EQ(ArticleFeedCache::articleCount(key), 30u);
+    const auto archive = GlobalInfo::archivePath("EarnMoneyArticleListViewModel");
+    for (const char* refusal : refusals) {
+        SCOPED_TRACE(refusal);
+        services_.control().setFault("/api/article", services::Fault::envelope(refusal, 1));
+        feed->getArticleListWithTag(1);
+        settle();
+        auto list = feed->listWithTag(1);
+        EXPECT_EQ(ArticleFeedCache::articleCount(key), 30u);
+        EXPECT_EQ(list->numberOfRows(0), 30);
+        EXPECT_TRUE(list->hasFooter());
+        EXPECT_EQ(list->headerText(), "刷新失败");
+        EXPECT_TRUE(platform::BusyIndicator::shared().isError());
+        EXPECT_EQ(platform::BusyIndicator::shared().text(), "busy");
+        auto saved = platform::KeyedUnarchiver::unarchiveFile<EarnMoneyArticleListViewModel>(archive);
+        ASSERT_TRUE(saved && saved->articlesOfColumn(key));
+        EXPECT_EQ(saved->articlesOfColumn(key)->size(), 30u);
+        platform::RunLoop::main().advance(5);
+    }
 }
 
 TEST_F(FeedScreenTest, FirstPageOfWrongTypesStoresAnEmptyList) {
