@@ -137,11 +137,12 @@ std::vector<pelvar::NotificationModel> replyRecords(const std::vector<Row>& rows
     return records;
 }
 
-// Every message handed to the store one by one, as the new-message fetch
-// does, then the main loop's turn ends: the rows are committed, the flags
-// archived, the system alerts shown.
+// The reply handed to the store as one batch, as the new-message fetch
+// does (one commit, one archive of the flags, before the answers), then the
+// main loop's turn ends: the system alerts are shown.
 void BM_StoreFetchedReply1000(benchmark::State& state) {
-    const auto records = replyRecords(mixedReply());
+    std::vector<std::shared_ptr<pelvar::NotificationModel>> records;
+    for (auto& record : replyRecords(mixedReply())) records.push_back(std::make_shared<pelvar::NotificationModel>(std::move(record)));
     platform::TemporaryDirectory folder("pelvar-bench");
     platform::RunLoop::resetMainVirtual();
     platform::InstanceRegistry::resetAll();
@@ -170,7 +171,7 @@ void BM_StoreFetchedReply1000(benchmark::State& state) {
         platform::NotificationCenter::defaultCenter().reset();
         platform::AlertView::closeAll();
         state.ResumeTiming();
-        for (const auto& record : records) store.addNotificationModel(record);
+        benchmark::DoNotOptimize(store.addNotificationModels(records));
         platform::RunLoop::main().runUntilIdle();
     }
     state.SetItemsProcessed(state.iterations() * kMessages);

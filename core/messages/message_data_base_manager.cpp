@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <iostream>
+#include <unordered_set>
 
 #include "core/messages/message_screens.h"
 #include "core/messages/unread_flags.h"
 #include "platform/base/instance_registry.h"
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/runloop/run_loop.h"
@@ -22,7 +23,7 @@ std::unique_ptr<MessageDataBaseManager>& instanceSlot() {
     return instance;
 }
 
-void logLine(const std::string& line) { std::clog << "message store: " << line << '\n'; }
+void logLine(const std::string& line) { platform::log::warning("message store", line); }
 
 constexpr const char* kAlertTitle = "系统消息";
 constexpr const char* kOpenLinkButton = "查看";
@@ -39,11 +40,7 @@ public:
 
 MessageDataBaseManager::MessageDataBaseManager() : alertDelegate_(std::make_shared<AlertDelegate>()) {}
 
-MessageDataBaseManager::~MessageDataBaseManager() {
-    // Only the rows: the global state may already be gone at process end,
-    // and the flags reach their archive with every save of all records.
-    if (dataBase_ && !dataBase_->commit()) logLine("cannot commit to " + filePath_.string());
-}
+MessageDataBaseManager::~MessageDataBaseManager() = default;
 
 MessageDataBaseManager& MessageDataBaseManager::shareManager() {
     auto& slot = instanceSlot();
@@ -112,9 +109,7 @@ void MessageDataBaseManager::scheduleFinish() {
 
 void MessageDataBaseManager::finishTurn() {
     pendingFinish_.reset();
-    if (dataBase_ && !dataBase_->commit()) {
-        logLine("cannot commit to " + filePath_.string() + ": " + dataBase_->lastError());
-    }
+    // Every store commits before it answers: nothing is pending here.
     dataBase_.reset();
     if (archivePending_) {
         archivePending_ = false;
@@ -123,35 +118,84 @@ void MessageDataBaseManager::finishTurn() {
 }
 
 bool MessageDataBaseManager::addNotificationModel(const NotificationModel& message) {
+    const NotificationModel* one[] = {&message};
+    return storeBatch(one).front();
+}
+
+std::vector<bool> MessageDataBaseManager::addNotificationModels(
+    const std::vector<std::shared_ptr<NotificationModel>>& messages) {
+    std::vector<const NotificationModel*> batch;
+    batch.reserve(messages.size());
+    for (const auto& message : messages) batch.push_back(message.get());
+    return storeBatch(batch);
+}
+
+std::vector<bool> MessageDataBaseManager::storeBatch(std::span<const NotificationModel* const> messages) {
+    std::vector<bool> answers(messages.size(), false);
     const auto accountId = messageAccountId();
-    auto* database = databaseForAccount(accountId.value_or(""));
-    if (!database) return false;
+    if (!accountId || !openDb()) return answers;
+    // One transaction for the batch, the account's tables included when
+    // they are made now: one commit.
+    if (!dataBase_->beginTransaction()) {
+        logLine("cannot begin a transaction: " + dataBase_->lastError());
+        return answers;
+    }
+    auto* database = databaseForAccount(*accountId);
+    if (!database) return answers;
 
-    const std::string type = message.messageType.textOr();
-    if (type == "system") {
-        const auto stored = database->containsMessageId(*accountId, message.id);
-        if (!stored) {
-            logLine("cannot look up system message: " + database->lastError());
-            return false;
+    // Rows written in this transaction, and system messages found stored
+    // by one of them: all of these are stored only once the commit is done.
+    std::vector<std::size_t> awaitingCommit;
+    std::unordered_set<std::string> systemIdsOfBatch;
+    bool flagsRaised = false;
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (!messages[i]) continue;
+        const NotificationModel& message = *messages[i];
+        const std::string type = message.messageType.textOr();
+        if (type == "system") {
+            const auto stored = database->containsMessageId(*accountId, message.id);
+            if (!stored) {
+                logLine("cannot look up system message: " + database->lastError());
+                continue;
+            }
+            if (*stored) {
+                if (systemIdsOfBatch.contains(message.id.textOr())) {
+                    awaitingCommit.push_back(i);
+                } else {
+                    answers[i] = true;
+                }
+                continue;
+            }
+            showSystemMessageAlert(message);
         }
-        if (*stored) return true;
-        showSystemMessageAlert(message);
+
+        raiseUnreadFlags(type);
+        flagsRaised = true;
+
+        const auto table = tableForMessageType(type);
+        if (!table) continue;
+        if (!database->insert(*table, *accountId, message)) {
+            logLine("cannot store a message: " + database->lastError());
+            continue;
+        }
+        awaitingCommit.push_back(i);
+        if (*table == MessageTable::Message) systemIdsOfBatch.insert(message.id.textOr());
     }
 
-    raiseUnreadFlags(type);
-    // The flags reach their archive once, when this turn's writes are done.
-    archivePending_ = true;
-    scheduleFinish();
-
-    const auto table = tableForMessageType(type);
-    if (!table) return false;
-    if (!database->beginTransaction()) {
-        logLine("cannot begin a transaction: " + database->lastError());
-        return false;
+    if (database->commit()) {
+        for (std::size_t i : awaitingCommit) answers[i] = true;
+    } else {
+        logLine("cannot commit " + std::to_string(awaitingCommit.size()) + " message(s) to " + filePath_.string() + ": " +
+                database->lastError());
     }
-    const bool written = database->insert(*table, *accountId, message);
-    if (!written) logLine("cannot store a message: " + database->lastError());
-    return written;
+    if (flagsRaised) {
+        // On disk before the answer; once more at the end of the turn, for
+        // a change made to the flags later in it.
+        archiveUnreadFlags();
+        archivePending_ = true;
+        scheduleFinish();
+    }
+    return answers;
 }
 
 std::optional<MessageDataBaseManager::MessageList> MessageDataBaseManager::getModelsWithKey(const std::string& key) {

@@ -4,17 +4,20 @@
 // and the "me" tab's red dot, shows system messages at once as an alert, and
 // reads the lists of the notification list and the two chats.
 //
-// Writes made during one turn of the main loop share one connection and one
-// transaction; the transaction is committed, the unread flags archived and
-// the connection closed when the turn's work is done (a task queued behind
-// it), so a reply of many messages costs one commit and one archive write.
-// Everything the store answers and posts happens at once, as each message is
-// stored.
+// A message is answered as stored only once its row is committed: a store
+// is one transaction, committed (and the unread flags archived) before the
+// answer, so a process that ends right after the answer keeps the row and
+// its flag. A reply of many messages is stored as one batch: one commit and
+// one archive write for all of them. The connection stays open for the rest
+// of the main loop's turn (later stores and reads use it) and is closed when
+// the turn's work is done (a task queued behind it), the flags archived
+// again then so that a change made later in the turn reaches the archive.
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,9 +38,14 @@ public:
     MessageDataBaseManager(const MessageDataBaseManager&) = delete;
     MessageDataBaseManager& operator=(const MessageDataBaseManager&) = delete;
 
-    // Stores one message; true when the row was written, or when it is a
-    // system message already stored (then nothing else happens).
+    // Stores one message; true when the row was written and committed, or
+    // when it is a system message already stored (then nothing else happens).
     bool addNotificationModel(const NotificationModel& message);
+    // Stores the messages in order, each as addNotificationModel does, in
+    // one transaction: the answer of each, given after the commit (a failed
+    // commit answers false for every row it held). A missing message is
+    // answered false.
+    std::vector<bool> addNotificationModels(const std::vector<std::shared_ptr<NotificationModel>>& messages);
 
     // The logged-in account's lists, in the order stored; nothing (not an
     // empty list) when the database cannot be opened or nobody is logged in.
@@ -63,8 +71,8 @@ public:
     const std::map<std::string, std::string>& tagDictionary() const { return tagDictionary_; }
     const std::filesystem::path& filePath() const { return filePath_; }
 
-    // Commits what this turn wrote, archives the flags and closes the
-    // connection now instead of at the end of the turn.
+    // Archives the flags and closes the connection now instead of at the
+    // end of the turn.
     void finishTurn();
 
 private:
@@ -74,6 +82,7 @@ private:
     // The open database with the account's tables, or nullptr (logged).
     MessageDatabase* databaseForAccount(const std::string& accountId);
     void scheduleFinish();
+    std::vector<bool> storeBatch(std::span<const NotificationModel* const> messages);
 
     std::unique_ptr<MessageDatabase> dataBase_;
     std::filesystem::path filePath_;

@@ -41,8 +41,20 @@ std::size_t tableIndex(MessageTable table) { return static_cast<std::size_t>(tab
 }  // namespace
 
 std::unique_ptr<MessageDatabase> MessageDatabase::open(const std::filesystem::path& path, std::string& error) {
+    std::error_code sizeError;
+    const bool newFile = !std::filesystem::exists(path, sizeError) || std::filesystem::file_size(path, sizeError) == 0;
     auto connection = SqliteConnection::open(path, error);
     if (!connection) return nullptr;
+    // Write-ahead logging: a commit is one flush of the log, not four of a
+    // rollback journal, the database file and its folder. Every commit is
+    // still flushed before it returns (synchronous FULL), so a row answered
+    // as stored survives a power loss. A new, empty file holds nothing to
+    // lose: it is switched to the log without flushing. A file that is no
+    // database refuses all three; the first statement that needs the
+    // database then fails.
+    if (newFile) connection->execute("PRAGMA synchronous=OFF");
+    connection->execute("PRAGMA journal_mode=WAL");
+    connection->execute("PRAGMA synchronous=FULL");
     return std::unique_ptr<MessageDatabase>(new MessageDatabase(std::move(connection)));
 }
 
@@ -50,9 +62,21 @@ bool MessageDatabase::ensureTables(const std::string& accountId) {
     if (!isUsableAccountId(accountId)) return false;
     if (accounts_.contains(accountId)) return true;
     constexpr MessageTable kTables[] = {MessageTable::Message, MessageTable::Chat, MessageTable::Feedback};
+    // The three tables are made in one transaction (one commit), unless a
+    // transaction is already under way.
+    const bool ownTransaction = !connection_->inTransaction();
+    // What failed is kept for lastError(): the rollback after it clears the connection's error.
+    auto fail = [&] {
+        tablesError_ = connection_->lastError();
+        if (ownTransaction) connection_->rollback();
+        return false;
+    };
+    tablesError_.clear();
+    if (ownTransaction && !connection_->begin()) return fail();
     for (const auto table : kTables) {
-        if (!connection_->execute(createStatement(table, accountId))) return false;
+        if (!connection_->execute(createStatement(table, accountId))) return fail();
     }
+    if (ownTransaction && !connection_->commit()) return fail();
     AccountStatements statements;
     for (const auto table : kTables) {
         statements.insert[tableIndex(table)] = connection_->prepare(insertStatement(table, accountId));
@@ -163,6 +187,8 @@ bool MessageDatabase::commit() {
     if (!connection_->inTransaction()) return true;
     if (connection_->commit()) return true;
     connection_->rollback();
+    // The ids noted by the rolled-back inserts are not in the table.
+    messageIds_.clear();
     return false;
 }
 

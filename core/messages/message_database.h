@@ -49,12 +49,13 @@ public:
     std::optional<std::vector<std::shared_ptr<NotificationModel>>> read(MessageTable table, const std::string& accountId,
                                                        bool onlyNotifications);
 
-    // A transaction spanning several writes; commit() ends it.
+    // A transaction spanning several writes; commit() ends it. A commit
+    // that fails rolls the transaction back (and is false).
     bool beginTransaction();
     bool commit();
     bool inTransaction() const { return connection_->inTransaction(); }
 
-    std::string lastError() const { return connection_->lastError(); }
+    std::string lastError() const { return tablesError_.empty() ? connection_->lastError() : tablesError_; }
 
 private:
     // The prepared statements of one account's tables, owned by the connection.
@@ -73,6 +74,8 @@ private:
     // An account is listed once its tables exist on this connection.
     std::map<std::string, AccountStatements, std::less<>> accounts_;
     std::map<std::string, std::unordered_set<std::string>, std::less<>> messageIds_;
+    // Why ensureTables last failed; empty after it succeeded.
+    std::string tablesError_;
 };
 
 }  // namespace pelvar

@@ -31,13 +31,10 @@ void tellDelegateOfFailure() {
     if (auto delegate = UnReadMessageManager::shareManager().delegate()) delegate->newMessageFetchFailed();
 }
 
-// Stores the reply's messages in order, then tells the delegate on a later turn.
+// Stores the reply's messages in order, as one batch, then tells the
+// delegate on a later turn.
 void storeReply(const std::shared_ptr<NotificationViewModel>& reply) {
-    if (reply) {
-        for (const auto& message : reply->data) {
-            if (message) MessageDataBaseManager::shareManager().addNotificationModel(*message);
-        }
-    }
+    if (reply && !reply->data.empty()) MessageDataBaseManager::shareManager().addNotificationModels(reply->data);
     platform::RunLoop::main().post(tellDelegate);
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 
 #include "core/messages/unread_flags.h"
@@ -8,6 +12,7 @@
 #include "platform/foundation/keyed_archiver.h"
 #include "platform/records/json_mapping.h"
 #include "tests/messages/message_store_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace pelvar {
 namespace {
@@ -139,22 +144,77 @@ TEST_F(MessageStoreTest, UnknownTypeRefusedYetPostsAndArchivesFlags) {
     EXPECT_TRUE(archived->messageBadge);
 }
 
-TEST_F(MessageStoreTest, WritesAndFlagsReachDiskOnceAtTurnEnd) {
+TEST_F(MessageStoreTest, ABatchIsCommittedAndArchivedBeforeItsAnswer) {
     const auto writes = platform::ArchiveWriter::shared().writesDone();
-    for (int i = 0; i < 50; ++i) {
-        ASSERT_TRUE(store().addNotificationModel(message(std::to_string(i), i % 2 ? "message" : "service")));
-    }
-    EXPECT_EQ(rowsSeenOutside("Message_42"), 0);  // not committed yet
-    EXPECT_EQ(postsOf(kReLoadPersonalViewNotification), 50u);
-    settle();
+    std::vector<std::shared_ptr<NotificationModel>> batch;
+    for (int i = 0; i < 50; ++i)
+        batch.push_back(std::make_shared<NotificationModel>(message(std::to_string(i), i % 2 ? "message" : "service")));
+    batch.push_back(nullptr);
+    batch.push_back(std::make_shared<NotificationModel>(message("7", "weird")));
+    const auto answers = store().addNotificationModels(batch);
+    ASSERT_EQ(answers.size(), 52u);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), true), 50);
+    EXPECT_FALSE(answers[50]);
+    EXPECT_FALSE(answers[51]);
+    // Answered: committed and the flags archived, before the turn ends.
     EXPECT_EQ(rowsSeenOutside("Message_42"), 25);
     EXPECT_EQ(rowsSeenOutside("Chat_42"), 25);
+    EXPECT_EQ(postsOf(kReLoadPersonalViewNotification), 51u);
     EXPECT_EQ(platform::ArchiveWriter::shared().writesDone(), writes + 1);
     auto archived = platform::KeyedUnarchiver::unarchiveFile<NotificationViewModel>(
         GlobalInfo::archivePath("NotificationViewModel"));
     ASSERT_TRUE(archived);
     EXPECT_TRUE(archived->messageBadge);
     EXPECT_TRUE(archived->chatBadge);
+    settle();
+    EXPECT_EQ(platform::ArchiveWriter::shared().writesDone(), writes + 1);
+    EXPECT_EQ(rowsSeenOutside("Message_42"), 25);
+}
+
+TEST_F(MessageStoreTest, ASystemMessageTwiceInOneBatchIsOneRow) {
+    const auto answers = store().addNotificationModels({std::make_shared<NotificationModel>(message("9", "system")),
+                                                        std::make_shared<NotificationModel>(message("9", "system"))});
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+    EXPECT_EQ(rowsSeenOutside("Message_42"), 1);
+}
+
+TEST_F(MessageStoreTest, AnAnsweredMessageOutlivesTheProcessEnding) {
+    ASSERT_TRUE(store().openTable());
+    settle();
+    // The process ends right after the answer, before the turn's end.
+    const auto answered = test_support::exitCodeOfChild([&] {
+        const bool single = store().addNotificationModel(message("1", "service"));
+        const auto batch = store().addNotificationModels({std::make_shared<NotificationModel>(message("2", "message")),
+                                                          std::make_shared<NotificationModel>(message("3", "message"))});
+        return single && batch == std::vector<bool>{true, true} ? 0 : 1;
+    });
+    ASSERT_EQ(answered, 0);
+    EXPECT_EQ(rowsSeenOutside("Chat_42"), 1);
+    EXPECT_EQ(rowsSeenOutside("Message_42"), 2);
+    auto archived = platform::KeyedUnarchiver::unarchiveFile<NotificationViewModel>(
+        GlobalInfo::archivePath("NotificationViewModel"));
+    ASSERT_TRUE(archived);
+    EXPECT_TRUE(archived->messageBadge);
+    EXPECT_TRUE(archived->chatBadge);
+}
+
+TEST_F(MessageStoreTest, AFailedCommitIsAnsweredAsNotStored) {
+    ASSERT_TRUE(store().addNotificationModel(message("1", "system")));
+    settle();
+    // The disk refuses the commit's writes: files cannot grow past 1 KiB.
+    const auto answered = test_support::exitCodeOfChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{1024, 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return 3;
+        const bool stored = store().addNotificationModel(message("2", "system"));
+        // The failed commit left no id behind: the same message is new again.
+        const bool again = store().addNotificationModel(message("2", "system"));
+        return stored || again ? 1 : 0;
+    });
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(rowsSeenOutside("Message_42"), 1);
+    EXPECT_TRUE(store().addNotificationModel(message("2", "system")));
+    EXPECT_EQ(rowsSeenOutside("Message_42"), 2);
 }
 
 TEST_F(MessageStoreTest, ArchiveKeepsAFlagClearedAfterLastStore) {
