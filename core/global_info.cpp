@@ -6,6 +6,7 @@
 
 #include "core/kk_keychain.h"
 #include "platform/base/instance_registry.h"
+#include "platform/base/log.h"
 #include "platform/foundation/archive_writer.h"
 #include "platform/foundation/keyed_archiver.h"
 #include "platform/foundation/sandbox.h"
@@ -19,6 +20,9 @@ struct GlobalInfo::Slot {
     const platform::RecordType& (*type)();
     platform::RecordPtr (*get)(const GlobalInfo&);
     bool (*set)(GlobalInfo&, const platform::RecordPtr&);
+    // The last reply of a request, kept to show at the next start: fetched
+    // again when lost, so its archive is written without flushing.
+    bool lastReply = false;
 };
 
 namespace {
@@ -41,7 +45,7 @@ bool isKnownPassword(const platform::Value& password) {
 }  // namespace
 
 template <class T, std::shared_ptr<T> (GlobalInfo::*Get)() const, void (GlobalInfo::*Set)(std::shared_ptr<T>)>
-GlobalInfo::Slot GlobalInfo::makeSlot(const char* name) {
+GlobalInfo::Slot GlobalInfo::makeSlot(const char* name, bool lastReply) {
     return Slot{
         name,
         &T::type,
@@ -52,21 +56,25 @@ GlobalInfo::Slot GlobalInfo::makeSlot(const char* name) {
             (g.*Set)(std::move(typed));
             return true;
         },
+        lastReply,
     };
 }
 
+// The records of the account and the device are flushed to the disk at each
+// save; the last replies of the feed, the income overview, the withdrawal
+// pre-check, the profile and the sign-in are not.
 const std::vector<GlobalInfo::Slot>& GlobalInfo::slotTable() {
     static const std::vector<Slot> table = {
-        makeSlot<UserModel, &GlobalInfo::userModel, &GlobalInfo::setUserModel>("userModel"),
-        makeSlot<DeviceInfoModel, &GlobalInfo::deviceInfoModel, &GlobalInfo::setDeviceInfoModel>("deviceInfoModel"),
-        makeSlot<EarnMoneyArticleTypeListModel, &GlobalInfo::earnMoneyArticleTypeListModel, &GlobalInfo::setEarnMoneyArticleTypeListModel>("earnMoneyArticleTypeListModel"),
-        makeSlot<EarnMoneyArticleListViewModel, &GlobalInfo::earnMoneyArticleListViewModel, &GlobalInfo::setEarnMoneyArticleListViewModel>("earnMoneyArticleListViewModel"),
-        makeSlot<LoginInformationModel, &GlobalInfo::loginInformationModel, &GlobalInfo::setLoginInformationModel>("loginInformationModel"),
-        makeSlot<IncomeModel, &GlobalInfo::incomeModel, &GlobalInfo::setIncomeModel>("incomeModel"),
-        makeSlot<ApplyModel, &GlobalInfo::applyModel, &GlobalInfo::setApplyModel>("applyModel"),
-        makeSlot<PersonalInformationModel, &GlobalInfo::personalInformationModel, &GlobalInfo::setPersonalInformationModel>("personalInformationModel"),
-        makeSlot<SignModel, &GlobalInfo::signModel, &GlobalInfo::setSignModel>("signModel"),
-        makeSlot<NotificationViewModel, &GlobalInfo::notificationViewModel, &GlobalInfo::setNotificationViewModel>("notificationViewModel"),
+        makeSlot<UserModel, &GlobalInfo::userModel, &GlobalInfo::setUserModel>("userModel", false),
+        makeSlot<DeviceInfoModel, &GlobalInfo::deviceInfoModel, &GlobalInfo::setDeviceInfoModel>("deviceInfoModel", false),
+        makeSlot<EarnMoneyArticleTypeListModel, &GlobalInfo::earnMoneyArticleTypeListModel, &GlobalInfo::setEarnMoneyArticleTypeListModel>("earnMoneyArticleTypeListModel", true),
+        makeSlot<EarnMoneyArticleListViewModel, &GlobalInfo::earnMoneyArticleListViewModel, &GlobalInfo::setEarnMoneyArticleListViewModel>("earnMoneyArticleListViewModel", true),
+        makeSlot<LoginInformationModel, &GlobalInfo::loginInformationModel, &GlobalInfo::setLoginInformationModel>("loginInformationModel", false),
+        makeSlot<IncomeModel, &GlobalInfo::incomeModel, &GlobalInfo::setIncomeModel>("incomeModel", true),
+        makeSlot<ApplyModel, &GlobalInfo::applyModel, &GlobalInfo::setApplyModel>("applyModel", true),
+        makeSlot<PersonalInformationModel, &GlobalInfo::personalInformationModel, &GlobalInfo::setPersonalInformationModel>("personalInformationModel", true),
+        makeSlot<SignModel, &GlobalInfo::signModel, &GlobalInfo::setSignModel>("signModel", true),
+        makeSlot<NotificationViewModel, &GlobalInfo::notificationViewModel, &GlobalInfo::setNotificationViewModel>("notificationViewModel", false),
     };
     return table;
 }
@@ -103,6 +111,8 @@ void GlobalInfo::loadSlot(const Slot& slot) {
     platform::RecordPtr loaded = platform::KeyedUnarchiver::unarchiveFile(path, type, &error);
     if (loaded && slot.set(*this, loaded)) {
         if (auto user = std::dynamic_pointer_cast<UserModel>(loaded)) adoptLoadedUser(user);
+        // As read from its archive: nothing to save until it changes.
+        if (auto saved = std::dynamic_pointer_cast<SavedInBackground>(loaded)) saved->noteSaved(saved->changeCount());
         return;
     }
     std::error_code exists;
@@ -125,7 +135,7 @@ void GlobalInfo::adoptLoadedUser(const std::shared_ptr<UserModel>& user) {
     // there, and rewrite the archive without it once the keychain holds it.
     const std::string& password = *user->password.text();
     if (kept != password) KKKeychain::setString(password, std::string(kUserPasswordKey));
-    if (KKKeychain::getStringForKey(std::string(kUserPasswordKey)) == password) write(*user);
+    if (KKKeychain::getStringForKey(std::string(kUserPasswordKey)) == password) writeTogether({user});
 }
 
 void GlobalInfo::keepPasswordInKeychain(const platform::Record& record) {
@@ -136,45 +146,125 @@ void GlobalInfo::keepPasswordInKeychain(const platform::Record& record) {
         KKKeychain::setString(password, std::string(kUserPasswordKey));
 }
 
-void GlobalInfo::archive(const platform::Record& record, const std::filesystem::path& path) {
-    if (platform::KeyedArchiver::archiveRootObject(record, path)) reportedUnreadable_.erase(path);
+const GlobalInfo::Slot* GlobalInfo::slotOfType(const std::string& typeName) {
+    for (const Slot& slot : slotTable()) {
+        if (typeNameOfSlot(slot.name) == typeName) return &slot;
+    }
+    return nullptr;
 }
 
-void GlobalInfo::write(const platform::Record& record) {
-    keepPasswordInKeychain(record);
-    archive(record, archivePath(record.recordType().name));
+platform::Durability GlobalInfo::durabilityOf(const platform::Record& record, std::string_view bytes) {
+    const Slot* slot = slotOfType(record.recordType().name);
+    if (slot && slot->lastReply) return platform::Durability::Cache;
+    // A record as a missing archive gives it back holds nothing to lose.
+    if (platform::KeyedArchiver::archivedData(*record.recordType().make()) == bytes) return platform::Durability::Cache;
+    return platform::Durability::Synced;
 }
 
-void GlobalInfo::persistModel(const platform::RecordPtr& model) {
-    if (model) write(*model);
+std::optional<platform::ArchiveWriter::Item> GlobalInfo::itemOf(const platform::Record& record) {
+    std::string bytes = platform::KeyedArchiver::archivedData(record);
+    if (bytes.empty()) return std::nullopt;
+    const platform::Durability durability = durabilityOf(record, bytes);
+    return platform::ArchiveWriter::Item{archivePath(record.recordType().name), std::move(bytes),
+                                         platform::ArchiveWriter::shared().reserve(), durability};
 }
+
+void GlobalInfo::writeTogether(const std::vector<platform::RecordPtr>& records) {
+    std::vector<platform::ArchiveWriter::Item> items;
+    for (const auto& record : records) {
+        if (!record) continue;
+        keepPasswordInKeychain(*record);
+        if (auto saved = std::dynamic_pointer_cast<SavedInBackground>(record)) {
+            saveInBackground(saved);
+            continue;
+        }
+        if (auto item = itemOf(*record)) items.push_back(std::move(*item));
+    }
+    // Flushed together: the folder once for all of them.
+    const std::vector<bool> written = platform::ArchiveWriter::shared().writeTogether(items);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (written[i]) reportedUnreadable_.erase(items[i].path);
+    }
+}
+
+void GlobalInfo::saveInBackground(const std::shared_ptr<SavedInBackground>& record) {
+    const auto& recordOf = dynamic_cast<const platform::Record&>(*record);
+    const std::filesystem::path path = archivePath(recordOf.recordType().name);
+    const Slot* slot = slotOfType(recordOf.recordType().name);
+    const platform::Durability durability =
+        slot && slot->lastReply ? platform::Durability::Cache : platform::Durability::Synced;
+    const std::uint64_t change = record->changeCount();
+    platform::RecordPtr snapshot = record->snapshot();
+    const std::uint64_t place = platform::ArchiveWriter::shared().reserve(path);
+    reportedUnreadable_.erase(path);
+    std::weak_ptr<SavedInBackground> owner = record;
+    platform::BackgroundQueue::shared().async([snapshot, path, place, change, owner, durability] {
+        auto& writer = platform::ArchiveWriter::shared();
+        // A later save of the same record is queued: it writes a newer state.
+        if (writer.superseded(path, place)) return;
+        const std::string bytes = platform::KeyedArchiver::archivedData(*snapshot);
+        if (bytes.empty() || !writer.write(path, bytes, place, 0600, durability)) {
+            platform::log::warning("archive", "cannot write " + path.filename().string() + "; it is written again at the next save");
+            return;
+        }
+        if (auto saved = owner.lock()) saved->noteSaved(change);
+    });
+}
+
+void GlobalInfo::persistModel(const platform::RecordPtr& model) { writeTogether({model}); }
+
+void GlobalInfo::persistModels(const std::vector<platform::RecordPtr>& models) { writeTogether(models); }
 
 void GlobalInfo::persistModels() {
+    std::vector<platform::RecordPtr> records;
     for (const Slot& slot : slotTable()) {
         platform::RecordPtr record = slot.get(*this);
         if (!record) continue;
-        keepPasswordInKeychain(*record);
-        archive(*record, archivePath(typeNameOfSlot(slot.name)));
+        // A record that counts its changes is known unchanged without encoding it.
+        if (auto saved = std::dynamic_pointer_cast<SavedInBackground>(record)) {
+            std::error_code missing;
+            if (!saved->changedSinceSaved() && std::filesystem::exists(archivePath(typeNameOfSlot(slot.name)), missing))
+                continue;
+        }
+        records.push_back(std::move(record));
     }
+    writeTogether(records);
 }
 
 void GlobalInfo::persistModelsInBackGround() {
     struct Capture {
         platform::RecordPtr copy;
-        std::filesystem::path path;
         std::uint64_t place;
+        std::weak_ptr<SavedInBackground> owner;  // set for a record that counts its changes
+        std::uint64_t change = 0;
     };
     auto captures = std::make_shared<std::vector<Capture>>();
     for (const Slot& slot : slotTable()) {
         platform::RecordPtr record = slot.get(*this);
         if (!record) continue;
         keepPasswordInKeychain(*record);
-        captures->push_back(Capture{platform::copyRecord(*record), archivePath(typeNameOfSlot(slot.name)),
-                                    platform::ArchiveWriter::shared().reserve()});
+        if (auto saved = std::dynamic_pointer_cast<SavedInBackground>(record)) {
+            captures->push_back(Capture{saved->snapshot(), platform::ArchiveWriter::shared().reserve(archivePath(typeNameOfSlot(slot.name))),
+                                        saved, saved->changeCount()});
+            continue;
+        }
+        captures->push_back(Capture{platform::copyRecord(*record), platform::ArchiveWriter::shared().reserve(), {}, 0});
     }
     platform::BackgroundQueue::shared().async([captures] {
-        for (const Capture& capture : *captures)
-            platform::KeyedArchiver::archiveRootObject(*capture.copy, capture.path, capture.place);
+        std::vector<platform::ArchiveWriter::Item> items;
+        std::vector<const Capture*> itemCaptures;
+        for (const Capture& capture : *captures) {
+            std::string bytes = platform::KeyedArchiver::archivedData(*capture.copy);
+            if (bytes.empty()) continue;
+            const platform::Durability durability = durabilityOf(*capture.copy, bytes);
+            items.push_back({archivePath(capture.copy->recordType().name), std::move(bytes), capture.place, durability});
+            itemCaptures.push_back(&capture);
+        }
+        const std::vector<bool> written = platform::ArchiveWriter::shared().writeTogether(items);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!written[i]) continue;
+            if (auto saved = itemCaptures[i]->owner.lock()) saved->noteSaved(itemCaptures[i]->change);
+        }
     });
 }
 

@@ -13,8 +13,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/models/apply_model.h"
@@ -27,6 +29,7 @@
 #include "core/models/personal_information_model.h"
 #include "core/models/sign_model.h"
 #include "core/models/user_model.h"
+#include "platform/foundation/archive_writer.h"
 #include "platform/records/record.h"
 
 namespace pelvar {
@@ -44,9 +47,15 @@ public:
     // every other slot keeps its object. False for an unknown slot.
     bool initialPersistedModel(const std::string& slotName);
     // Writes the record to "<its type name>.dat" (the result is not reported).
+    // A record SavedInBackground is encoded and written on the background
+    // queue, in the order of its saves.
     void persistModel(const platform::RecordPtr& model);
-    // Writes every slot, in slot order.
+    // Writes every slot, in slot order, flushing their folder once. A record
+    // SavedInBackground is saved (in the background) only when it changed
+    // since it was last saved or loaded, or its archive is missing.
     void persistModels();
+    // Writes these records together, as one save: their folder is flushed once.
+    void persistModels(const std::vector<platform::RecordPtr>& models);
     // Takes copies of every slot now and writes them on the background queue;
     // returns at once.
     void persistModelsInBackGround();
@@ -83,13 +92,21 @@ private:
     struct Slot;
     static const std::vector<Slot>& slotTable();
     template <class T, std::shared_ptr<T> (GlobalInfo::*Get)() const, void (GlobalInfo::*Set)(std::shared_ptr<T>)>
-    static Slot makeSlot(const char* name);
+    static Slot makeSlot(const char* name, bool lastReply);
+    static const Slot* slotOfType(const std::string& typeName);
     void loadSlot(const Slot& slot);
-    void write(const platform::Record& record);
+    // Saves the records as one batch: the records saved in the background
+    // are queued, the others written at once with one flush of their folder.
+    void writeTogether(const std::vector<platform::RecordPtr>& records);
+    // Encodes a snapshot of the record and writes it on the background
+    // queue, unless a later save of it comes first.
+    void saveInBackground(const std::shared_ptr<SavedInBackground>& record);
+    // Flushed to the disk (Synced) or not (Cache): a last reply, and a
+    // record that holds no more than a missing archive gives, are not.
+    static platform::Durability durabilityOf(const platform::Record& record, std::string_view bytes);
+    static std::optional<platform::ArchiveWriter::Item> itemOf(const platform::Record& record);
     void keepPasswordInKeychain(const platform::Record& record);
     void adoptLoadedUser(const std::shared_ptr<UserModel>& user);
-
-    void archive(const platform::Record& record, const std::filesystem::path& path);
 
     // Unreadable archives already reported (each is logged once, until it is replaced).
     std::set<std::filesystem::path> reportedUnreadable_;

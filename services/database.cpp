@@ -166,6 +166,10 @@ std::optional<Database> Database::open(const std::optional<std::string>& path, s
         return std::nullopt;
     }
     if (!db.execute("PRAGMA foreign_keys = ON", error)) return std::nullopt;
+    // A commit is not flushed to the disk on its own: the log is flushed at
+    // each checkpoint. A process that ends loses nothing; a power loss may
+    // take back the last commits of the stand-in's state, never damage it.
+    if (path && !db.execute("PRAGMA synchronous = NORMAL", error)) return std::nullopt;
     if (path && !db.execute("PRAGMA journal_mode = WAL", error)) return std::nullopt;
     return db;
 }

@@ -27,13 +27,13 @@ void keepLoggedInAccount(const platform::Value& data, const std::string& phone, 
     auto& global = GlobalInfo::getInstance();
     auto account = platform::recordFromJson<LoginInformationModel>(data);
     global.setLoginInformationModel(account);
-    global.persistModel(account);
 
     auto user = global.userModel();
     user->username = phone;
     user->password = password;
     user->isLogin = true;
-    global.persistModel(user);
+    // The account and the login state are saved together.
+    global.persistModels({account, user});
 
     auto& push = platform::PushService::shared();
     push.setAccount(pushAccountName(account->id.textOr(), global.deviceInfoModel()->uuid.textOr()));

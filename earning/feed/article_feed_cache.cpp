@@ -21,13 +21,6 @@ std::shared_ptr<EarnMoneyArticleListViewModel> listViewModel() {
     return global.earnMoneyArticleListViewModel();
 }
 
-void appendArticles(ArticleList& into, const ArticleList* page) {
-    if (!page) return;
-    for (const auto& article : *page) {
-        if (article) into.push_back(article);
-    }
-}
-
 }  // namespace
 
 std::optional<std::string> ArticleFeedCache::columnKey(const ArticleTypeModel& column) {
@@ -83,19 +76,14 @@ std::size_t ArticleFeedCache::articleCount(const std::string& columnKey) {
 }
 
 void ArticleFeedCache::storeFirstPage(const std::string& columnKey, const ArticleList* page) {
-    ArticleList replaced;
-    appendArticles(replaced, page);
     auto model = listViewModel();
-    model->EarnMoneyArticleListDataDictionary[columnKey] = std::move(replaced);
+    model->replaceArticles(columnKey, page ? *page : ArticleList());
     GlobalInfo::getInstance().persistModel(model);
 }
 
 void ArticleFeedCache::appendPage(const std::string& columnKey, const ArticleList* page) {
     auto model = listViewModel();
-    ArticleList grown;
-    if (const ArticleList* stored = model->articlesOfColumn(columnKey)) grown = *stored;
-    appendArticles(grown, page);
-    model->EarnMoneyArticleListDataDictionary[columnKey] = std::move(grown);
+    model->appendArticles(columnKey, page ? *page : ArticleList());
     GlobalInfo::getInstance().persistModel(model);
 }
 

@@ -3,7 +3,10 @@
 // state: the columns with the time of their last successful request, and
 // the article list of each column. Every change is saved at once; a change
 // is made in memory whole before it is saved, so an archive never holds
-// half of one.
+// half of one. The article lists are encoded and written on the background
+// queue, in order, from a snapshot taken at the change: a refresh or an
+// appended page costs the main thread the same however many articles are
+// cached, and an appended page is added in place, not by copying the list.
 
 #include <cstddef>
 #include <memory>

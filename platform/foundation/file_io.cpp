@@ -94,14 +94,22 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Flushes the folder's entries (the rename) to the disk where the file
-// system allows it; a folder that cannot be flushed is no failure.
-void flushFolder(const std::filesystem::path& folder) {
-    FileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+std::atomic<FileWriteObserver> writeObserver{nullptr};
+
+void observe(FileWriteStep step, const std::filesystem::path& path) {
+    if (FileWriteObserver observer = writeObserver.load(std::memory_order_acquire)) observer(step, path);
 }
 
 }  // namespace
+
+void setFileWriteObserver(FileWriteObserver observer) { writeObserver.store(observer, std::memory_order_release); }
+
+void flushFolder(const std::filesystem::path& folder) {
+    FileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) return;
+    ::fsync(dir.get());
+    observe(FileWriteStep::FolderFlushed, folder);
+}
 
 std::optional<Bytes> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes, FileReadFailure* failure) {
     auto fail = [&](bool missing, std::string reason) -> std::optional<Bytes> {
@@ -134,7 +142,7 @@ bool fileHolds(const std::filesystem::path& path, std::string_view bytes) {
     return held.size() == bytes.size() && (bytes.empty() || std::memcmp(held.data(), bytes.data(), bytes.size()) == 0);
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode, Durability durability) {
     static std::atomic<unsigned long> counter{0};
     std::filesystem::path temporary = path;
     temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -142,10 +150,17 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     if (file.get() < 0) return false;
     ::fchmod(file.get(), mode);  // exactly these permissions, whatever the umask
     bool ok = writeAll(file.get(), bytes);
-    ok = ok && ::fsync(file.get()) == 0;
+    if (ok) observe(FileWriteStep::TemporaryWritten, path);
+    if (ok && durability != Durability::Cache) {
+        // The contents reach the disk before the name does, so a power loss
+        // after the rename cannot leave an empty file under the name.
+        ok = ::fdatasync(file.get()) == 0;
+        if (ok) observe(FileWriteStep::ContentsFlushed, path);
+    }
     ok = file.close() && ok;
     if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) {
-        flushFolder(path.parent_path());
+        observe(FileWriteStep::Renamed, path);
+        if (durability == Durability::Synced) flushFolder(path.parent_path());
         return true;
     }
     ::unlink(temporary.c_str());

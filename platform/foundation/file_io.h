@@ -1,8 +1,11 @@
 #pragma once
 // Whole-file reads and atomic writes (a temporary file beside the target,
-// flushed to the disk, then renamed over it, and the folder flushed), so a
-// reader never sees half a file and a power loss leaves the old file or the
-// new one, never an empty one.
+// then renamed over it), so a reader never sees half a file and a process
+// that ends at any moment leaves the old file or the new one. What a write
+// does to survive a power loss is its durability: the user's data is
+// flushed to the disk before it replaces the old file and its folder entry
+// right after (once for a batch of files written together); a cache, which
+// can be fetched again, is flushed never.
 
 #include <filesystem>
 #include <optional>
@@ -32,10 +35,31 @@ std::optional<Bytes> readWholeFile(const std::filesystem::path& path, std::size_
                                    FileReadFailure* failure = nullptr);
 // True when `path` is a regular file holding exactly these bytes.
 bool fileHolds(const std::filesystem::path& path, std::string_view bytes);
+enum class Durability {
+    // Contents flushed before the rename, the folder flushed after it.
+    Synced,
+    // Contents flushed before the rename; the caller flushes the folder
+    // once (flushFolder) after the batch of files it writes together.
+    SyncedFolderLater,
+    // A cache: renamed into place, nothing flushed.
+    Cache,
+};
+
 // Writes the bytes to a new file with the given permissions (owner-only by
 // default, as everything in the data directory) and renames it over `path`.
 // False (and `path` untouched) on any failure.
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600,
+                         Durability durability = Durability::Synced);
+// Flushes the folder's entries (renames into it) to the disk where the file
+// system allows it; a folder that cannot be flushed is no failure.
+void flushFolder(const std::filesystem::path& folder);
+
+// The steps of an atomic write, as an observer sees them.
+enum class FileWriteStep { TemporaryWritten, ContentsFlushed, Renamed, FolderFlushed };
+// Called at each step of every write (from the writing thread); none by
+// default. Tests end the process at a chosen step, and count the flushes.
+using FileWriteObserver = void (*)(FileWriteStep step, const std::filesystem::path& path);
+void setFileWriteObserver(FileWriteObserver observer);
 
 // Moves the file at `path` aside, beside it, under the first free name of
 // "NAME.unreadable", "NAME.unreadable-2", ... (never replacing a file), so

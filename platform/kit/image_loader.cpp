@@ -54,7 +54,9 @@ void ImageLoader::store(const Image& image, const std::string& key, bool toDisk)
     if (!data) return;
     std::error_code ec;
     std::filesystem::create_directories(diskDirectory(), ec);
-    if (!writeFileAtomically(fileFor(key), std::string_view(reinterpret_cast<const char*>(data->data()), data->size()))) {
+    // A cache, fetched again when lost: nothing is flushed to the disk.
+    if (!writeFileAtomically(fileFor(key), std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
+                             0600, Durability::Cache)) {
         // The picture stays in memory for this run; nothing else depends on the copy.
         if (!toldUnwritable_) {
             log::warning("image cache", "cannot write to " + diskDirectory().string() +

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <unistd.h>
+
 #include "core/kk_keychain.h"
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/keychain.h"
@@ -9,6 +12,7 @@
 #include "platform/foundation/sandbox.h"
 #include "platform/runloop/run_loop.h"
 #include "tests/support/app_device.h"
+#include "tests/support/child_process.h"
 
 using namespace pelvar;
 using platform::Value;
@@ -80,6 +84,7 @@ TEST_F(GlobalInfoTest, FirstStartGivesEmptyRecordsInEverySlot) {
 TEST_F(GlobalInfoTest, EverySlotIsSavedToItsOwnArchive) {
     info.initialPersistedModels();
     info.persistModels();
+    EXPECT_TRUE(platform::RunLoop::main().settle());  // the feed's lists are written in the background
     for (const char* name : kArchiveNames) {
         auto path = platform::Sandbox::documents() / (std::string(name) + ".dat");
         EXPECT_TRUE(std::filesystem::exists(path)) << name;
@@ -296,4 +301,94 @@ TEST_F(GlobalInfoTest, UnreadableArchiveIsLoggedOnceUntilReplaced) {
     ::testing::internal::CaptureStderr();
     info.initialPersistedModels();
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("SignModel.dat cannot be read"), std::string::npos);
+}
+
+namespace {
+
+std::atomic<int> contentFlushes{0};
+std::atomic<int> folderFlushes{0};
+void countFlushes(platform::FileWriteStep step, const std::filesystem::path&) {
+    if (step == platform::FileWriteStep::ContentsFlushed) ++contentFlushes;
+    if (step == platform::FileWriteStep::FolderFlushed) ++folderFlushes;
+}
+
+// The step of a write at which the child process ends (counted from 1).
+std::atomic<int> stepsTaken{0};
+int lastStep = 0;
+void endProcessAtLastStep(platform::FileWriteStep, const std::filesystem::path&) {
+    if (++stepsTaken == lastStep) ::_exit(0);
+}
+
+}  // namespace
+
+TEST_F(GlobalInfoTest, ASaveFlushesTheAccountsRecordsAndFolderOnce) {
+    info.initialPersistedModels();
+    contentFlushes = 0;
+    folderFlushes = 0;
+    platform::setFileWriteObserver(countFlushes);
+    // A first save writes every record; those that hold no more than a
+    // missing archive gives are not flushed.
+    info.persistModels();
+    EXPECT_TRUE(platform::RunLoop::main().settle());
+    EXPECT_EQ(contentFlushes, 0);
+    EXPECT_EQ(folderFlushes, 0);
+
+    info.userModel()->username = "13800000000";
+    info.loginInformationModel()->id = "42";
+    info.deviceInfoModel()->driversToken = "abc";
+    info.signModel()->sign_num = "3";  // a last reply: written, not flushed
+    info.persistModels();
+    EXPECT_TRUE(platform::RunLoop::main().settle());
+    EXPECT_EQ(contentFlushes, 3);
+    EXPECT_EQ(folderFlushes, 1);
+    EXPECT_EQ(restart().signModel()->sign_num, Value("3"));
+
+    // Nothing changed: nothing written, nothing flushed; the feed's lists
+    // are known unchanged without encoding them.
+    contentFlushes = 0;
+    folderFlushes = 0;
+    GlobalInfo::getInstance().persistModels();
+    EXPECT_TRUE(platform::RunLoop::main().settle());
+    platform::setFileWriteObserver(nullptr);
+    EXPECT_EQ(contentFlushes, 0);
+    EXPECT_EQ(folderFlushes, 0);
+}
+
+TEST_F(GlobalInfoTest, AProcessEndingAtAnyStepOfASaveLosesNoRecord) {
+    info.initialPersistedModels();
+    info.userModel()->username = "old";
+    info.loginInformationModel()->phone = "old";
+    info.signModel()->sign_num = "old";
+    info.persistModels();
+    ASSERT_TRUE(platform::RunLoop::main().settle());
+    const auto reachedEnd = 2;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_LT(step, 50);
+        GlobalInfo& before = restart();
+        const auto ended = test_support::exitCodeOfChild([&before, step] {
+            before.userModel()->username = "new";
+            before.loginInformationModel()->phone = "new";
+            before.signModel()->sign_num = "new";
+            stepsTaken = 0;
+            lastStep = step;
+            platform::setFileWriteObserver(endProcessAtLastStep);
+            before.persistModels();
+            return reachedEnd;
+        });
+        ASSERT_TRUE(ended);
+        GlobalInfo& after = restart();
+        const Value saved[] = {after.userModel()->username, after.loginInformationModel()->phone, after.signModel()->sign_num};
+        for (const Value& value : saved) EXPECT_TRUE(value == Value("old") || value == Value("new")) << value.description();
+        if (*ended == reachedEnd) {
+            for (const Value& value : saved) EXPECT_EQ(value, Value("new"));
+            break;
+        }
+        EXPECT_EQ(*ended, 0);
+        // Back to the state before the save for the next step.
+        after.userModel()->username = "old";
+        after.loginInformationModel()->phone = "old";
+        after.signModel()->sign_num = "old";
+        after.persistModels();
+    }
 }

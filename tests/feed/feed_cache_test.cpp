@@ -124,9 +124,29 @@ TEST_F(FeedCacheTest, PagesOfEverySizeDecideWhatComesNext) {
     EXPECT_FALSE(ArticleFeedCache::mayHaveMore(nullptr));
 }
 
+TEST_F(FeedCacheTest, PagesSavedInTheBackgroundReachTheArchiveInOrder) {
+    ArticleList first = page("7", 0, 30);
+    ArticleFeedCache::storeFirstPage("7", &first);
+    for (int n = 1; n < 10; ++n) {
+        ArticleList next = page("7", n * 30, 30);
+        ArticleFeedCache::appendPage("7", &next);
+    }
+    ArticleList other = page("8", 0, 5);
+    ArticleFeedCache::storeFirstPage("8", &other);
+    // The process ends once the saves queued so far are done.
+    restart();
+    const ArticleList* stored = ArticleFeedCache::articles("7");
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->size(), 300u);
+    EXPECT_EQ(stored->front()->id, Value("7-0"));
+    EXPECT_EQ(stored->back()->id, Value("7-299"));
+    EXPECT_EQ(ArticleFeedCache::articleCount("8"), 5u);
+}
+
 TEST_F(FeedCacheTest, DamagedArchiveGivesEmptyListsThatRefill) {
     ArticleList some = page("7", 0, 3);
     ArticleFeedCache::storeFirstPage("7", &some);
+    ASSERT_TRUE(platform::RunLoop::main().settle());  // the lists are written in the background
     platform::writeFileAtomically(GlobalInfo::archivePath("EarnMoneyArticleListViewModel"), "garbage");
     restart();
     EXPECT_EQ(ArticleFeedCache::articles("7"), nullptr);

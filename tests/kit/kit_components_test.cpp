@@ -4,7 +4,9 @@
 #include "platform/base/md5.h"
 #include "platform/base/temporary_directory.h"
 
+#include <atomic>
 #include <fstream>
+#include "platform/foundation/file_io.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/kit/brief_text.h"
 #include "platform/kit/image_codec.h"
@@ -121,6 +123,23 @@ TEST_F(KitTest, ImageLoaderShowsPlaceholderThenPictureAndCaches) {
     RunLoop::main().runUntilIdle();
     EXPECT_TRUE(cleaned);
     EXPECT_EQ(ImageLoader::shared().diskSize(), 0u);
+}
+
+// Counts the flushes to the disk of every file write.
+std::atomic<int> flushesSeen{0};
+void countFlushes(FileWriteStep step, const std::filesystem::path&) {
+    if (step == FileWriteStep::ContentsFlushed || step == FileWriteStep::FolderFlushed) ++flushesSeen;
+}
+
+TEST_F(KitTest, ImageCacheFilesAreWrittenWithoutFlushing) {
+    flushesSeen = 0;
+    setFileWriteObserver(countFlushes);
+    ImageLoader::shared().store(Image::fromData(jpeg(8, 6)).value(), "http://example.test/b.jpg");
+    setFileWriteObserver(nullptr);
+    EXPECT_EQ(ImageLoader::shared().diskCount(), 1u);
+    EXPECT_EQ(flushesSeen, 0);
+    ImageLoader::shared().clearMemory();
+    EXPECT_TRUE(ImageLoader::shared().cachedImage("http://example.test/b.jpg"));
 }
 
 TEST_F(KitTest, ViewShowsLastAskedPictureOrPlaceholder) {

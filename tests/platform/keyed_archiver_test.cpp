@@ -298,3 +298,48 @@ TEST(ArchiveWriterTest, AnOlderCaptureNeverOverwritesANewerWrite) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "newer");
 }
+
+namespace {
+std::vector<std::pair<FileWriteStep, std::string>> stepsSeen;
+void noteStep(FileWriteStep step, const std::filesystem::path& path) { stepsSeen.emplace_back(step, path.filename().string()); }
+}  // namespace
+
+TEST(ArchiveWriterTest, FilesWrittenTogetherFlushTheirFolderOnce) {
+    TemporaryDirectory dir;
+    ArchiveWriter& writer = ArchiveWriter::shared();
+    ASSERT_TRUE(writer.write(dir.path() / "Same.dat", "same"));
+    const ArchiveWriter::Item items[] = {
+        {dir.path() / "A.dat", "a", writer.reserve()},
+        {dir.path() / "B.dat", "b", writer.reserve()},
+        {dir.path() / "Same.dat", "same", writer.reserve()},
+    };
+    stepsSeen.clear();
+    setFileWriteObserver(noteStep);
+    const auto written = writer.writeTogether(items);
+    setFileWriteObserver(nullptr);
+    EXPECT_EQ(written, (std::vector<bool>{true, true, true}));
+    // Each new file's contents reach the disk before its name; the folder
+    // once, after both; the unchanged file is not written at all.
+    using S = FileWriteStep;
+    const std::vector<std::pair<FileWriteStep, std::string>> expected = {
+        {S::TemporaryWritten, "A.dat"}, {S::ContentsFlushed, "A.dat"}, {S::Renamed, "A.dat"},
+        {S::TemporaryWritten, "B.dat"}, {S::ContentsFlushed, "B.dat"}, {S::Renamed, "B.dat"},
+        {S::FolderFlushed, dir.path().filename().string()},
+    };
+    EXPECT_EQ(stepsSeen, expected);
+    const auto b = readWholeFile(dir.path() / "B.dat");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(std::string(b->begin(), b->end()), "b");
+}
+
+TEST(ArchiveWriterTest, ALaterCaptureSupersedesAnEarlierOne) {
+    TemporaryDirectory dir;
+    ArchiveWriter& writer = ArchiveWriter::shared();
+    const auto path = dir.path() / "Feed.dat";
+    const std::uint64_t first = writer.reserve(path);
+    EXPECT_FALSE(writer.superseded(path, first));
+    const std::uint64_t second = writer.reserve(path);
+    EXPECT_TRUE(writer.superseded(path, first));
+    EXPECT_FALSE(writer.superseded(path, second));
+    EXPECT_FALSE(writer.superseded(dir.path() / "Other.dat", first));
+}
