@@ -124,7 +124,7 @@ TEST_F(FeedCacheTest, PagesOfEverySizeDecideWhatComesNext) {
     EXPECT_FALSE(ArticleFeedCache::mayHaveMore(nullptr));
 }
 
-TEST_F(FeedCacheTest, PagesSavedInTheBackgroundReachTheArchiveInOrder) {
+TEST_F(FeedCacheTest, BackgroundSavedPagesReachTheArchiveInOrder) {
     ArticleList first = page("7", 0, 30);
     ArticleFeedCache::storeFirstPage("7", &first);
     for (int n = 1; n < 10; ++n) {
