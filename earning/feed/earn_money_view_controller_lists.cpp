@@ -180,8 +180,8 @@ void EarnMoneyViewController::getArticleListWithTag(int tag) {
         "POST", Settings::current().contentAddress(kArticlesPath), &parameters,
         /*withShowLoding=*/false, /*withSSL=*/true, /*screemLock=*/false,
         [weak, tag, key = *key](std::shared_ptr<ArticleListRespondModel> reply) {
-            if (auto screen = weak.lock()) screen->pageReplies_[key].firstPageEnded();
             auto screen = weak.lock();
+            if (screen) screen->pageReplies_[key].firstPageEnded();
             auto list = screen ? screen->listWithTag(tag) : nullptr;
             // Only a page the service confirmed with "200" replaces the
             // stored list; any other code is a refusal, and the list stays.
