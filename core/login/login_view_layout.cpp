@@ -12,7 +12,8 @@ namespace {
 
 constexpr double kMargin = 20;
 constexpr double kFieldHeight = 44;
-constexpr double kTop = 64 + 30;
+// From the top of the view, which starts below the navigation bar.
+constexpr double kTop = 30;
 const platform::Color kAccent = platform::Color::rgb(223, 31, 68);
 
 std::shared_ptr<platform::TextField> makeField(const char* name, const char* placeholder, double y, double width) {

@@ -14,12 +14,4 @@ void ServieTipWebViewController::viewWillDisappear(bool animated) {
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, animated);
 }
 
-void ServieTipWebViewController::setup() {
-    CommonWebViewControllerTemplate::setup();
-    if (!webView) return;
-    auto frame = webView->frame();
-    frame.origin.y += kPageOffset;
-    webView->setFrame(frame);
-}
-
 }  // namespace pelvar

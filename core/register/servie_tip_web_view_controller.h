@@ -1,7 +1,8 @@
 #pragma once
 // The terms of service page of the registration: the web page template with
 // the navigation bar shown only while the page is on screen (the
-// registration keeps its bar hidden), and the page 64 points lower.
+// registration keeps its bar hidden). Once the bar shows, the page's view
+// starts below it, so the page lies right under the bar.
 
 #include <string>
 
@@ -15,9 +16,6 @@ public:
 
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void setup() override;
-
-    static constexpr double kPageOffset = 64;
 };
 
 }  // namespace pelvar

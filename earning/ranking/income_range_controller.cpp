@@ -52,7 +52,7 @@ void IncomeRangeController::loadView() {
     incomeTitle = heading("incomeTitle", "收入(元)", platform::TextAlignment::Right);
     for (const auto& label : {rankTitle, nickNameTitle, friendTitle, incomeTitle}) root->addSubview(label);
     table = std::make_shared<platform::TableView>(
-        platform::Rect(0, 64 + kHeadingHeight, screen.width, screen.height - 64 - kHeadingHeight));
+        platform::Rect(0, kHeadingHeight, screen.width, screen.height - 64 - kHeadingHeight));
     table->setName("table");
     root->addSubview(table);
     rightOffIncomeLabel.constant = 20;
@@ -62,7 +62,8 @@ void IncomeRangeController::loadView() {
 
 void IncomeRangeController::layoutHeadings() {
     const double W = platform::Screen::main().size().width;
-    const double top = 64;
+    // The view starts below the navigation bar.
+    const double top = 0;
     rankTitle->setFrame({15, top, 40, kHeadingHeight});
     nickNameTitle->setFrame({nickNameLeft.constant, top, 80, kHeadingHeight});
     incomeTitle->setFrame({W - incomeRight.constant - kHeadingWidth, top, kHeadingWidth, kHeadingHeight});

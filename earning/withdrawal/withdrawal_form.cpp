@@ -78,11 +78,12 @@ void WithdrawalForm::loadView() {
     root->setBackgroundColor(platform::Color::rgb(242, 242, 242));
     setView(root);
     const double W = screen.width;
-    root->addSubview(makeLabel("restCountTitle", "可提现余额(元)", {15, 64 + 20, 120, 30}));
-    restCountLabel = makeLabel("restCountLabel", "", {135, 64 + 20, W - 150, 30});
+    // From the top of the view, which starts below the navigation bar.
+    root->addSubview(makeLabel("restCountTitle", "可提现余额(元)", {15, 20, 120, 30}));
+    restCountLabel = makeLabel("restCountLabel", "", {135, 20, W - 150, 30});
     restCountLabel->setFont(platform::Font::system(22));
     root->addSubview(restCountLabel);
-    const double bottom = buildScene(*root, 64 + 70);
+    const double bottom = buildScene(*root, 70);
     applyButton_ = platform::Button::make(platform::ButtonType::Custom, {15, bottom + 30, W - 30, 44});
     applyButton_->setName("applyButton");
     applyButton_->setTitle("申请提现");
@@ -129,17 +130,22 @@ void WithdrawalForm::textFieldDidBeginEditing(platform::TextField& field) {
     if (pickView_) dropPicker();
 }
 
+double WithdrawalForm::screenBottom() {
+    // The form's view starts below the navigation bar and reaches the foot of the screen.
+    return view()->convertFromWindow({0, platform::Screen::main().size().height}).y;
+}
+
 void WithdrawalForm::openPicker() {
     const platform::List* amounts = currentApplyModel()->apply_money_type.list();
     pickView_ = CustomPickView::creatPickViewWithDataArray(amounts ? *amounts : platform::List{},
                                                            std::static_pointer_cast<platform::WheelPickerDelegate>(self()));
     view()->addSubview(pickView_);
-    const double screenHeight = platform::Screen::main().size().height;
+    const double bottom = screenBottom();
     std::weak_ptr<platform::WheelPicker> picker = pickView_;
-    platform::View::animate(kPickerSlideDuration, [picker, screenHeight] {
+    platform::View::animate(kPickerSlideDuration, [picker, bottom] {
         if (auto p = picker.lock()) {
             platform::Rect frame = p->frame();
-            frame.origin.y = screenHeight - CustomPickView::kHeight;
+            frame.origin.y = bottom - CustomPickView::kHeight;
             p->setFrame(frame);
         }
     });
@@ -159,13 +165,13 @@ void WithdrawalForm::touchesBegan() {
     view()->endEditing(true);
     if (!pickView_) return;
     auto picker = pickView_;
-    const double screenHeight = platform::Screen::main().size().height;
+    const double bottom = screenBottom();
     std::weak_ptr<WithdrawalForm> weak = self();
     platform::View::animate(
         kPickerSlideDuration,
-        [picker, screenHeight] {
+        [picker, bottom] {
             platform::Rect frame = picker->frame();
-            frame.origin.y = screenHeight;
+            frame.origin.y = bottom;
             picker->setFrame(frame);
         },
         [weak, picker](bool) {

@@ -98,6 +98,8 @@ private:
     // balance lowered by it (also when the form has gone), the form updated.
     static void applicationAnswered(const std::weak_ptr<WithdrawalForm>& form, const DictionaryDataModel& reply,
                                     const std::string& amount);
+    // The foot of the screen in the form's view: where the picker rests on and slides out below.
+    double screenBottom();
 
     std::shared_ptr<platform::WheelPicker> pickView_;
     InFlightAction applying_;

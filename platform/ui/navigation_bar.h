@@ -33,6 +33,8 @@ public:
 
     std::optional<Color> barTintColor() const { return barTint_; }
     void setBarTintColor(std::optional<Color> c) { barTint_ = c; }
+    // An opaque bar (the default) has its stack's screens laid out below it;
+    // under a translucent one a screen may reach up to the top.
     bool isTranslucent() const { return translucent_; }
     void setTranslucent(bool t) { translucent_ = t; }
     // Font and colour of the title.
@@ -61,7 +63,7 @@ private:
 
     std::weak_ptr<NavigationController> controller_;
     std::optional<Color> barTint_;
-    bool translucent_ = true;
+    bool translucent_ = false;
     Font titleFont_ = Font::boldSystem(17);
     Color titleColor_ = Color::black();
     std::optional<Image> backImage_;

@@ -54,7 +54,7 @@ void NavigationController::loadView() {
 
 Rect NavigationController::frameFor(const ViewController& screen) {
     Rect frame = view()->bounds();
-    if (screen.extendsUnderTopBar() || barHidden_) return frame;
+    if (barHidden_ || (bar_->isTranslucent() && screen.extendsUnderTopBar())) return frame;
     const double top = kBarTop + kBarHeight;
     return {frame.x(), frame.y() + top, frame.width(), std::max(0.0, frame.height() - top)};
 }

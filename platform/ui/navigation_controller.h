@@ -74,7 +74,8 @@ private:
     void transition(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to,
                     bool forward, bool animated, std::vector<std::shared_ptr<ViewController>> removed);
     void settleViews();
-    // Where a screen's view lies: the whole area, or below a shown bar.
+    // Where a screen's view lies: below a shown opaque bar (the bars of this
+    // platform are opaque unless made translucent), else the whole area.
     Rect frameFor(const ViewController& screen);
     void stackChanged();
 

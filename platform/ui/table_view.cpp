@@ -121,6 +121,17 @@ Rect TableView::rectForFooter(long section) const {
     return {0, sec.footerTop, bounds().width(), sec.footerHeight};
 }
 
+Rect TableView::shownHeaderRect(long section) const {
+    Rect r = rectForHeader(section);
+    if (style_ != TableViewStyle::Plain || r.height() <= 0) return r;
+    // A plain list keeps the header of the section at its top in view, until
+    // the next section's header pushes it up.
+    const auto& sec = sections_[static_cast<std::size_t>(section)];
+    const double top = bounds().minY() + contentInset().top;
+    const double lowest = sec.footerTop + sec.footerHeight - sec.headerHeight;
+    return {r.x(), std::max(sec.headerTop, std::min(top, lowest)), r.width(), r.height()};
+}
+
 std::optional<IndexPath> TableView::indexPathForRow(Point p) const {
     for (std::size_t s = 0; s < sections_.size(); ++s) {
         const auto& sec = sections_[s];
@@ -181,16 +192,17 @@ void TableView::updateVisible(bool refreshAll, const std::vector<IndexPath>& ref
     }
     auto place = [&](std::map<long, std::shared_ptr<View>>& views, bool header) {
         for (auto it = views.begin(); it != views.end();) {
-            Rect r = header ? rectForHeader(it->first) : rectForFooter(it->first);
+            Rect r = header ? shownHeaderRect(it->first) : rectForFooter(it->first);
             if (refreshAll || !inView(r)) {
                 it->second->removeFromSuperview();
                 it = views.erase(it);
             } else {
+                Animator::performWithoutAnimation([&] { it->second->setFrame(r); });
                 ++it;
             }
         }
         for (long s = 0; s < numberOfSections(); ++s) {
-            Rect r = header ? rectForHeader(s) : rectForFooter(s);
+            Rect r = header ? shownHeaderRect(s) : rectForFooter(s);
             if (!inView(r) || views.count(s)) continue;
             std::shared_ptr<View> v = d ? (header ? d->viewForHeader(*this, s) : d->viewForFooter(*this, s)) : nullptr;
             if (!v && header && ds) {

@@ -105,7 +105,10 @@ public:
     long numberOfSections() const { return static_cast<long>(sections_.size()); }
     long numberOfRows(long section) const;
     Rect rectForRow(IndexPath indexPath) const;
+    // Where a section's header lies in the content; shownHeaderRect is where
+    // it shows now (a plain list holds the header of its top section in view).
     Rect rectForHeader(long section) const;
+    Rect shownHeaderRect(long section) const;
     Rect rectForFooter(long section) const;
     std::optional<IndexPath> indexPathForRow(Point pointInContent) const;
     // The cell of a row in view (none when the row is not in view).

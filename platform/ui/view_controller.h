@@ -68,8 +68,9 @@ public:
     TabBarItem& tabBarItem() { return tabBarItem_; }
     bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
     void setHidesBottomBarWhenPushed(bool h) { hidesBottomBarWhenPushed_ = h; }
-    // Whether the view reaches up under a shown navigation bar (the default)
-    // or starts below it, as under an opaque bar.
+    // Whether the view reaches up under a shown translucent navigation bar
+    // (the default) or starts below it; below an opaque bar it always starts
+    // below.
     bool extendsUnderTopBar() const { return extendsUnderTopBar_; }
     void setExtendsUnderTopBar(bool extends) { extendsUnderTopBar_ = extends; }
 

@@ -97,7 +97,8 @@ TEST_F(WithdrawalFormTest, PickerRisesOnceAndLeavesOnTouchOrNewField) {
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->frame().height(), 300);
     advance(WithdrawalForm::kPickerSlideDuration);
-    EXPECT_EQ(picker->frame().y(), H - 300);
+    // It rests on the foot of the screen (the form's view starts below the bar).
+    EXPECT_EQ(picker->frameInWindow(), platform::Rect(0, H - 300, platform::Screen::main().size().width, 300));
     EXPECT_EQ(picker->wheel().entries(), (std::vector<std::string>{"10", "20", "50", "100"}));
     EXPECT_EQ(picker->wheel().backgroundColor(), platform::Color::rgb(245, 245, 245));
     // Tapped again: no second picker.
@@ -115,7 +116,7 @@ TEST_F(WithdrawalFormTest, PickerRisesOnceAndLeavesOnTouchOrNewField) {
     ASSERT_TRUE(picker);
     form->touchesBegan();
     advance(WithdrawalForm::kPickerSlideDuration);
-    EXPECT_EQ(picker->frame().y(), H);
+    EXPECT_EQ(picker->frame().y(), form->view()->bounds().height());  // just below the screen
     EXPECT_FALSE(picker->superview());
     EXPECT_FALSE(form->pickView());
     // A turned wheel gives its entry.

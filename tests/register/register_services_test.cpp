@@ -11,6 +11,7 @@
 #include "platform/base/json.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/ui/alert_view.h"
+#include "platform/ui/screen.h"
 #include "register_fixture.h"
 #include "services/seed.h"
 #include "services/services.h"
@@ -192,8 +193,9 @@ TEST_F(RegisterServicesTest, TermsPageShowsTheBarOnlyWhileOnScreen) {
     EXPECT_EQ(terms->url, Settings::current().contentAddress("/statement/agreement"));
     EXPECT_FALSE(navigation->isNavigationBarHidden());
     ASSERT_TRUE(terms->webView);
-    EXPECT_DOUBLE_EQ(terms->webView->frame().y(), 64);
-    EXPECT_DOUBLE_EQ(terms->webView->frame().height(), terms->view()->frame().height() - 64);
+    // The page lies right under the bar, down to the foot of the screen.
+    const platform::Rect screen = platform::Screen::main().bounds();
+    EXPECT_EQ(terms->webView->frameInWindow(), platform::Rect(0, 64, screen.width(), screen.height() - 64));
     settle();
     EXPECT_EQ(terms->webView->pageTitle(), "服务条款");
     EXPECT_FALSE(terms->webView->isHidden());

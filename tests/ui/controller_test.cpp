@@ -136,14 +136,21 @@ TEST_F(ControllerTest, ScreenBelowTheBarTakesTouchesAtItsTop) {
     auto root = screen("Root");
     auto nav = NavigationController::withRoot(root);
     window->setRootViewController(nav);
-    EXPECT_EQ(root->view()->frame(), nav->view()->bounds()) << "by default a view reaches up under the bar";
+    const Rect all = nav->view()->bounds();
+    const double top = NavigationController::kBarTop + NavigationController::kBarHeight;
+    const Rect belowTheBar(0, top, all.width(), all.height() - top);
+    EXPECT_FALSE(nav->navigationBar().isTranslucent());
+    EXPECT_EQ(root->view()->frame(), belowTheBar) << "an opaque bar's screens start below it";
 
+    // Under a translucent bar a screen reaches up to the top unless it says otherwise.
+    nav->navigationBar().setTranslucent(true);
+    auto under = screen("Under");
+    nav->pushViewController(under, false);
+    EXPECT_EQ(under->view()->frame(), all);
     auto below = screen("Below");
     below->setExtendsUnderTopBar(false);
     nav->pushViewController(below, false);
-    const Rect all = nav->view()->bounds();
-    const double top = NavigationController::kBarTop + NavigationController::kBarHeight;
-    EXPECT_EQ(below->view()->frame(), Rect(0, top, all.width(), all.height() - top));
+    EXPECT_EQ(below->view()->frame(), belowTheBar);
 
     // A button at the top of the view is reached by a finger, not covered by the bar.
     int taps = 0;

@@ -134,7 +134,9 @@ TEST_F(WebTemplateTest, SetupBuildsScreenAndLoadsWithLoginCookie) {
 
     // The views.
     EXPECT_EQ(screen->view()->backgroundColor(), platform::Color::whiteColor());
-    EXPECT_EQ(screen->webView->frame(), (platform::Rect{0, 0, 320, screen->view()->frame().height() - 64}));
+    // The view's height as it loads, less 64: the page fills the view below the bar.
+    EXPECT_EQ(screen->webView->frame(), (platform::Rect{0, 0, 320, 568 - 64}));
+    EXPECT_EQ(screen->webView->frameInWindow(), (platform::Rect{0, 64, 320, 568 - 64}));
     EXPECT_EQ(screen->errorLabel->text(), "网络出错，请检查网络设置");
     EXPECT_EQ(screen->errorLabel->frame(), (platform::Rect{20, 568.0 / 3 - 40, 280, 20}));
     EXPECT_EQ(screen->errorLabel->font().size, 23);
