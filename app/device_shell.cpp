@@ -27,6 +27,7 @@
 #include "core/settings.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/kit/network_image_fetcher.h"
+#include "platform/kit/photo_album.h"
 #include "platform/runloop/run_loop.h"
 #include "resources/storyboards.h"
 
@@ -118,6 +119,8 @@ int runDeviceShell(const std::vector<std::string>& arguments, std::istream& in, 
     // One clock: the built-in services keep the device's time, and `wait` moves both.
     if (standIn) standIn->control().setClock(platform::RunLoop::main().now());
     platform::Sandbox::setDataDirectory(options.dataDirectory);
+    // A new device comes with a few pictures in its photo album.
+    platform::PhotoAlbum::shared().stockNewAlbum();
     // The device's image library fetches pictures by address over the network.
     platform::installNetworkImageFetcher();
     Settings::setCurrent(std::move(*settings));

@@ -1,6 +1,8 @@
 #pragma once
 // The system's image picker, presented over a screen: pictures from the
-// photo library or the camera, optionally cropped (allowsEditing). Nobody
+// photo library or the camera, optionally cropped (allowsEditing). The
+// library's picker shows a bar with its title and a cancel button over the
+// album's pictures as thumbnails, four a row, oldest first. Nobody
 // sits at the device, so the one who drives it (a test, the device shell)
 // hands it a picture with pick(), or another kind of item with pickMedia(),
 // or backs out with cancel(); the delegate hears of it as on a device and
@@ -74,12 +76,22 @@ public:
     // The user backs out.
     bool cancel();
 
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+
+    static constexpr const char* kTitle = "照片";
+    static constexpr const char* kCancelTitle = "取消";
+
 private:
     bool finish(PickedMedia media);
+    // Lays the album's thumbnails out again (pictures may have been saved meanwhile).
+    void showAlbum();
 
     ImagePickerSourceType sourceType_ = ImagePickerSourceType::PhotoLibrary;
     bool allowsEditing_ = false;
     std::weak_ptr<ImagePickerControllerDelegate> delegate_;
+    std::weak_ptr<class ScrollView> thumbnails_;
+    std::weak_ptr<class Label> title_;
 };
 
 }  // namespace platform

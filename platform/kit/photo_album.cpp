@@ -5,17 +5,29 @@
 #include <system_error>
 
 #include "platform/base/instance_registry.h"
+#include "platform/base/log.h"
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/kit/image_codec.h"
+#include "platform/kit/photo_album_stock.h"
 #include "platform/runloop/run_loop.h"
 
 namespace platform {
 namespace {
 
-bool isAlbumPicture(const std::filesystem::path& path) {
+constexpr std::size_t kLastNumber = 9999;
+
+// "IMG_0001.JPG" or "IMG_0001.PNG": the picture's number.
+std::optional<std::size_t> pictureNumber(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
-    return name.size() == 12 && name.starts_with("IMG_") && name.ends_with(".JPG");
+    if (name.size() != 12 || !name.starts_with("IMG_") || !(name.ends_with(".JPG") || name.ends_with(".PNG")))
+        return std::nullopt;
+    std::size_t number = 0;
+    for (char c : name.substr(4, 4)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return number;
 }
 
 }  // namespace
@@ -35,7 +47,7 @@ std::vector<std::filesystem::path> PhotoAlbum::savedPictures() const {
     std::vector<std::filesystem::path> pictures;
     std::error_code error;
     for (std::filesystem::directory_iterator it(directory(), error), end; !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error) && isAlbumPicture(it->path())) pictures.push_back(it->path());
+        if (it->is_regular_file(error) && pictureNumber(it->path())) pictures.push_back(it->path());
     }
     // The numbered names sort in the order they were saved.
     std::sort(pictures.begin(), pictures.end());
@@ -63,13 +75,45 @@ std::optional<PhotoAlbumError> PhotoAlbum::write(const Image& image) {
     std::error_code error;
     std::filesystem::create_directories(directory(), error);
     if (error) return PhotoAlbumError{Kind::WriteFailed, "the album folder could not be made: " + error.message()};
-    const std::size_t next = savedPictures().size() + 1;
-    if (next > 9999) return PhotoAlbumError{Kind::WriteFailed, "the album is full"};
-    char name[16];
-    std::snprintf(name, sizeof name, "IMG_%04zu.JPG", next);
+    const auto name = nextName("JPG");
+    if (!name) return PhotoAlbumError{Kind::WriteFailed, "the album is full"};
     const std::string_view bytes(reinterpret_cast<const char*>(jpeg->data()), jpeg->size());
-    if (!writeFileAtomically(directory() / name, bytes)) return PhotoAlbumError{Kind::WriteFailed, "the picture could not be written"};
+    if (!writeFileAtomically(directory() / *name, bytes)) return PhotoAlbumError{Kind::WriteFailed, "the picture could not be written"};
     return std::nullopt;
+}
+
+std::optional<std::string> PhotoAlbum::nextName(const char* extension) const {
+    const auto pictures = savedPictures();
+    const std::size_t next = pictures.empty() ? 1 : *pictureNumber(pictures.back()) + 1;
+    if (next > kLastNumber) return std::nullopt;
+    char name[16];
+    std::snprintf(name, sizeof name, "IMG_%04zu.%s", next, extension);
+    return std::string(name);
+}
+
+bool PhotoAlbum::stockNewAlbum() {
+    std::error_code error;
+    if (std::filesystem::exists(directory(), error) || error) return !error;
+    std::filesystem::create_directories(directory(), error);
+    if (error) {
+        log::warning("photo album", "the album folder could not be made: " + error.message());
+        return false;
+    }
+    for (const auto& picture : stockPictures()) {
+        const bool png = picture.format == ImageFormat::Png;
+        const auto encoded = png ? codec::encodePng(picture.pixels) : codec::encodeJpeg(picture.pixels, 0.9);
+        const auto name = nextName(png ? "PNG" : "JPG");
+        if (!encoded || !name) {
+            log::warning("photo album", "a picture of the new album could not be encoded");
+            return false;
+        }
+        const std::string_view bytes(reinterpret_cast<const char*>(encoded->data()), encoded->size());
+        if (!writeFileAtomically(directory() / *name, bytes)) {
+            log::warning("photo album", "the picture " + *name + " of the new album could not be written");
+            return false;
+        }
+    }
+    return true;
 }
 
 void PhotoAlbum::reset() {

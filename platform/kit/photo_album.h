@@ -1,7 +1,9 @@
 #pragma once
 // The device's photo album: pictures an application saves land as files in
 // one folder of the data directory ("Media/DCIM", numbered IMG_0001.JPG on),
-// where tests and the device shell find them. Access can be refused and a
+// where tests and the device shell find them. A device that is new gets a
+// few pictures of the album's own first (stockNewAlbum), as a phone comes
+// with photographs on it. Access can be refused and a
 // write can be made to fail, as on a device whose user said no or whose
 // storage is full. The completion runs on the main loop, after the write.
 
@@ -33,8 +35,14 @@ public:
 
     // The folder the album keeps its pictures in.
     static std::filesystem::path directory();
-    // The saved pictures, oldest first.
+    // The saved pictures, oldest first (IMG_0001.JPG, IMG_0002.PNG, ...).
     std::vector<std::filesystem::path> savedPictures() const;
+
+    // On a data directory without an album folder: makes the folder and puts
+    // the album's own pictures in it (JPEG and PNG files of several sizes,
+    // lying and standing). An album that exists, even empty, stays as it is.
+    // False when the pictures could not be written (logged).
+    bool stockNewAlbum();
 
     // Whether the user lets applications add pictures (default yes).
     bool accessGranted() const { return accessGranted_; }
@@ -47,6 +55,8 @@ public:
 private:
     PhotoAlbum() = default;
     std::optional<PhotoAlbumError> write(const Image& image);
+    // The file name the next picture of that kind gets; none when the album is full.
+    std::optional<std::string> nextName(const char* extension) const;
 
     bool accessGranted_ = true;
     bool failNextWrite_ = false;

@@ -1,14 +1,25 @@
 // The photo album, the pasteboard and drawing an image view into a bitmap.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "platform/base/instance_registry.h"
 #include "platform/base/temporary_directory.h"
+#include "platform/foundation/file_io.h"
 #include "platform/foundation/sandbox.h"
+#include "platform/kit/image_picker_controller.h"
 #include "platform/kit/pasteboard.h"
 #include "platform/kit/photo_album.h"
 #include "platform/kit/view_snapshot.h"
 #include "platform/runloop/run_loop.h"
+#include "platform/ui/finger.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/view_query.h"
+#include "platform/ui/window.h"
 
 namespace {
 
@@ -130,3 +141,99 @@ TEST(ViewSnapshot, TheLayerIsDrawnOverTheBoundsAtTheScale) {
     EXPECT_NEAR(at(19, 11)[0], 127, 1);  // blue at half over white
     EXPECT_EQ(platform::renderedImage(view).pixels()->width, 10);
 }
+
+namespace {
+
+// A new device's album holds pictures of its own: real JPEG and PNG files of
+// several sizes, lying, standing and square, that decode to what they say.
+TEST_F(PhotoAlbumTest, ANewAlbumHoldsPicturesOfItsOwn) {
+    auto& album = PhotoAlbum::shared();
+    ASSERT_TRUE(album.stockNewAlbum());
+    const auto pictures = album.savedPictures();
+    ASSERT_GE(pictures.size(), 3u);
+    std::set<platform::ImageFormat> formats;
+    std::set<std::pair<int, int>> sizes;
+    bool lying = false, standing = false;
+    for (const auto& path : pictures) {
+        const auto bytes = platform::readWholeFile(path);
+        ASSERT_TRUE(bytes) << path;
+        const auto info = platform::codec::info(*bytes);
+        ASSERT_TRUE(info) << path;
+        EXPECT_EQ(path.extension() == ".PNG", info->format == platform::ImageFormat::Png) << path;
+        const auto pixels = platform::codec::decode(*bytes);
+        ASSERT_TRUE(pixels) << path;
+        EXPECT_EQ(pixels->width, info->width);
+        formats.insert(info->format);
+        sizes.insert({info->width, info->height});
+        lying = lying || info->width > info->height;
+        standing = standing || info->height > info->width;
+        // A drawn picture, not one colour.
+        std::set<std::uint32_t> colours;
+        for (std::size_t i = 0; i + 3 < pixels->rgba.size(); i += 4 * 97)
+            colours.insert(pixels->rgba[i] << 16 | pixels->rgba[i + 1] << 8 | pixels->rgba[i + 2]);
+        EXPECT_GE(colours.size(), 4u) << path;
+    }
+    EXPECT_EQ(formats.size(), 2u);
+    EXPECT_EQ(sizes.size(), pictures.size());
+    EXPECT_TRUE(lying && standing);
+
+    // A picture saved afterwards comes after them.
+    ASSERT_TRUE(save(platform::Image::fromBitmap(solid(8, 8, 1, 2, 3))));
+    const auto after = album.savedPictures();
+    ASSERT_EQ(after.size(), pictures.size() + 1);
+    EXPECT_EQ(after.back().filename().string().substr(0, 4), "IMG_");
+    EXPECT_EQ(after.back().extension(), ".JPG");
+    EXPECT_GT(after.back().filename(), pictures.back().filename());
+}
+
+TEST_F(PhotoAlbumTest, AnAlbumThatExistsIsNotStockedAgain) {
+    auto& album = PhotoAlbum::shared();
+    ASSERT_TRUE(album.stockNewAlbum());
+    const auto stocked = album.savedPictures();
+    std::filesystem::remove(stocked.front());
+    EXPECT_TRUE(album.stockNewAlbum());
+    EXPECT_EQ(album.savedPictures().size(), stocked.size() - 1);
+
+    // An album emptied by its user stays empty.
+    for (const auto& path : album.savedPictures()) std::filesystem::remove(path);
+    EXPECT_TRUE(album.stockNewAlbum());
+    EXPECT_TRUE(album.savedPictures().empty());
+}
+
+TEST_F(PhotoAlbumTest, TheLibraryPickerShowsTheAlbumsPictures) {
+    ASSERT_TRUE(PhotoAlbum::shared().stockNewAlbum());
+    const auto pictures = PhotoAlbum::shared().savedPictures();
+    auto window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
+    window->makeKeyAndVisible();
+    auto root = std::make_shared<platform::ViewController>();
+    window->setRootViewController(root);
+    auto picker = std::make_shared<platform::ImagePickerController>();
+    root->presentViewController(picker, false);
+
+    std::vector<std::shared_ptr<platform::ImageView>> thumbnails;
+    picker->view()->walk([&](platform::View& view) {
+        auto* image = dynamic_cast<platform::ImageView*>(&view);
+        if (image && image->isVisible() && image->image() && image->image()->pixels())
+            thumbnails.push_back(std::static_pointer_cast<platform::ImageView>(image->shared_from_this()));
+    });
+    ASSERT_EQ(thumbnails.size(), pictures.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_EQ(thumbnails[i]->name(), pictures[i].filename().string());
+        EXPECT_EQ(thumbnails[i]->image()->name(), pictures[i].stem().string());
+        // Four a row, square, below the picker's bar.
+        const platform::Rect frame = thumbnails[i]->frameInWindow();
+        EXPECT_DOUBLE_EQ(frame.width(), frame.height());
+        EXPECT_GE(frame.minY(), 64);
+        EXPECT_DOUBLE_EQ(frame.minY(), thumbnails[i / 4 * 4]->frameInWindow().minY());
+    }
+    EXPECT_TRUE(platform::findVisible(*window, platform::ImagePickerController::kTitle));
+
+    // Its cancel button closes it.
+    auto cancel = platform::findVisible(*window, platform::ImagePickerController::kCancelTitle);
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(platform::Finger::tap(*cancel));
+    platform::RunLoop::main().advance(1);
+    EXPECT_FALSE(root->presentedViewController());
+}
+
+}  // namespace
