@@ -1,27 +1,14 @@
 #include "core/login/logged_in_account.h"
 
-#include <cmath>
-
 #include "core/global_info.h"
+#include "core/login/account_id.h"
 #include "core/login/push_account.h"
 #include "platform/records/json_mapping.h"
 #include "platform/sdk/push_service.h"
 
 namespace pelvar {
-namespace {
 
-// Whole numbers up to 2^53 are exact in a double and read back as the same id.
-constexpr double kLargestExactWholeNumber = 9007199254740992.0;
-
-}  // namespace
-
-bool carriesAccount(const platform::Value& data) {
-    const platform::Value& id = data["id"];
-    if (const std::string* text = id.text()) return !text->empty();
-    if (id.isBool() || !id.isNumber()) return false;
-    const double number = *id.real();
-    return std::isfinite(number) && number == std::floor(number) && std::fabs(number) <= kLargestExactWholeNumber;
-}
+bool carriesAccount(const platform::Value& data) { return isAccountId(data["id"]); }
 
 void keepLoggedInAccount(const platform::Value& data, const std::string& phone, const std::string& password) {
     auto& global = GlobalInfo::getInstance();

@@ -9,8 +9,9 @@
 namespace pelvar {
 
 // True when a login reply's `data` carries an account: an object whose "id"
-// is a text that is not empty or a whole number (as "1001" or 1001). Any
-// other reply (no object, no id, an id that is a list or 1e308) is a failed login.
+// is an account id (isAccountId: as 1001, "1001" or "u7x"). Any other reply
+// (no object, no id, an id of -1, 1e308, a list, a long text or one with
+// other characters) is a failed login.
 bool carriesAccount(const platform::Value& data);
 
 // Keeps the account of the login reply's `data` and the credentials in the

@@ -148,6 +148,27 @@ TEST_F(LoginTest, AReplyWithoutAccountDataIsAFailedLogin) {
     }
 }
 
+TEST_F(LoginTest, AnIdNoAccountCanHaveIsAFailedLogin) {
+    global().userModel()->username = "13900000009";
+    const std::string cases[] = {
+        R"({"err_code":0,"data":{"id":-1,"nickname":"x"}})",
+        R"({"err_code":0,"data":{"id":")" + std::string(200'000, '1') + R"("}})",
+        R"({"err_code":0,"data":{"id":"1' OR '1'='1; DROP TABLE message_1;--"}})",
+    };
+    for (const std::string& reply : cases) {
+        asker->told.clear();
+        service.reply("/api/user/login", reply);
+        ASSERT_TRUE(openLogin() || loginScreen());
+        typeAndLogin("13800000001", "123456");
+        EXPECT_EQ(asker->told, std::vector<std::string>{"loginFail"}) << reply.substr(0, 60);
+        EXPECT_TRUE(loginScreen());
+        EXPECT_FALSE(LoginManager::shareManager().isLogin());
+        EXPECT_EQ(global().loginInformationModel()->id, platform::Value(""));
+        EXPECT_EQ(global().userModel()->username, platform::Value("13900000009"));
+        EXPECT_FALSE(std::filesystem::exists(GlobalInfo::archivePath("LoginInformationModel")));
+    }
+}
+
 TEST_F(LoginTest, ARefusedLoginShowsTheServicesMessageAndTellsNobody) {
     service.reply("/api/user/login", R"({"err_code":400,"msg":"密码错误"})");
     ASSERT_TRUE(openLogin());
