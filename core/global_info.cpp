@@ -5,9 +5,12 @@
 #include <mutex>
 
 #include "core/kk_keychain.h"
+#include "core/login/account_id.h"
 #include "platform/base/instance_registry.h"
 #include "platform/base/log.h"
+#include "platform/base/text.h"
 #include "platform/foundation/archive_writer.h"
+#include "platform/foundation/keychain.h"
 #include "platform/foundation/keyed_archiver.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/runloop/background_queue.h"
@@ -27,6 +30,10 @@ struct GlobalInfo::Slot {
 
 namespace {
 
+constexpr std::size_t kShortestPassword = 6;
+constexpr std::size_t kLongestPassword = 128;
+constexpr std::size_t kLongestPasswordBytes = 4 * kLongestPassword;
+
 // Upper-cases the first letter: the slot "userModel" holds a "UserModel".
 std::string typeNameOfSlot(const std::string& slot) {
     std::string name = slot;
@@ -40,6 +47,21 @@ std::string typeNameOfSlot(const std::string& slot) {
 bool isKnownPassword(const platform::Value& password) {
     const std::string* text = password.text();
     return text && !text->empty();
+}
+
+// A password an old archive may hand to the keychain: valid UTF-8 without
+// control characters, of 6 characters (the login screen sends no shorter
+// one) to 128 (longer than anyone types). Anything else was not written by
+// a login.
+bool isPlausiblePassword(const std::string& password) {
+    if (password.size() > kLongestPasswordBytes) return false;
+    const std::u32string characters = platform::decodeUtf8(password);
+    if (platform::encodeUtf8(characters) != password) return false;
+    for (char32_t c : characters) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+    }
+    const std::size_t length = platform::utf16Length(password);
+    return length >= kShortestPassword && length <= kLongestPassword;
 }
 
 }  // namespace
@@ -92,15 +114,35 @@ std::filesystem::path GlobalInfo::archivePath(const std::string& typeName) {
 
 void GlobalInfo::initialPersistedModels() {
     for (const Slot& slot : slotTable()) loadSlot(slot);
+    dropLoginWithoutAccount();
 }
 
 bool GlobalInfo::initialPersistedModel(const std::string& slotName) {
     for (const Slot& slot : slotTable()) {
         if (slot.name != slotName) continue;
         loadSlot(slot);
+        dropLoginWithoutAccount();
         return true;
     }
     return false;
+}
+
+void GlobalInfo::dropLoginWithoutAccount() {
+    if (!userModel_ || !userModel_->isLogin || !loginInformationModel_) return;
+    const std::string* id = loginInformationModel_->id.text();
+    if (id && isAccountIdText(*id)) return;
+    // Every request would go out without its account: the login is over.
+    // The phone number and password stay to pre-fill the login screen.
+    platform::log::warning("login", "saved as logged in, but LoginInformationModel.dat holds no account id: "
+                                    "starting logged out");
+    userModel_->isLogin = false;
+    // An old archive's password that the keychain could not take yet stays
+    // in the archive: the flag is saved with a later save instead.
+    const std::string* password = userModel_->password.text();
+    if (!password || password->empty() || KKKeychain::getStringForKey(std::string(kUserPasswordKey)) == *password)
+        writeTogether({userModel_});
+    loginInformationModel_->clearAccount();
+    writeTogether({loginInformationModel_});
 }
 
 void GlobalInfo::loadSlot(const Slot& slot) {
@@ -126,16 +168,33 @@ void GlobalInfo::loadSlot(const Slot& slot) {
 }
 
 void GlobalInfo::adoptLoadedUser(const std::shared_ptr<UserModel>& user) {
-    std::optional<std::string> kept = KKKeychain::getStringForKey(std::string(kUserPasswordKey));
+    const std::string key(kUserPasswordKey);
+    std::optional<std::string> kept = KKKeychain::getStringForKey(key);
     if (!isKnownPassword(user->password)) {
         if (kept) user->password = *kept;
         return;
     }
-    // An archive written before passwords moved to the keychain: move it
-    // there, and rewrite the archive without it once the keychain holds it.
-    const std::string& password = *user->password.text();
-    if (kept != password) KKKeychain::setString(password, std::string(kUserPasswordKey));
-    if (KKKeychain::getStringForKey(std::string(kUserPasswordKey)) == password) writeTogether({user});
+    // An archive written before passwords moved to the keychain. The
+    // keychain's password, when it holds one, is the password: an archive
+    // never replaces it, and is rewritten without its own.
+    if (kept) {
+        user->password = *kept;
+        writeTogether({user});
+        return;
+    }
+    const std::string archived = *user->password.text();
+    if (!isPlausiblePassword(archived)) {
+        platform::log::warning("login", "UserModel.dat carries a password no login could have set; it is not kept");
+        user->password = "";
+        return;
+    }
+    // Moved only into an empty keychain; a keychain that cannot be read now
+    // keeps the archive as it is for a later start.
+    if (platform::Keychain::shared().find(KKKeychain::kService, KKKeychain::accountForKey(key)) !=
+        platform::KeychainStatus::ItemNotFound)
+        return;
+    KKKeychain::setString(archived, key);
+    if (KKKeychain::getStringForKey(key) == archived) writeTogether({user});
 }
 
 void GlobalInfo::keepPasswordInKeychain(const platform::Record& record) {

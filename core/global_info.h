@@ -42,6 +42,7 @@ public:
 
     // Loads every slot from its archive, in slot order; a missing or
     // unreadable archive gives a new empty record. Replaces the slots' objects.
+    // A saved login whose account has no account id loads as logged out.
     void initialPersistedModels();
     // Loads the one slot named `slotName` (as "incomeModel") the same way;
     // every other slot keeps its object. False for an unknown slot.
@@ -107,6 +108,9 @@ private:
     static std::optional<platform::ArchiveWriter::Item> itemOf(const platform::Record& record);
     void keepPasswordInKeychain(const platform::Record& record);
     void adoptLoadedUser(const std::shared_ptr<UserModel>& user);
+    // A login flag whose account has no account id (its archive damaged,
+    // missing or holding none) becomes logged out, and is logged.
+    void dropLoginWithoutAccount();
 
     // Unreadable archives already reported (each is logged once, until it is replaced).
     std::set<std::filesystem::path> reportedUnreadable_;

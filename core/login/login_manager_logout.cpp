@@ -29,10 +29,7 @@ void LoginManager::leaveAccountFrom(const std::shared_ptr<platform::ViewControll
     }
 
     if (account) {
-        for (auto* field : {&account->baseinfo, &account->headimgurl, &account->id, &account->nickname,
-                            &account->phone, &account->sex, &account->unionid}) {
-            *field = "";
-        }
+        account->clearAccount();
         global.persistModel(account);
     }
 

@@ -2,6 +2,10 @@
 
 namespace pelvar {
 
+void LoginInformationModel::clearAccount() {
+    for (platform::Value* field : {&baseinfo, &headimgurl, &id, &nickname, &phone, &sex, &unionid}) *field = "";
+}
+
 const platform::RecordType& LoginInformationModel::type() {
     static const auto table = platform::RecordType::of<LoginInformationModel>(
         "LoginInformationModel", {

@@ -15,6 +15,9 @@ struct LoginInformationModel final : platform::RecordOf<LoginInformationModel> {
     platform::Value sex = "";  // the sex code as decimal text
     platform::Value unionid = "";
 
+    // Every field becomes "" (the logged-out account), in field order.
+    void clearAccount();
+
     static const platform::RecordType& type();
 };
 

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "core/kk_keychain.h"
+#include "core/login/login_manager.h"
+#include "platform/base/log.h"
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/keychain.h"
 #include "platform/foundation/keyed_archiver.h"
@@ -41,6 +43,25 @@ struct OldUserModel final : platform::RecordOf<OldUserModel> {
             {{"username", &OldUserModel::username}, {"password", &OldUserModel::password}, {"isLogin", &OldUserModel::isLogin}});
         return t;
     }
+};
+
+// The log's lines while it lives, as "area: message" (warnings and above).
+class LogLines {
+public:
+    LogLines() : threshold_(platform::log::threshold()) {
+        platform::log::setThreshold(platform::log::Level::warning);
+        platform::log::setSink([this](platform::log::Level, std::string_view area, std::string_view message) {
+            lines.push_back(std::string(area) + ": " + std::string(message));
+        });
+    }
+    ~LogLines() {
+        platform::log::setSink({});
+        platform::log::setThreshold(threshold_);
+    }
+    std::vector<std::string> lines;
+
+private:
+    platform::log::Level threshold_;
 };
 
 }  // namespace
@@ -229,6 +250,9 @@ TEST_F(GlobalInfoTest, EmptyOrDamagedArchiveKeepsThePassword) {
 TEST_F(GlobalInfoTest, PasswordInAnOldArchiveMovesToTheKeychain) {
     ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(OldUserModel(), GlobalInfo::archivePath("UserModel")));
     ASSERT_NE(fileText(GlobalInfo::archivePath("UserModel")).find("old-secret"), std::string::npos);
+    LoginInformationModel account;
+    account.id = "10001";
+    ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(account, GlobalInfo::archivePath("LoginInformationModel")));
 
     info.initialPersistedModels();
     EXPECT_EQ(info.userModel()->password, Value("old-secret"));
@@ -391,4 +415,124 @@ TEST_F(GlobalInfoTest, AProcessEndingAtAnyStepOfASaveLosesNoRecord) {
         after.signModel()->sign_num = "old";
         after.persistModels();
     }
+}
+TEST_F(GlobalInfoTest, LoginWithoutAnAccountIdStartsLoggedOut) {
+    info.initialPersistedModels();
+    info.userModel()->username = "13800000001";
+    info.userModel()->password = "123456";
+    info.userModel()->isLogin = true;
+    info.loginInformationModel()->id = "10001";
+    info.loginInformationModel()->baseinfo = "session";
+    info.persistModels();
+    const std::string good = fileText(GlobalInfo::archivePath("LoginInformationModel"));
+    auto accountWithId = [](const char* id) {
+        LoginInformationModel account;
+        account.id = id;
+        account.baseinfo = "session";
+        return platform::KeyedArchiver::archivedData(account);
+    };
+    struct Case {
+        const char* what;
+        std::optional<std::string> bytes;  // none: the file is gone
+    } cases[] = {
+        {"damaged", std::string("not an archive")},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"missing", std::nullopt},
+        {"empty id", accountWithId("")},
+        {"id of -1", accountWithId("-1")},
+        {"id with SQL", accountWithId("1; DROP TABLE message_1")},
+    };
+    for (const Case& c : cases) {
+        info.userModel()->isLogin = true;
+        info.persistModel(info.userModel());
+        auto path = GlobalInfo::archivePath("LoginInformationModel");
+        if (c.bytes) ASSERT_TRUE(platform::writeFileAtomically(path, *c.bytes)) << c.what;
+        else std::filesystem::remove(path);
+
+        LogLines log;
+        GlobalInfo& again = restart();
+        EXPECT_FALSE(again.userModel()->isLogin) << c.what;
+        EXPECT_FALSE(LoginManager::shareManager().isLogin()) << c.what;
+        EXPECT_EQ(again.userModel()->username, Value("13800000001")) << c.what;
+        EXPECT_EQ(again.userModel()->password, Value("123456")) << c.what;
+        EXPECT_EQ(again.loginInformationModel()->id, Value("")) << c.what;
+        EXPECT_EQ(again.loginInformationModel()->baseinfo, Value("")) << c.what;
+        ASSERT_EQ(log.lines.size(), 1u) << c.what;
+        EXPECT_EQ(log.lines[0].rfind("login: ", 0), 0u) << log.lines[0];
+        // Saved as logged out: the next start has nothing more to say.
+        log.lines.clear();
+        EXPECT_FALSE(restart().userModel()->isLogin) << c.what;
+        EXPECT_TRUE(log.lines.empty()) << c.what;
+    }
+}
+
+TEST_F(GlobalInfoTest, LoginWithAnAccountIdStaysLoggedIn) {
+    info.initialPersistedModels();
+    info.userModel()->isLogin = true;
+    info.loginInformationModel()->id = "10001";
+    info.persistModels();
+    LogLines log;
+    EXPECT_TRUE(restart().userModel()->isLogin);
+    EXPECT_TRUE(LoginManager::shareManager().isLogin());
+    EXPECT_TRUE(log.lines.empty());
+}
+
+namespace {
+
+// UserModel.dat as an old version (or someone else) would write it, carrying `password`.
+void archiveOldUserModel(const std::string& password) {
+    OldUserModel old;
+    old.password = password;
+    ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(old, GlobalInfo::archivePath("UserModel")));
+}
+
+const std::string kNulInside = std::string("pass\0word", 9);
+const std::string kHugePassword(300 * 1024, 'p');
+
+}  // namespace
+
+TEST_F(GlobalInfoTest, ArchivedPasswordNeverReplacesTheKeychains) {
+    for (const std::string& archived : {std::string("attacker-pw"), kNulInside, kHugePassword}) {
+        ASSERT_TRUE(KKKeychain::setString(std::string("kept-secret"), std::string(kUserPasswordKey)));
+        archiveOldUserModel(archived);
+        GlobalInfo& again = restart();
+        EXPECT_EQ(KKKeychain::getStringForKey(std::string(kUserPasswordKey)), "kept-secret") << archived.size();
+        EXPECT_EQ(again.userModel()->password, Value("kept-secret")) << archived.size();
+        EXPECT_EQ(again.userModel()->username, Value("13900000000"));
+        // The archive no longer carries the other password.
+        EXPECT_EQ(fileText(GlobalInfo::archivePath("UserModel")).find(archived.substr(0, 9)), std::string::npos);
+        again.persistModels();
+        EXPECT_EQ(KKKeychain::getStringForKey(std::string(kUserPasswordKey)), "kept-secret") << archived.size();
+    }
+}
+
+TEST_F(GlobalInfoTest, OnlyAPlausibleArchivedPasswordMoves) {
+    const std::string refused[] = {kNulInside, kHugePassword, "12345", std::string(129, 'x'), "line\nbreak",
+                                   "tab\there\x7f"};
+    for (const std::string& archived : refused) {
+        archiveOldUserModel(archived);
+        GlobalInfo& again = restart();
+        EXPECT_FALSE(KKKeychain::getStringForKey(std::string(kUserPasswordKey))) << archived.substr(0, 12);
+        EXPECT_EQ(again.userModel()->password, Value("")) << archived.substr(0, 12);
+        EXPECT_EQ(again.userModel()->username, Value("13900000000"));
+        again.persistModels();
+        EXPECT_FALSE(KKKeychain::getStringForKey(std::string(kUserPasswordKey))) << archived.substr(0, 12);
+    }
+    for (const std::string& archived : {std::string("密码密码密码"), std::string(128, 'x')}) {
+        platform::Keychain::shared().remove(KKKeychain::kService, KKKeychain::accountForKey(kUserPasswordKey));
+        archiveOldUserModel(archived);
+        EXPECT_EQ(restart().userModel()->password, Value(archived));
+        EXPECT_EQ(KKKeychain::getStringForKey(std::string(kUserPasswordKey)), archived);
+    }
+}
+
+TEST_F(GlobalInfoTest, OldPasswordStaysArchivedWhileKeychainUnread) {
+    archiveOldUserModel("old-secret");
+    platform::Keychain::shared().setReadFailure(platform::KeychainStatus::InteractionNotAllowed);
+    info.initialPersistedModels();
+    EXPECT_NE(fileText(GlobalInfo::archivePath("UserModel")).find("old-secret"), std::string::npos);
+    platform::Keychain::shared().setReadFailure(std::nullopt);
+    EXPECT_FALSE(KKKeychain::getStringForKey(std::string(kUserPasswordKey)));
+    EXPECT_EQ(restart().userModel()->password, Value("old-secret"));
+    EXPECT_EQ(KKKeychain::getStringForKey(std::string(kUserPasswordKey)), "old-secret");
 }
