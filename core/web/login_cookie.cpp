@@ -24,13 +24,24 @@ std::string encodedLoginValue() {
     return QHCommonUtil::URLEncodedStringWithUnencodedString(value);
 }
 
-platform::Cookie loginCookie(const std::string& domain, const std::string& value) {
+// The login cookie for `domain`, sent only on the service's own port, and
+// only over https when the service is reached over https.
+platform::Cookie loginCookie(const std::string& domain, const platform::Url& service, const std::string& value) {
     platform::Cookie cookie;
     cookie.name = kLoginCookieName;
     cookie.value = value;
     cookie.domain = domain;
     cookie.path = "";
+    cookie.ports = {service.port};
+    cookie.secure = service.isSecure();
     return cookie;
+}
+
+// A service's base address, parsed; none when it is no address with a host.
+std::optional<platform::Url> serviceUrl(const std::string& address) {
+    auto url = platform::Url::parse(address);
+    if (!url || url->host.empty()) return std::nullopt;
+    return url;
 }
 
 }  // namespace
@@ -44,19 +55,17 @@ std::optional<std::string> accountCookieDomain(const std::string& accountHost) {
     return rest;
 }
 
-std::optional<std::string> hostOf(const std::string& address) {
-    auto url = platform::Url::parse(address);
-    if (!url || url->host.empty()) return std::nullopt;
-    return url->host;
-}
-
 std::vector<platform::Cookie> makeLoginCookies() {
     const std::string value = encodedLoginValue();
     const auto& settings = Settings::current();
     std::vector<platform::Cookie> cookies;
-    if (auto host = hostOf(settings.contentService)) cookies.push_back(loginCookie(*host, value));
-    if (auto host = hostOf(settings.accountService)) {
-        if (auto domain = accountCookieDomain(*host)) cookies.push_back(loginCookie(*domain, value));
+    if (auto content = serviceUrl(settings.contentService)) {
+        platform::Cookie cookie = loginCookie(content->host, *content, value);
+        cookie.hostOnly = true;  // the content service's host, not hosts under it
+        cookies.push_back(cookie);
+    }
+    if (auto account = serviceUrl(settings.accountService)) {
+        if (auto domain = accountCookieDomain(account->host)) cookies.push_back(loginCookie(*domain, *account, value));
     }
     return cookies;
 }
@@ -64,9 +73,9 @@ std::vector<platform::Cookie> makeLoginCookies() {
 std::string loginCookieHeader() { return std::string(kLoginCookieName) + "=" + encodedLoginValue(); }
 
 bool isContentServiceAddress(const std::string& url) {
-    const auto content = hostOf(Settings::current().contentService);
-    const auto target = hostOf(url);
-    return content && target && *content == *target;
+    const auto content = serviceUrl(Settings::current().contentService);
+    const auto target = platform::Url::parse(url);
+    return content && target && content->origin() == target->origin();
 }
 
 }  // namespace pelvar

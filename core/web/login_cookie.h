@@ -19,19 +19,17 @@ inline constexpr const char* kLoginCookieName = "vorn_baseinfo";
 // top-level domain.
 std::optional<std::string> accountCookieDomain(const std::string& accountHost);
 
-// The host of a base address ("http://127.0.0.1:8081" -> "127.0.0.1"); none
-// when it is no address.
-std::optional<std::string> hostOf(const std::string& address);
-
 // The login cookies for the current account and settings: the content
-// service's host first, then the account service's domain when there is one.
+// service's host first, then the account service's domain when there is one;
+// each is sent only to its service's port (and only over https when the
+// service is reached over https).
 std::vector<platform::Cookie> makeLoginCookies();
 
 // "vorn_baseinfo=<value>" for a request's Cookie header.
 std::string loginCookieHeader();
 
-// True when `url` goes to the content service's host, the only one the
-// explicit cookie header is sent to.
+// True when `url` goes to the content service's origin (the same scheme,
+// host and port), the only one the explicit cookie header is sent to.
 bool isContentServiceAddress(const std::string& url);
 
 }  // namespace pelvar

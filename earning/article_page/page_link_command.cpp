@@ -47,7 +47,7 @@ PageLinkCommand classifyPageLink(const std::string& rawUrl, bool fromOperatorPag
 std::optional<std::string> originOf(const std::string& address) {
     auto url = platform::Url::parse(address);
     if (!url || url->host.empty() || (url->scheme != "http" && url->scheme != "https")) return std::nullopt;
-    return url->scheme + "://" + url->host + ":" + std::to_string(url->port);
+    return url->origin();
 }
 
 std::set<std::string> operatorOrigins() {

@@ -130,7 +130,8 @@ std::optional<Cookie> CookieStorage::parseSetCookie(const std::string& value, co
 
 bool CookieStorage::matches(const Cookie& cookie, const Url& url) {
     bool domainOk = cookie.hostOnly ? url.host == cookie.domain : domainMatches(url.host, cookie.domain);
-    return domainOk && pathMatches(url.path, cookie.path) && (!cookie.secure || url.isSecure());
+    const bool portOk = cookie.ports.empty() || std::ranges::find(cookie.ports, url.port) != cookie.ports.end();
+    return domainOk && portOk && pathMatches(url.path, cookie.path) && (!cookie.secure || url.isSecure());
 }
 
 void CookieStorage::setCookie(const Cookie& cookie) {

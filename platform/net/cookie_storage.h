@@ -20,6 +20,10 @@ struct Cookie {
     bool secure = false;
     bool httpOnly = false;
     bool hostOnly = false;  // sent to `domain` only, not to its subdomains
+    // The ports the cookie is sent to (an address without one counts its
+    // scheme's default); empty: any port. Set by the application for the
+    // cookies it makes itself; a Set-Cookie header never sets it.
+    std::vector<int> ports;
 
     bool sameSlot(const Cookie& other) const {
         return name == other.name && domain == other.domain && path == other.path;

@@ -19,6 +19,9 @@ struct Url {
     static std::optional<std::string> resolve(const std::string& base, const std::string& reference);
 
     bool isSecure() const { return scheme == "https"; }
+    // "scheme://host:port", the port always written: two addresses of one
+    // origin give the same text.
+    std::string origin() const { return scheme + "://" + host + ":" + std::to_string(port); }
 };
 
 }  // namespace platform

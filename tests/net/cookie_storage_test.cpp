@@ -84,6 +84,30 @@ TEST_F(CookieStorageTest, SendsOnlyWhatMatchesHostPathAndScheme) {
     EXPECT_EQ(header("not an address"), "(none)");
 }
 
+TEST_F(CookieStorageTest, ACookieWithPortsGoesOnlyToThosePorts) {
+    Cookie bound;
+    bound.name = "bound";
+    bound.value = "1";
+    bound.domain = "h.test";
+    bound.ports = {8081};
+    storage().setCookie(bound);
+    receive("any=2", "http://h.test:8081/");
+    struct Case {
+        const char* url;
+        const char* header;
+    } cases[] = {
+        {"http://h.test:8081/", "bound=1; any=2"},
+        {"http://h.test:8082/", "any=2"},
+        {"http://h.test/", "any=2"},
+        {"https://h.test:8081/", "bound=1; any=2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(header(c.url), c.header) << c.url;
+    bound.ports = {80};
+    bound.name = "default";
+    storage().setCookie(bound);
+    EXPECT_EQ(header("http://h.test/"), "any=2; default=1");
+}
+
 TEST_F(CookieStorageTest, ReplacesExpiresAndDeletes) {
     receive("a=1; Max-Age=10", "http://h.test/");
     receive("a=2; Max-Age=10", "http://h.test/");
@@ -96,7 +120,7 @@ TEST_F(CookieStorageTest, ReplacesExpiresAndDeletes) {
     receive("b=gone; Max-Age=0", "http://h.test/");
     EXPECT_EQ(header("http://h.test/"), "(none)");
 
-    Cookie set{"vorn_baseinfo", "x", "h.test", "/", std::nullopt, false, false, false};
+    Cookie set{"vorn_baseinfo", "x", "h.test", "/", std::nullopt, false, false, false, {}};
     storage().setCookie(set);
     EXPECT_EQ(header("http://sub.h.test/page"), "vorn_baseinfo=x");
     storage().deleteCookie(set);

@@ -47,7 +47,17 @@ protected:
             released.wait(lock, [this] { return release; });
             res.set_content("<title>Held</title>", "text/html");
         });
+        routes.Get("/hub", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_content("<title>Hub</title><a href='" + otherPort.url("/page") + "'>Other</a>", "text/html");
+        });
         server.start();
+        // Another server on the content service's host, on another port.
+        otherPort.routes().Get("/page", [this](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_content("<title>Other</title>", "text/html");
+        });
+        otherPort.start();
 
         Settings settings;
         settings.contentService = "http://127.0.0.1:" + std::to_string(server.port());
@@ -67,6 +77,7 @@ protected:
         window.reset();
         settle();
         server.stop();
+        otherPort.stop();
         WebScreenTest::TearDown();
     }
     void record(const httplib::Request& req) {
@@ -104,6 +115,7 @@ protected:
     }
 
     nettest::LoopbackServer server;
+    nettest::LoopbackServer otherPort;
     std::mutex mutex;
     std::condition_variable released;
     bool release = false;
@@ -166,7 +178,12 @@ TEST_F(WebTemplateTest, SetupBuildsScreenAndLoadsWithLoginCookie) {
         EXPECT_EQ(byDomain[domain].value, "a%20b%2F%E7%99%BB%E5%BD%95");
         EXPECT_EQ(byDomain[domain].path, "");
         EXPECT_FALSE(byDomain[domain].expires.has_value());
+        EXPECT_FALSE(byDomain[domain].secure);
     }
+    // Each is sent only to its own service's port.
+    EXPECT_EQ(byDomain["127.0.0.1"].ports, std::vector<int>{server.port()});
+    EXPECT_TRUE(byDomain["127.0.0.1"].hostOnly);
+    EXPECT_EQ(byDomain["pelvar.test"].ports, std::vector<int>{9});
 }
 
 TEST_F(WebTemplateTest, LoggedOutThePageGetsEmptyCookies) {
@@ -196,6 +213,47 @@ TEST_F(WebTemplateTest, TheExplicitCookieGoesOnlyToTheContentHost) {
     ASSERT_EQ(requests().size(), 1u);
     EXPECT_EQ(requests()[0].second.count("Cookie"), 0u);
     EXPECT_EQ(screen->webView->pageTitle(), "Start");
+}
+
+TEST_F(WebTemplateTest, NoLoginCookieForAnotherPortOfTheHost) {
+    setBaseinfo("secret");
+    // Opened directly, and reached by a link from the content service's page.
+    open(otherPort.url("/page"));
+    EXPECT_EQ(screen->webView->pageTitle(), "Other");
+    open(server.url("/hub"));
+    EXPECT_EQ(requests().back().second["Cookie"], "vorn_baseinfo=secret");
+    ASSERT_TRUE(screen->webView->tapLink("Other"));
+    settle();
+    EXPECT_EQ(screen->webView->pageTitle(), "Other");
+    const auto seen = requests();
+    ASSERT_EQ(seen.size(), 3u);
+    for (std::size_t i : {0u, 2u}) {
+        EXPECT_EQ(seen[i].first, "/page");
+        EXPECT_EQ(seen[i].second.count("Cookie"), 0u) << i;
+    }
+}
+
+TEST_F(WebTemplateTest, ContentServiceAddressMeansItsOrigin) {
+    struct Case {
+        const char* service;
+        const char* url;
+        bool content;
+    } cases[] = {
+        {"http://content.test:8081", "http://content.test:8081/page", true},
+        {"http://content.test:8081", "http://CONTENT.test:8081/page?x=1", true},
+        {"http://content.test", "http://content.test:80/page", true},
+        {"http://content.test:8081", "http://content.test:8082/page", false},
+        {"http://content.test:8081", "http://content.test/page", false},
+        {"http://content.test:8081", "https://content.test:8081/page", false},
+        {"http://content.test:8081", "http://other.test:8081/page", false},
+        {"http://content.test:8081", "not an address", false},
+    };
+    for (const Case& c : cases) {
+        Settings settings = Settings::current();
+        settings.contentService = c.service;
+        Settings::setCurrent(settings);
+        EXPECT_EQ(isContentServiceAddress(c.url), c.content) << c.service << " " << c.url;
+    }
 }
 
 TEST_F(WebTemplateTest, AccountCookieDomain) {
