@@ -49,9 +49,11 @@ void PersonalInformationViewController::chooseImage(bool camera) {
     switch (access.authorizationStatus()) {
         case CameraAuthorization::NotDetermined: {
             std::weak_ptr<PersonalInformationViewController> weak = self();
-            access.requestAccess([weak](bool granted) {
-                // The answer may come on any thread.
-                platform::RunLoop::main().post([weak, granted] {
+            // The answer may come on any thread: it goes back to the main loop
+            // taken here, on the main thread, never read from that thread.
+            std::shared_ptr<platform::RunLoop> mainLoop = platform::RunLoop::mainShared();
+            access.requestAccess([weak, mainLoop](bool granted) {
+                mainLoop->post([weak, granted] {
                     auto page = weak.lock();
                     if (!page) return;
                     if (granted) page->presentPicker(ImagePickerSourceType::Camera);

@@ -1,5 +1,8 @@
 // The avatar row: the source sheet, the camera's checks, the picker, the
 // upload, and the upright copy of a turned picture.
+#include <condition_variable>
+#include <mutex>
+
 #include "core/models/login_information_model.h"
 #include "personal/profile/upright_image.h"
 #include "platform/kit/camera_access.h"
@@ -208,6 +211,39 @@ TEST_F(AvatarTest, TheCameraNeedsADeviceCameraAndThePermission) {
             EXPECT_EQ(platform::BusyIndicator::shared().text(), c.error);
         }
     }
+}
+
+TEST_F(AvatarTest, CameraAnswerReachesTheLoopThatAsked) {
+    auto profile = openProfile();
+    ASSERT_TRUE(profile);
+    auto& access = CameraAccess::shared();
+    access.setAuthorizationStatus(CameraAuthorization::NotDetermined);
+    access.setAnswerWhenAsked(true);
+    auto sheet = openSheet(*profile);
+    ASSERT_TRUE(sheet);
+    // The answer is held on the background queue while the main loop is
+    // replaced, as a test replaces it.
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    platform::BackgroundQueue::shared().async([&] {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return release; });
+    });
+    sheet->tapButton("拍照");
+    const std::shared_ptr<platform::RunLoop> asking = platform::RunLoop::mainShared();
+    platform::RunLoop::resetMainVirtual();
+    {
+        std::lock_guard guard(mutex);
+        release = true;
+    }
+    released.notify_all();
+    platform::BackgroundQueue::shared().drain();
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(picker());  // nothing reached the new loop
+    asking->runUntilIdle();
+    ASSERT_TRUE(picker());
+    EXPECT_EQ(picker()->sourceType(), platform::ImagePickerSourceType::Camera);
 }
 
 TEST(UprightImage, EveryOrientationTurnsBackUpright) {
