@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (RelWithDebInfo), build-sanitize/ with
-# --sanitize (Debug, ASan and UBSan) or build-release/ with --release;
+# --sanitize (Debug, ASan and UBSan), build-release/ with --release, or
+# build-tsan/ with --tsan (under ThreadSanitizer);
 # with --app only what the application needs (pelvar and its drawing
 # library), not the tests and benchmarks. The build's progress goes to
 # standard error, the build folder's name to standard output.
@@ -20,12 +21,16 @@ for option in "$@"; do
       dir=build-release
       flags=(-DCMAKE_BUILD_TYPE=Release -DPELVAR_WERROR=ON)
       ;;
+    --tsan)
+      dir=build-tsan
+      flags=(-DCMAKE_BUILD_TYPE=Release -DPELVAR_WERROR=ON -DPELVAR_TSAN=ON)
+      ;;
     --app)
       targets=(--target pelvar)
       what="the application"
       ;;
     *)
-      echo "build: unknown option $option (it takes --sanitize, --release and --app)" >&2
+      echo "build: unknown option $option (it takes --sanitize, --release, --tsan and --app)" >&2
       exit 2
       ;;
   esac
