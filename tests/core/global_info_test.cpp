@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <unistd.h>
 
@@ -457,12 +458,17 @@ TEST_F(GlobalInfoTest, LoginWithoutAnAccountIdStartsLoggedOut) {
         EXPECT_EQ(again.userModel()->password, Value("123456")) << c.what;
         EXPECT_EQ(again.loginInformationModel()->id, Value("")) << c.what;
         EXPECT_EQ(again.loginInformationModel()->baseinfo, Value("")) << c.what;
-        ASSERT_EQ(log.lines.size(), 1u) << c.what;
-        EXPECT_EQ(log.lines[0].rfind("login: ", 0), 0u) << log.lines[0];
+        // One line of the login's own (a damaged file also has the archive's).
+        const auto login = std::count_if(log.lines.begin(), log.lines.end(),
+                                         [](const std::string& line) { return line.rfind("login: ", 0) == 0; });
+        EXPECT_EQ(login, 1) << c.what;
         // Saved as logged out: the next start has nothing more to say.
         log.lines.clear();
         EXPECT_FALSE(restart().userModel()->isLogin) << c.what;
-        EXPECT_TRUE(log.lines.empty()) << c.what;
+        EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                                [](const std::string& line) { return line.rfind("login: ", 0) == 0; }),
+                  0)
+            << c.what;
     }
 }
 
