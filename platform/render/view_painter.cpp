@@ -113,13 +113,15 @@ void paint(View& view, PaintContext& context, double inherited, int depth) {
         setColor(cr, fill, opacity);
         cairo_fill(cr);
     }
-    drawContent(view, context, opacity);
     {
+        // A clipping view masks its own content and its subviews to its
+        // rounded bounds; its border and shadow lie outside the mask.
         SavedState inside(cr);
         if (view.clipsToBounds()) {
             roundedRect(cr, bounds, radius);
             cairo_clip(cr);
         }
+        drawContent(view, context, opacity);
         const Rect scrolled = view.bounds();
         if (drawable(scrolled.x()) && drawable(scrolled.y())) {
             cairo_translate(cr, -scrolled.x(), -scrolled.y());

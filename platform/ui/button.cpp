@@ -98,6 +98,9 @@ void Button::layoutSubviews() {
     }
     Rect content = insetRect(bounds(), contentInsets_);
     Size imageSize = currentImage() ? currentImage()->size() : Size{};
+    // A picture larger than the content area is squeezed into it, side by side.
+    imageSize.width = std::clamp(imageSize.width, 0.0, std::max(0.0, content.width()));
+    imageSize.height = std::clamp(imageSize.height, 0.0, std::max(0.0, content.height()));
     Size titleSize = currentTitle().empty() ? Size{} : titleLabel_->sizeThatFits({content.width(), 0});
     titleSize.width = std::min(titleSize.width, std::max(0.0, content.width() - imageSize.width));
     double total = imageSize.width + titleSize.width;

@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "platform/kit/image_codec.h"
 #include "platform/render/screen_renderer.h"
 #include "platform/ui/alert_view.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
@@ -245,6 +247,44 @@ TEST_F(RenderTest, PicturesByContentModeAndNamesWithoutFilesAsBoxes) {
     EXPECT_FALSE(white(standIn));
     EXPECT_GT(standIn.red, 200) << "a light box";
     EXPECT_GT(inkIn(picture, {200, 100, 60, 60}), 0);
+}
+
+// A picture of one colour, `side` pixels square.
+Image square(int side, std::array<std::uint8_t, 3> rgb) {
+    Bitmap bitmap{side, side, {}};
+    for (int i = 0; i < side * side; ++i) bitmap.rgba.insert(bitmap.rgba.end(), {rgb[0], rgb[1], rgb[2], 255});
+    return Image::fromBitmap(std::move(bitmap));
+}
+
+TEST_F(RenderTest, PicturesStayInsideTheFramesThatClipThem) {
+    // Filled by a wider picture and clipped: the overflow left and right is cut.
+    auto card = std::make_shared<ImageView>(Rect{20, 100, 20, 40});
+    card->setImage(halves());
+    card->setContentMode(ContentMode::ScaleAspectFill);
+    card->setClipsToBounds(true);
+    window->addSubview(card);
+    // A round avatar: corner radius half its side, clipped.
+    auto avatar = std::make_shared<ImageView>(Rect{100, 100, 40, 40});
+    avatar->setImage(square(8, {255, 0, 0}));
+    avatar->layer().setCornerRadius(20);
+    avatar->setClipsToBounds(true);
+    window->addSubview(avatar);
+    // A button's picture larger than the button is squeezed into it.
+    auto button = Button::make(ButtonType::Custom, {200, 100, 30, 30});
+    button->setImage(square(100, {0, 0, 255}));
+    window->addSubview(button);
+
+    Picture picture = draw();
+    // The picture's middle (its halves' seam, softened by scaling) at the frame's middle.
+    EXPECT_TRUE(near(picture.pixelAtPoint(20.5, 120), 255, 0, 0, 40));
+    EXPECT_TRUE(near(picture.pixelAtPoint(39.5, 120), 0, 0, 255, 40));
+    EXPECT_EQ(inkIn(picture, {0, 90, 19.5, 60}), 0) << "nothing left of the frame";
+    EXPECT_EQ(inkIn(picture, {40.5, 90, 50, 60}), 0) << "nothing right of the frame";
+    EXPECT_TRUE(near(picture.pixelAtPoint(120, 120), 255, 0, 0));
+    for (auto [x, y] : {std::pair{101.0, 101.0}, {139.0, 101.0}, {101.0, 139.0}, {139.0, 139.0}})
+        EXPECT_TRUE(white(picture.pixelAtPoint(x, y))) << "round corner at " << x << "," << y;
+    EXPECT_TRUE(near(picture.pixelAtPoint(215, 115), 0, 0, 255));
+    EXPECT_EQ(inkOutside(picture, {19.5, 99.5, 211, 41}), 0) << "every picture inside its frame";
 }
 
 TEST_F(RenderTest, AnAlertDimsTheScreenAndShowsItsBox) {
