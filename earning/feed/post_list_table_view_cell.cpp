@@ -72,6 +72,7 @@ void PostListTableViewCell::fixCellWithModel(const std::shared_ptr<ArticleModel>
         timeAndReadedCount_->setFont(platform::Font::system(12));
         timeAndReadedCount_->setTextColor(platform::Color::rgb(170, 170, 170));
         timeAndReadedCount_->setAdjustsFontSizeToFitWidth(true);
+        timeAndReadedCount_->setMinimumScaleFactor(0.5);
         timeAndReadedCount_->setName("timeAndReadedCount");
         infoContentView_->addSubview(timeAndReadedCount_);
     }
@@ -107,6 +108,7 @@ void PostListTableViewCell::fixCellWithModel(const std::shared_ptr<ArticleModel>
         shareAndReadedCountLabel_->setTextColor(platform::Color::rgb(102, 102, 102));
         shareAndReadedCountLabel_->setTextAlignment(platform::TextAlignment::Center);
         shareAndReadedCountLabel_->setAdjustsFontSizeToFitWidth(true);
+        shareAndReadedCountLabel_->setMinimumScaleFactor(0.5);
         shareAndReadedCountLabel_->setName("shareAndReadedCountLabel");
         shareAndReadedCountBG_->addSubview(shareAndReadedCountLabel_);
     }

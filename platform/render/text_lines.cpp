@@ -98,7 +98,7 @@ bool isBlank(char32_t c) { return c == U' ' || c == U'\n' || c == U'\r' || c == 
 std::vector<ShownLine> labelLines(const Label& label, std::optional<double> width) {
     const std::vector<TextLine> wrapped = label.displayedLines();
     const std::u32string whole = decodeUtf8(label.text());
-    const Font font = label.font();
+    const Font font = label.displayedFont();
     const Size size = label.frame().size;
 
     // Each wrapped line is a run of the text in order; find where it starts.

@@ -56,7 +56,7 @@ void drawLabel(Label& label, PaintContext& paint, double opacity) {
     const Rect bounds = titleRoom(label, ownBounds(label));
     if (bounds.isEmpty() || label.text().empty()) return;
     const std::vector<ShownLine> lines = labelLines(label, bounds.width());
-    const Font font = label.font();
+    const Font font = label.displayedFont();
     const double lineHeight = font.lineHeight();
     const double top = (bounds.height() - lineHeight * static_cast<double>(lines.size())) / 2;
     const AttributedText* attributed = label.attributedText() ? &*label.attributedText() : nullptr;

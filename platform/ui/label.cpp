@@ -1,6 +1,7 @@
 #include "platform/ui/label.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -16,9 +17,22 @@ void Label::setAttributedText(AttributedText t) {
     attributed_ = std::move(t);
 }
 
+Font Label::displayedFont() const {
+    const double room = frame().width();
+    if (!adjusts_ || lines_ != 1 || !(room > 0) || !std::isfinite(room)) return font_;
+    const double needed = textWidth(text_, font_);
+    if (!(needed > room)) return font_;
+    // Below a point a text shows nothing at all.
+    constexpr double kSmallestSize = 1;
+    const double floor = std::max(std::clamp(minimumScale_, 0.0, 1.0) * font_.size, std::min(kSmallestSize, font_.size));
+    Font shrunk = font_;
+    shrunk.size = std::max(floor, font_.size * room / needed);
+    return shrunk;
+}
+
 std::vector<TextLine> Label::displayedLines() const {
     double width = lines_ == 1 ? 0 : frame().width();
-    auto lines = wrapText(text_, font_, width);
+    auto lines = wrapText(text_, displayedFont(), width);
     if (lines_ > 0 && lines.size() > static_cast<std::size_t>(lines_)) lines.resize(static_cast<std::size_t>(lines_));
     return lines;
 }

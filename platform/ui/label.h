@@ -36,6 +36,14 @@ public:
     void setAttributedText(AttributedText t);
     bool adjustsFontSizeToFitWidth() const { return adjusts_; }
     void setAdjustsFontSizeToFitWidth(bool a) { adjusts_ = a; }
+    // How far a one-line text that adjusts to its width may shrink, as a
+    // fraction of the font's size (0: as far as it must).
+    double minimumScaleFactor() const { return minimumScale_; }
+    void setMinimumScaleFactor(double s) { minimumScale_ = s; }
+    // The font the text is drawn in: the label's own, or the same font
+    // shrunk (down to the minimum scale) where a one-line text that adjusts
+    // is wider than the frame.
+    Font displayedFont() const;
 
     // The lines as drawn in the current width.
     std::vector<TextLine> displayedLines() const;
@@ -50,6 +58,7 @@ private:
     LineBreakMode lineBreak_ = LineBreakMode::TruncateTail;
     std::optional<AttributedText> attributed_;
     bool adjusts_ = false;
+    double minimumScale_ = 0;
     // The last measure and what it was taken of.
     struct Measure {
         std::string text;

@@ -12,6 +12,20 @@ bool isWide(char32_t c) {
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
+// Marks that close what precedes them: a line never starts with one.
+bool isClosingMark(char32_t c) {
+    switch (c) {
+        case U',': case U'.': case U';': case U':': case U'!': case U'?': case U')': case U']': case U'}':
+        case U'\uFF0C': case U'\u3002': case U'\u3001': case U'\uFF1B': case U'\uFF1A': case U'\uFF01':
+        case U'\uFF1F': case U'\uFF09': case U'\uFF3D': case U'\uFF5D': case U'\u300D': case U'\u300F':
+        case U'\u3011': case U'\u300B': case U'\u3009': case U'\u3015': case U'\u201D': case U'\u2019':
+        case U'\uFF0E':
+            return true;
+        default:
+            return false;
+    }
+}
+
 double emAdvance(char32_t c) {
     if (isWide(c)) return 1.0;
     if (c == ' ') return 0.25;
@@ -77,6 +91,19 @@ std::vector<TextLine> wrapText(const std::string& text, const Font& font, double
             continue;
         }
         double adv = characterAdvance(c, font);
+        if (isClosingMark(c)) {
+            // Kept with what it closes: the word being read, else the segment before it.
+            Segment* before = !current.chars.empty() ? &current
+                              : (!segments.empty() && !segments.back().newline) ? &segments.back()
+                                                                                  : nullptr;
+            if (before && before->chars.back() != ' ') {
+                before->chars.push_back(c);
+                before->width += adv;
+                before->inkWidth = before->width;
+                if (isWide(c) && before == &current) flush();
+                continue;
+            }
+        }
         if (isWide(c)) {
             flush();
             current.chars.push_back(c);

@@ -19,11 +19,13 @@
 
 #include "platform/kit/image_codec.h"
 #include "platform/render/screen_renderer.h"
+#include "platform/render/text_lines.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/text_measure.h"
 #include "tests/ui/ui_test_fixture.h"
 
 namespace platform::render {
@@ -194,6 +196,25 @@ TEST_F(RenderTest, TextIsDrawnOnTheLinesThePlatformMeasures) {
         ASSERT_EQ(measured.size(), c.lines);
         EXPECT_EQ(inkBands(draw(), frame), static_cast<int>(measured.size()));
     }
+}
+
+TEST_F(RenderTest, AShrinkingLabelDrawsAllItsTextSmaller) {
+    const std::string prices = "分享: ￥0.1/次  |  被浏览: ￥0.06/次";
+    auto strip = label({10, 100, 0, 16}, prices);
+    strip->setFont(Font::system(10));
+    strip->setFrame({10, 100, 0.8 * textWidth(prices, strip->font()), 16});
+    strip->setAdjustsFontSizeToFitWidth(true);
+    strip->setMinimumScaleFactor(0.5);
+    window->addSubview(strip);
+
+    const std::vector<ShownLine> lines = labelLines(*strip);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(encodeUtf8(lines[0].chars), prices) << "shrunk, not cut";
+    EXPECT_NEAR(strip->displayedFont().size, 8, 1e-6);
+    Picture picture = draw();
+    const Rect frame = strip->frame();
+    EXPECT_GT(inkIn(picture, {frame.maxX() - 8, frame.y(), 8, frame.height()}), 0) << "the text's end is drawn";
+    EXPECT_EQ(inkOutside(picture, frame), 0);
 }
 
 TEST_F(RenderTest, ChineseTextShowsAsGlyphsNotBoxes) {
