@@ -82,11 +82,15 @@ cairo_surface_t* ImagePainter::surfaceFor(const std::shared_ptr<const Bitmap>& b
     return raw;
 }
 
+bool ImagePainter::hasPixels(const Image& image) {
+    return !image.isPlaceholder() && surfaceFor(image.pixels()) != nullptr;
+}
+
 void ImagePainter::draw(cairo_t* cr, const Image& image, Rect box, ContentMode mode, double opacity,
-                        std::optional<Color> tint) {
+                        std::optional<Color> tint, StandIn standIn) {
     cairo_surface_t* surface = image.isPlaceholder() ? nullptr : surfaceFor(image.pixels());
     if (!surface) {
-        drawStandIn(cr, standInLabel(image), box, opacity);
+        drawStandIn(cr, standIn == StandIn::Named ? standInLabel(image) : std::string(), box, opacity);
         return;
     }
     const double pixelsWide = cairo_image_surface_get_width(surface);

@@ -1,8 +1,8 @@
 #pragma once
 // Draws pictures: decoded pixels scaled by a content mode, tinted when the
 // picture is a template; a picture without pixels (a name without a file,
-// data that cannot be decoded) as a light box with its name. Pixels turned
-// into drawing surfaces are kept while their picture lives.
+// data that cannot be decoded) as a light box, with its name or plain.
+// Pixels turned into drawing surfaces are kept while their picture lives.
 
 #include <map>
 #include <memory>
@@ -22,9 +22,16 @@ class ImagePainter {
 public:
     explicit ImagePainter(TextPainter& text) : text_(text) {}
 
+    // How the box of a picture without pixels is drawn: with the picture's
+    // name, or plain (a background, or a box other views stand on).
+    enum class StandIn { Named, Plain };
+
+    // Whether `image` has pixels to draw (else it is drawn as a box).
+    bool hasPixels(const Image& image);
     // `tint` colours a template picture; `opacity` multiplies its alpha.
-    void draw(cairo_t* cr, const Image& image, Rect box, ContentMode mode, double opacity, std::optional<Color> tint);
-    // The light box of a picture that has no pixels, with `label` in it.
+    void draw(cairo_t* cr, const Image& image, Rect box, ContentMode mode, double opacity, std::optional<Color> tint,
+              StandIn standIn = StandIn::Named);
+    // The light box of a picture that has no pixels, with `label` in it (none when empty).
     void drawStandIn(cairo_t* cr, const std::string& label, Rect box, double opacity);
 
 private:

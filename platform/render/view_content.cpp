@@ -5,6 +5,7 @@
 
 #include "platform/kit/busy_view.h"
 #include "platform/render/text_lines.h"
+#include "platform/render/views_in_front.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
@@ -151,6 +152,18 @@ void drawPage(WebView& web, PaintContext& paint, double opacity) {
     }
 }
 
+// A picture view's box without pixels shows the picture's name, unless the
+// picture is a stretched background or other views stand on the box.
+void drawPicture(ImageView& view, const Image& image, PaintContext& paint, double opacity) {
+    auto standIn = ImagePainter::StandIn::Named;
+    if (!paint.images.hasPixels(image)) {
+        const EdgeInsets caps = image.capInsets();
+        const bool stretched = caps.top > 0 || caps.left > 0 || caps.bottom > 0 || caps.right > 0;
+        if (stretched || hasViewInFront(view)) standIn = ImagePainter::StandIn::Plain;
+    }
+    paint.images.draw(paint.cr, image, ownBounds(view), view.contentMode(), opacity, view.tintColor(), standIn);
+}
+
 void drawBusyRing(BusyView& busy, PaintContext& paint, double opacity) {
     const Rect bounds = ownBounds(busy);
     const double radius = std::min(busy.radius(), std::min(bounds.width(), bounds.height()) / 2);
@@ -217,13 +230,13 @@ void drawContent(View& view, PaintContext& paint, double opacity) {
     if (auto* label = dynamic_cast<Label*>(&view)) return drawLabel(*label, paint, opacity);
     if (auto* field = dynamic_cast<TextField*>(&view)) return drawField(*field, paint, opacity);
     if (auto* imageView = dynamic_cast<ImageView*>(&view)) {
-        if (auto image = imageView->displayedImage())
-            paint.images.draw(paint.cr, *image, ownBounds(view), view.contentMode(), opacity, view.tintColor());
+        if (auto image = imageView->displayedImage()) drawPicture(*imageView, *image, paint, opacity);
         return;
     }
     if (auto* button = dynamic_cast<Button*>(&view)) {
         if (auto background = button->currentBackgroundImage())
-            paint.images.draw(paint.cr, *background, ownBounds(view), ContentMode::ScaleToFill, opacity, std::nullopt);
+            paint.images.draw(paint.cr, *background, ownBounds(view), ContentMode::ScaleToFill, opacity, std::nullopt,
+                              ImagePainter::StandIn::Plain);
         return;
     }
     if (auto* web = dynamic_cast<WebView*>(&view)) return drawPage(*web, paint, opacity);

@@ -56,6 +56,20 @@ void TabBar::rebuild() {
     layOut(controller);
 }
 
+namespace {
+
+// A tab shows its picture above its title, the two centred together: the
+// button lays them out side by side, so each moves by half the other's size.
+void stackImageAboveTitle(Button& button) {
+    const Size image = button.currentImage() ? button.currentImage()->size() : Size{};
+    const Size title = button.currentTitle().empty() ? Size{} : button.titleLabel().sizeThatFits({0, 0});
+    if (image.width <= 0 || image.height <= 0 || title.width <= 0) return;
+    button.setImageEdgeInsets({-title.height / 2, title.width / 2, title.height / 2, -title.width / 2});
+    button.setTitleEdgeInsets({image.height / 2, -image.width / 2, -image.height / 2, image.width / 2});
+}
+
+}  // namespace
+
 void TabBar::layOut(const std::shared_ptr<TabBarController>& controller) {
     for (auto& b : buttons_) b->removeFromSuperview();
     for (auto& d : dotViews_) d->removeFromSuperview();
@@ -73,6 +87,7 @@ void TabBar::layOut(const std::shared_ptr<TabBarController>& controller) {
         if (item.image) button->setImage(item.image);
         button->setSelected(selected);
         button->titleLabel().setFont(Font::system(10));
+        stackImageAboveTitle(*button);
         button->setFrame(itemFrame(i));
         std::weak_ptr<TabBarController> weak = controller;
         button->addAction(ControlEvent::TouchUpInside, "tab" + std::to_string(i), [weak, i](Control&) {

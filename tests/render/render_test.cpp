@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -306,6 +307,85 @@ TEST_F(RenderTest, PicturesStayInsideTheFramesThatClipThem) {
         EXPECT_TRUE(white(picture.pixelAtPoint(x, y))) << "round corner at " << x << "," << y;
     EXPECT_TRUE(near(picture.pixelAtPoint(215, 115), 0, 0, 255));
     EXPECT_EQ(inkOutside(picture, {19.5, 99.5, 211, 41}), 0) << "every picture inside its frame";
+}
+
+// A picture without artwork is a light box; its name is written in it only
+// where nothing stands on the box, and never for a background.
+TEST_F(RenderTest, PictureBoxesNameNothingThatStandsOnThem) {
+    const Rect area{50, 100, 150, 40};
+    const Image missing = Image::named("no_such_picture");
+    auto pictureView = [&](Rect frame, Image image) {
+        auto view = std::make_shared<ImageView>(frame);
+        view->setImage(std::move(image));
+        return view;
+    };
+    // The picture view at `area`, in a holder of the whole window.
+    auto held = [&](Image image, std::function<void(View& holder, View& picture)> add) {
+        auto holder = std::make_shared<View>(window->bounds());
+        auto picture = pictureView(area, std::move(image));
+        holder->addSubview(picture);
+        if (add) add(*holder, *picture);
+        return holder;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<View>()> make;
+        bool named;
+    };
+    const std::vector<Case> cases{
+        {"alone", [&] { return held(missing, {}); }, true},
+        {"under a clear empty view over it",
+         [&] { return held(missing, [&](View& holder, View&) { holder.addSubview(std::make_shared<View>(area)); }); },
+         true},
+        {"beside a later sibling",
+         [&] {
+             return held(missing, [&](View& holder, View&) {
+                 holder.addSubview(label({area.x(), area.maxY() + 5, 100, 20}, "价格"));
+             });
+         },
+         true},
+        {"with a text of its own over it",
+         [&] { return held(missing, [](View&, View& picture) { picture.addSubview(label({4, 0, 120, 40}, "分享")); }); },
+         false},
+        {"under a later sibling",
+         [&] {
+             return held(missing, [&](View& holder, View&) {
+                 holder.addSubview(box({area.maxX() - 10, area.y(), 30, 30}, Color::rgb(0, 0, 200)));
+             });
+         },
+         false},
+        {"under a later sibling of its holder",
+         [&] {
+             auto outer = std::make_shared<View>(window->bounds());
+             outer->addSubview(held(missing, {}));
+             outer->addSubview(label({area.x(), area.y(), 60, 20}, "标签"));
+             return outer;
+         },
+         false},
+        {"stretched",
+         [&] { return held(missing.resizable({6, 13, 6, 13}, ImageResizingMode::Stretch), {}); }, false},
+        {"a button's background",
+         [&] {
+             auto button = Button::make(ButtonType::Custom, area);
+             button->setBackgroundImage(missing);
+             return std::shared_ptr<View>(button);
+         },
+         false},
+    };
+    // Where the name is written: the middle of the box, clear of its edge
+    // and of the texts and box the cases set on its left and right ends.
+    const Rect name{area.x() + 40, area.y() + 4, area.width() - 54, area.height() - 8};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::shared_ptr<View> view = c.make();
+        window->addSubview(view);
+        Picture picture = draw();
+        view->removeFromSuperview();
+        const Pixel fill = picture.pixelAtPoint(area.x() + 3, area.maxY() - 3);
+        EXPECT_FALSE(white(fill)) << "the box is drawn";
+        EXPECT_GT(fill.red, 200) << "a light box";
+        EXPECT_EQ(inkIn(picture, name) > 0, c.named);
+    }
 }
 
 TEST_F(RenderTest, AnAlertDimsTheScreenAndShowsItsBox) {

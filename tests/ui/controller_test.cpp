@@ -344,6 +344,29 @@ TEST_F(ControllerTest, TabsAskDelegateAndHideBarWhenPushed) {
     EXPECT_FALSE(tabs->tabBar().viewNamed("redDot3"));
 }
 
+// In window coordinates: each tab's picture stands above its title, both
+// centred on the tab, within the bar.
+TEST_F(ControllerTest, TabBarItemsStandTheirPictureAboveTheTitle) {
+    auto tabs = std::make_shared<TabBarController>();
+    addTabs(*tabs, {"赚钱", "收入", "邀请", "我的"});
+    window->setRootViewController(tabs);
+    const Rect bar = tabs->tabBar().frameInWindow();
+    for (const auto& button : tabs->tabBar().itemButtons()) {
+        SCOPED_TRACE(button->currentTitle());
+        const Rect tab = button->frameInWindow();
+        const Rect image = button->imageView().frameInWindow();
+        const Rect title = button->titleLabel().frameInWindow();
+        EXPECT_EQ(image.size, Image::kPlaceholderSize);
+        EXPECT_GT(title.width(), 0);
+        EXPECT_LE(image.maxY(), title.minY() + 1e-9) << "the picture above the title";
+        EXPECT_NEAR(image.midX(), tab.midX(), 1e-9);
+        EXPECT_NEAR(title.midX(), tab.midX(), 1e-9);
+        EXPECT_NEAR(image.minY() - bar.minY(), bar.maxY() - title.maxY(), 1e-9) << "the two centred together";
+        EXPECT_GE(image.minY(), bar.minY());
+        EXPECT_LE(title.maxY(), bar.maxY());
+    }
+}
+
 // The bar hears of every change of a tab's items, its navigation bar's
 // included; it makes its buttons again only when one would look different.
 TEST_F(ControllerTest, TabBarRemakesButtonsOnlyWhenTheyLookDifferent) {
