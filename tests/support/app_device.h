@@ -86,8 +86,10 @@ public:
     // The launched application's window, else the one `show` made.
     platform::Window& window() { return app_ && app_->window ? *app_->window : *window_; }
 
-    // Runs what is due now, and what that makes due, on the virtual clock.
-    static void settle(int rounds = 10) { platform::RunLoop::main().settle(rounds); }
+    // Runs what is due now, and what that makes due, on the virtual clock,
+    // waiting up to `timeoutSeconds` of real time for requests under way;
+    // true when everything settled.
+    static bool settle(double timeoutSeconds = 10.0) { return platform::RunLoop::main().settle(timeoutSeconds); }
     // Moves the virtual clock on, firing timers as they fall due.
     static void advance(double seconds) { platform::RunLoop::main().advance(seconds); }
 

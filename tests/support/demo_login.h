@@ -5,6 +5,7 @@
 // screen that only needs a logged-in account, through the account service
 // alone, leaving the global state as a login from the screen does.
 
+#include <memory>
 #include <string>
 
 #include "core/global_info.h"
@@ -52,11 +53,15 @@ inline bool logInDemoAccount(platform::Window& window, LoginViewController& logi
 inline bool logInThroughTheService(const std::string& phone = services::demo::kFirstPhone,
                                    const std::string& password = services::demo::kFirstPassword) {
     RequestParameters parameters{{"phone", phone}, {"passwd", password}};
-    std::shared_ptr<DictionaryDataModel> reply;
+    // The reply is held by the callback as well as here: one that comes
+    // after the wait below has given up writes into it, not into this frame.
+    auto received = std::make_shared<std::shared_ptr<DictionaryDataModel>>();
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", Settings::current().accountAddress("/api/user/login"), &parameters, false, false, false,
-        [&reply](std::shared_ptr<DictionaryDataModel> r) { reply = std::move(r); }, [](const NetworkFailure&) {});
+        [received](std::shared_ptr<DictionaryDataModel> r) { *received = std::move(r); },
+        [](const NetworkFailure&) {});
     platform::RunLoop::main().settle(10);
+    const auto reply = *received;
     if (!reply || !reply->data.isDictionary()) return false;
     auto& global = GlobalInfo::getInstance();
     global.setLoginInformationModel(platform::recordFromJson<LoginInformationModel>(reply->data));
