@@ -13,22 +13,13 @@
 #include "platform/net/http_client.h"
 #include "platform/runloop/run_loop.h"
 #include "tests/support/app_device.h"
+#include "tests/support/test_settings.h"
 
 namespace nettest {
 
-inline constexpr const char* kTestSalt = "Ab3$Zx9!Qw2#";
+using pelvar::test_support::kTestSalt;
+using pelvar::test_support::testSettings;
 inline constexpr const char* kTestDevice = "DEVICE-1";
-
-inline pelvar::Settings testSettings(const std::string& account, const std::string& content) {
-    platform::Dictionary file{{"account_service", account}, {"content_service", content},
-                              {"signature_salt", kTestSalt}};
-    for (const auto& key : pelvar::Settings::requiredKeys()) {
-        if (!file.contains(key)) file[key] = "test-" + key;
-    }
-    auto result = pelvar::Settings::fromValue(file);
-    EXPECT_TRUE(result.settings) << result.error;
-    return result.settings.value_or(pelvar::Settings{});
-}
 
 inline void setDeviceIdentifier(const std::string& uuid) {
     auto device = std::make_shared<pelvar::DeviceInfoModel>();

@@ -12,14 +12,13 @@
 #include "platform/sdk/weibo_client.h"
 #include "tests/support/app_device.h"
 #include "tests/support/sharing_libraries.h"
+#include "tests/support/test_settings.h"
 
 namespace pelvar::testing {
 
 inline Settings shareTestSettings() {
-    Settings settings;
-    settings.accountService = "http://account.test:8080";
-    settings.contentService = "http://content.test:8081";
-    return test_support::withSharingKeys(settings);
+    return test_support::withSharingKeys(
+        test_support::testSettings("http://account.test:8080", "http://content.test:8081"));
 }
 
 // Records every shareSuccessMethod.

@@ -21,26 +21,12 @@
 
 #include "core/settings.h"
 #include "tests/support/app_device.h"
+#include "tests/support/test_settings.h"
 
 namespace pelvar::testing {
 
 // Settings of the tests' own; nothing listens at the service addresses.
-inline Settings testSettings() {
-    Settings settings;
-    settings.accountService = "http://127.0.0.1:9";
-    settings.contentService = "http://127.0.0.1:9";
-    settings.signatureSalt = "salt-for-test";
-    settings.weiboAppKey = "weibo-key-of-test";
-    settings.wechatAppId = "wxtestappid";
-    settings.wechatAppSecret = "wechat-secret-of-test";
-    settings.qqAppId = "100424468";
-    settings.qqAppKey = "qq-key-of-test";
-    settings.shareServiceKey = "share-key-of-test";
-    settings.analyticsKey = "analytics-key-of-test";
-    settings.pushAppId = "2200000000";
-    settings.pushAppKey = "IPUSHKEYTEST";
-    return settings;
-}
+using test_support::testSettings;
 
 class StartupTest : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
 #include "tests/support/app_device.h"
+#include "tests/support/test_settings.h"
 
 namespace webtest {
 
@@ -36,7 +37,7 @@ protected:
     static void settle() { platform::RunLoop::main().settle(); }
     static void advance(double seconds) { platform::RunLoop::main().advance(seconds); }
 
-    pelvar::test_support::AppDevice device{pelvar::Settings{}};
+    pelvar::test_support::AppDevice device{pelvar::test_support::testSettings()};
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<platform::ViewController> root;
     std::shared_ptr<platform::NavigationController> navigation;

@@ -59,10 +59,8 @@ protected:
         });
         otherPort.start();
 
-        Settings settings;
-        settings.contentService = "http://127.0.0.1:" + std::to_string(server.port());
-        settings.accountService = "http://account.pelvar.test:9";
-        Settings::setCurrent(settings);
+        Settings::setCurrent(test_support::testSettings("http://account.pelvar.test:9",
+                                                        "http://127.0.0.1:" + std::to_string(server.port())));
         showNavigation();
     }
     void TearDown() override {
