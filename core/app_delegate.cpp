@@ -6,6 +6,7 @@
 #include "core/login/push_account.h"
 #include "core/share/share_callback_gate.h"
 #include "core/system_util.h"
+#include "core/ui/brand_color.h"
 #include "platform/sdk/push_service.h"
 #include "platform/sdk/social_share_service.h"
 #include "platform/sdk/weibo_client.h"
@@ -14,8 +15,6 @@
 
 namespace pelvar {
 namespace {
-
-const platform::Color kNavigationBarTint = platform::Color::rgb(223, 31, 68);
 
 // Incoming call-back addresses confirm shares, which are paid for: an address
 // is heard only when it names its source application and that is one of the
@@ -54,7 +53,7 @@ void AppDelegate::systemInitial(const platform::Value& launchOptions) {
 }
 
 void AppDelegate::setupUI() {
-    platform::NavigationBar::appearance().barTintColor = kNavigationBarTint;
+    platform::NavigationBar::appearance().barTintColor = kBrandColor;
     platform::Application::shared().setStatusBarStyle(platform::StatusBarStyle::LightContent);
     showIntroductionView();
 }

@@ -9,6 +9,23 @@
 #include "platform/base/text.h"
 
 namespace pelvar {
+namespace {
+
+// What every request carries beside its own parameters, as the services
+// expect them.
+constexpr const char* kOs = "1";                  // "os"
+constexpr const char* kClientVersion = "100";     // "version"
+constexpr const char* kRequestString = "12321";   // "rstr"
+constexpr const char* kReplyType = "2";           // "retype"
+constexpr const char* kUnknownDevice = "0";       // "uuid" without a device identifier
+constexpr const char* kFormKey = "plv";           // "fkey"
+// The text a signature starts with, before the sorted parameters and the salt.
+constexpr const char* kSignaturePrefix = "plv";
+// The content service's chat addresses, whose "text" is sent but not signed.
+constexpr const char* kChatTextPaths[] = {"/api/chat/send_text", "/api/chat/feedback"};
+
+}  // namespace
+
 namespace network_detail {
 
 void appendParameterText(std::string& out, const platform::Value& value) {
@@ -44,12 +61,12 @@ std::string requestDeviceIdentifier() {
 void completeAndSign(RequestParameters& parameters, const std::string& url, bool encode) {
     if (encode) NetworkUtil::checkAndUTF8Encode(parameters);
     std::string device = requestDeviceIdentifier();
-    if (device.empty()) parameters.erase("uuid");  // completed to "0" below
+    if (device.empty()) parameters.erase("uuid");  // completed to kUnknownDevice below
     else parameters["uuid"] = device;
     NetworkUtil::addParameters(parameters);
     std::string sign = NetworkUtil::getSign(parameters, url);
     parameters["sign"] = std::move(sign);
-    parameters["fkey"] = "plv";
+    parameters["fkey"] = kFormKey;
 }
 
 }  // namespace network_detail
@@ -61,7 +78,10 @@ bool isChatTextAddress(const std::string& url, const Settings& settings) {
     const std::string& base = settings.contentService;
     if (base.empty() || !url.starts_with(base)) return false;
     std::string_view path = std::string_view(url).substr(base.size());
-    return path == "/api/chat/send_text" || path == "/api/chat/feedback";
+    for (const char* chatPath : kChatTextPaths) {
+        if (path == chatPath) return true;
+    }
+    return false;
 }
 
 // Each key followed directly by its value, the key `skipped` (when set) left
@@ -89,12 +109,12 @@ RequestParameters& NetworkUtil::checkAndUTF8Encode(RequestParameters& parameters
 RequestParameters& NetworkUtil::addParameters(RequestParameters& parameters) {
     if (!parameters.contains("uuid")) {
         std::string device = network_detail::requestDeviceIdentifier();
-        parameters["uuid"] = device.empty() ? std::string("0") : device;
+        parameters["uuid"] = device.empty() ? std::string(kUnknownDevice) : device;
     }
-    parameters["os"] = "1";
-    parameters["version"] = "100";
-    parameters["rstr"] = "12321";
-    parameters["retype"] = "2";
+    parameters["os"] = kOs;
+    parameters["version"] = kClientVersion;
+    parameters["rstr"] = kRequestString;
+    parameters["retype"] = kReplyType;
     return parameters;
 }
 
@@ -106,7 +126,7 @@ std::string NetworkUtil::sortAllParameters(const RequestParameters& parameters) 
 
 std::string NetworkUtil::getSign(const RequestParameters& parameters, const std::string& url) {
     const Settings& settings = Settings::current();
-    std::string signedText = "plv";
+    std::string signedText = kSignaturePrefix;
     appendSortedParameters(signedText, parameters, isChatTextAddress(url, settings) ? "text" : nullptr);
     signedText += settings.signatureSalt;
     std::string digest = platform::md5Hex(signedText);

@@ -7,6 +7,7 @@
 #include "core/login/logged_in_account.h"
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
+#include "core/notification_names.h"
 #include "core/settings.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/kit/brief_text.h"
@@ -18,7 +19,6 @@ namespace pelvar {
 namespace {
 
 constexpr double kBriefTextDuration = 0.5;
-constexpr const char* kReloadPersonalView = "kReLoadPersonalViewNotification";
 constexpr const char* kRegisterSegue = "GotoRegisterIdentifier";
 
 std::string textOf(const std::weak_ptr<platform::TextField>& field) {
@@ -75,7 +75,7 @@ void LoginViewController::loginReplied(const std::shared_ptr<platform::Record>& 
 
     if (auto d = delegate.lock()) d->loginSuccess();
     dismissViewController(true);
-    platform::NotificationCenter::defaultCenter().post(kReloadPersonalView);
+    platform::NotificationCenter::defaultCenter().post(kReLoadPersonalViewNotification);
     startNewMessageFetch();
 }
 

@@ -3,6 +3,7 @@
 // password reset.
 
 #include "core/login/login_view_controller.h"
+#include "core/ui/brand_color.h"
 #include "platform/ui/button.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/text_field.h"
@@ -14,7 +15,6 @@ constexpr double kMargin = 20;
 constexpr double kFieldHeight = 44;
 // From the top of the view, which starts below the navigation bar.
 constexpr double kTop = 30;
-const platform::Color kAccent = platform::Color::rgb(223, 31, 68);
 
 std::shared_ptr<platform::TextField> makeField(const char* name, const char* placeholder, double y, double width) {
     auto field = std::make_shared<platform::TextField>(platform::Rect(kMargin, y, width, kFieldHeight));
@@ -59,7 +59,7 @@ void LoginViewController::loadView() {
                                         platform::Rect(kMargin, buttonsTop, width, kFieldHeight));
     login->setTitle(std::string("登录"));
     login->setTitleColor(platform::Color::whiteColor());
-    login->setBackgroundColor(kAccent);
+    login->setBackgroundColor(kBrandColor);
     login->addTarget(self, &LoginViewController::clickLoginButton, "clickLoginButton:");
     root->addSubview(login);
 

@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace pelvar {
+#include "core/notification_names.h"
 
-// Posted when an unread flag or the account's data changed.
-inline constexpr const char* kReLoadPersonalViewNotification = "kReLoadPersonalViewNotification";
+namespace pelvar {
 
 // The logged-in account's id when it can name message tables (ASCII letters,
 // digits and "_"); nothing when nobody is logged in or the id is unusable.

@@ -6,6 +6,7 @@
 #include "core/login/logged_in_account.h"
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
+#include "core/notification_names.h"
 #include "core/register/register_view_controller.h"
 #include "core/settings.h"
 #include "platform/foundation/notification_center.h"
@@ -13,8 +14,6 @@
 
 namespace pelvar {
 namespace {
-
-constexpr const char* kReloadPersonalView = "kReLoadPersonalViewNotification";
 
 std::string textOf(const std::weak_ptr<platform::TextField>& field) {
     auto f = field.lock();
@@ -51,7 +50,7 @@ void RegisterViewController::autoLoginReplied(const platform::Value& data, const
     keepLoggedInAccount(data, phone, password);
 
     if (auto d = delegate.lock()) d->loginSuccess();
-    platform::NotificationCenter::defaultCenter().post(kReloadPersonalView);
+    platform::NotificationCenter::defaultCenter().post(kReLoadPersonalViewNotification);
     startNewMessageFetch();
     closeAfterLogin();
 }

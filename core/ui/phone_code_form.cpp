@@ -1,5 +1,6 @@
 #include "core/ui/phone_code_form.h"
 
+#include "core/ui/brand_color.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/screen.h"
@@ -13,7 +14,6 @@ constexpr double kFieldHeight = 44;
 constexpr double kGap = 12;
 constexpr double kBarHeight = 64;
 constexpr double kCodeButtonWidth = 110;
-const platform::Color kAccent = platform::Color::rgb(223, 31, 68);
 
 std::shared_ptr<platform::TextField> makeField(const char* name, const char* placeholder, platform::Rect frame) {
     auto field = std::make_shared<platform::TextField>(frame);
@@ -33,7 +33,7 @@ PhoneCodeForm::PhoneCodeForm(const std::string& title) {
     root->setBackgroundColor(platform::Color::white(0.96));
 
     auto bar = std::make_shared<platform::View>(platform::Rect(0, 0, bounds.width(), kBarHeight));
-    bar->setBackgroundColor(kAccent);
+    bar->setBackgroundColor(kBrandColor);
     root->addSubview(bar);
     backButton = platform::Button::make(platform::ButtonType::Custom, platform::Rect(0, 20, 44, 44));
     backButton->setImage(platform::Image::named("icon_back_normal"));
@@ -54,7 +54,7 @@ PhoneCodeForm::PhoneCodeForm(const std::string& title) {
     root->addSubview(codeField);
     const platform::Rect codeButtonFrame(kMargin + width_ - kCodeButtonWidth, row.y(), kCodeButtonWidth, kFieldHeight);
     getCodeButton = addTextButton("获取验证码", codeButtonFrame, platform::Color::whiteColor());
-    getCodeButton->setBackgroundColor(kAccent);
+    getCodeButton->setBackgroundColor(kBrandColor);
     countdownLabel = std::make_shared<platform::Label>(codeButtonFrame);
     countdownLabel->setFont(platform::Font::system(12));
     countdownLabel->setTextColor(platform::Color::darkGray());
@@ -79,7 +79,7 @@ std::shared_ptr<platform::TextField> PhoneCodeForm::addField(const char* name, c
 std::shared_ptr<platform::Button> PhoneCodeForm::addMainButton(const char* title) {
     y_ += 4;
     auto button = addTextButton(title, nextRow(kFieldHeight), platform::Color::whiteColor());
-    button->setBackgroundColor(kAccent);
+    button->setBackgroundColor(kBrandColor);
     return button;
 }
 

@@ -1,5 +1,6 @@
 #include "earning/feed/tag_button.h"
 
+#include "core/ui/brand_color.h"
 #include "platform/ui/screen.h"
 
 namespace pelvar {
@@ -29,7 +30,7 @@ void TagButton::setSelected(bool selected) {
     looksSelected_ = selected;
     if (selected) {
         titleLabel().setFont(platform::Font::system(19));
-        setTitleColor(platform::Color::rgb(223, 31, 68));
+        setTitleColor(kBrandColor);
         setBackgroundImage(std::nullopt);
     } else {
         titleLabel().setFont(platform::Font::system(15));

@@ -1,4 +1,5 @@
 // The income overview's life on screen, its two requests and the screens it opens.
+#include "core/ui/brand_color.h"
 #include "earning/income/income_index_controller.h"
 
 #include <cstdio>
@@ -75,7 +76,7 @@ void IncomeIndexController::viewWillAppear(bool animated) {
     remindLabel_->setBackgroundColor(platform::Color::whiteColor());
     remindLabel_->setText(kIncomeLoginRequiredText);
     remindLabel_->setTextAlignment(platform::TextAlignment::Center);
-    remindLabel_->setTextColor(platform::Color::rgb(223, 31, 68));
+    remindLabel_->setTextColor(kBrandColor);
     const platform::Rect bounds = root->bounds();
     remindLabel_->setCenter({bounds.width() / 2, bounds.height() / 2 - 64});
     root->addSubview(remindLabel_);

@@ -1,6 +1,7 @@
 // The income overview's scene (the scroll view with the balance, the four
 // figures, the withdrawal button and the two page buttons), its colours and
 // bar buttons, and its layout on larger phones.
+#include "core/ui/brand_color.h"
 #include "core/ui_util.h"
 #include "earning/income/income_index_controller.h"
 #include "platform/ui/bar_button_item.h"
@@ -10,8 +11,6 @@
 
 namespace pelvar {
 namespace {
-
-const platform::Color kRed = platform::Color::rgb(223, 31, 68);
 
 platform::Color grey(int level) { return platform::Color::rgb(level, level, level); }
 
@@ -133,14 +132,14 @@ void IncomeIndexController::layoutContent() {
 
 void IncomeIndexController::setUpUI() {
     for (const auto& label : {restCountTitle, restCountLabel, todayIncomeLabel, todayBonusLabel}) {
-        label->setTextColor(kRed);
+        label->setTextColor(kBrandColor);
     }
     for (const auto& label : {yesterdayIncomeLabel, yesterdayBonusLabel}) label->setTextColor(grey(102));
     for (const auto& label : {incomeTitleOne, incomeTitleTwo, incomeTitleThree, incomeTitleFour}) {
         label->setTextColor(grey(170));
     }
     remindTitle->setTextColor(grey(178));
-    depositButton->setBackgroundColor(kRed);
+    depositButton->setBackgroundColor(kBrandColor);
     depositButton->setTitleColor(platform::Color::whiteColor());
     for (const auto& button : {incomeDetail, incomeRecord}) {
         button->layer().setBorderWidth(0.5);

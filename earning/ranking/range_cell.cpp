@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/ui/brand_color.h"
 #include "platform/ui/screen.h"
 
 namespace pelvar {
@@ -29,7 +30,7 @@ RangeCell::RangeCell() : platform::TableViewCell(platform::TableViewCellStyle::D
     nickName = makeLabel("nickName", platform::TextAlignment::Left);
     frienfCount = makeLabel("frienfCount", platform::TextAlignment::Center);
     income = makeLabel("income", platform::TextAlignment::Right);
-    income->setTextColor(platform::Color::rgb(223, 31, 68));
+    income->setTextColor(kBrandColor);
     for (const std::shared_ptr<platform::View>& view :
          std::initializer_list<std::shared_ptr<platform::View>>{rankImage, nickName, frienfCount, income}) {
         contentView().addSubview(view);

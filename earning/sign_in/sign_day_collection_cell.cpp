@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/ui/brand_color.h"
 #include "earning/sign_in/calendar_manager.h"
 #include "platform/ui/color.h"
 #include "platform/ui/font.h"
@@ -49,7 +50,7 @@ void SignDayCollectionCell::updateDataWithSelected(bool selected, long day, bool
     if (day == today) {
         theDayLabel_->setText("今");
         if (selected) {
-            theDayLabel_->setBackgroundColor(platform::Color::rgb(223, 31, 68));
+            theDayLabel_->setBackgroundColor(kBrandColor);
             theDayLabel_->setTextColor(platform::Color::whiteColor());
         } else {
             theDayLabel_->setBackgroundColor(platform::Color::clear());

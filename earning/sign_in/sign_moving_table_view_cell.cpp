@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/global_info.h"
+#include "core/ui/brand_color.h"
 #include "earning/sign_in/sign_rules.h"
 #include "earning/sign_in/sign_table_cells.h"
 #include "platform/ui/color.h"
@@ -97,7 +98,7 @@ void SignMovingTableViewCell::awakeFromNib() {
 
     redMoveingView_ = std::make_shared<platform::View>(platform::Rect{0, kCapsuleY, 0, kCapsuleHeight});
     redMoveingView_->setName("redMoveingView");
-    redMoveingView_->setBackgroundColor(platform::Color::rgb(223, 31, 68));
+    redMoveingView_->setBackgroundColor(kBrandColor);
     content.addSubview(redMoveingView_);
 
     mask_ = std::make_shared<SignMoveingView>(platform::Rect{0, kCapsuleY, W, kCapsuleHeight},

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/ui/brand_color.h"
 #include "earning/sign_in/sign_day_collection_cell.h"
 #include "platform/ui/color.h"
 #include "platform/ui/font.h"
@@ -64,7 +65,7 @@ SignRecordCell::SignRecordCell(int countTag, int signedTodayTag)
     : platform::TableViewCell(platform::TableViewCellStyle::Default, kSignRecordCellIdentifier) {
     setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     title_ = makeLabel("signRecordTitleLabel", "已连续签到", 15, platform::Color::rgb(51, 51, 51));
-    count_ = makeLabel("signNumLabel", "0天", 15, platform::Color::rgb(223, 31, 68));
+    count_ = makeLabel("signNumLabel", "0天", 15, kBrandColor);
     count_->setTag(countTag);
     signedToday_ = makeLabel("signedTodayLabel", "今日已签到", 13, platform::Color::rgb(153, 153, 153));
     signedToday_->setTextAlignment(platform::TextAlignment::Right);

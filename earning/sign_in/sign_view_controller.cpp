@@ -1,5 +1,6 @@
 // The sign-in screen's construction, its state fetch, its redraw and the
 // sign request.
+#include "core/ui/brand_color.h"
 #include "earning/sign_in/sign_view_controller.h"
 
 #include <cstdio>
@@ -27,7 +28,6 @@ constexpr double kNavigationBarBottom = 64;
 constexpr double kSignButtonHeight = 36;
 constexpr double kSignButtonCornerRadius = 18;
 
-const platform::Color kRed = platform::Color::rgb(223, 31, 68);
 const platform::Color kGrey = platform::Color::rgb(212, 212, 212);
 const platform::Color kIdleTitle = platform::Color::rgb(102, 102, 102);
 
@@ -107,7 +107,7 @@ void SignViewController::loadView() {
     sign->setName("signButton");
     sign->setTitle("签到");
     sign->setTitleColor(platform::Color::whiteColor());
-    sign->setBackgroundColor(kRed);
+    sign->setBackgroundColor(kBrandColor);
     sign->addTarget(self(), &SignViewController::signButton, "signButton:");
     root->addSubview(sign);
     signButton_ = sign;
@@ -146,7 +146,7 @@ void SignViewController::creatBottomView() {
     const double width = view()->frame().width();
     bottomView_ = std::make_shared<platform::View>(platform::Rect{width / 2, kUnderlineY, width / 2, 1});
     bottomView_->setName("bottomView");
-    bottomView_->setBackgroundColor(kRed);
+    bottomView_->setBackgroundColor(kBrandColor);
     view()->addSubview(bottomView_);
 }
 
@@ -238,8 +238,8 @@ void SignViewController::updateCollectionView() {
 }
 
 void SignViewController::motifyButtonTitleColor() {
-    if (auto last = lastMonthButton()) last->setTitleColor(isThisMonth_ ? kIdleTitle : kRed);
-    if (auto current = thisMonthButton()) current->setTitleColor(isThisMonth_ ? kRed : kIdleTitle);
+    if (auto last = lastMonthButton()) last->setTitleColor(isThisMonth_ ? kIdleTitle : kBrandColor);
+    if (auto current = thisMonthButton()) current->setTitleColor(isThisMonth_ ? kBrandColor : kIdleTitle);
 }
 
 void SignViewController::changeSignBtn(std::int32_t is_sign) {
@@ -248,7 +248,7 @@ void SignViewController::changeSignBtn(std::int32_t is_sign) {
     const bool signedToday = is_sign == 1;
     sign->setTitle(signedToday ? "已签到" : "签到");
     // Grey also while a sign request of the account is under way.
-    sign->setBackgroundColor(signedToday || signing_.isUnderWay() ? kGrey : kRed);
+    sign->setBackgroundColor(signedToday || signing_.isUnderWay() ? kGrey : kBrandColor);
     sign->setEnabled(!signedToday);
 }
 
@@ -335,7 +335,7 @@ void SignViewController::followSignUnderWay() {
 void SignViewController::signFailed() {
     // Today stays signed once it is: a late refusal does not undo it.
     if (globalRecord()->is_sign == 1) return;
-    if (auto sign = signButtonView()) sign->setBackgroundColor(kRed);
+    if (auto sign = signButtonView()) sign->setBackgroundColor(kBrandColor);
 }
 
 void SignViewController::signArrived(const std::weak_ptr<SignViewController>& weak, const platform::Value& message,

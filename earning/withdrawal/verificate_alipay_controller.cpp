@@ -1,5 +1,6 @@
 #include "earning/withdrawal/verificate_alipay_controller.h"
 
+#include "core/ui/brand_color.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/storyboard.h"
@@ -22,7 +23,7 @@ double VerificateAlipayController::buildScene(platform::View& root, double top) 
     changeCountButton = platform::Button::make(platform::ButtonType::Custom, {W - 75, top, 60, 40});
     changeCountButton->setName("changeCountButton");
     changeCountButton->setTitle("更换");
-    changeCountButton->setTitleColor(platform::Color::rgb(223, 31, 68));
+    changeCountButton->setTitleColor(kBrandColor);
     std::weak_ptr<VerificateAlipayController> weak =
         std::static_pointer_cast<VerificateAlipayController>(shared_from_this());
     changeCountButton->addAction(platform::ControlEvent::TouchUpInside, "clickChangeCountButton:",

@@ -5,6 +5,7 @@
 
 #include "core/global_info.h"
 #include "core/settings.h"
+#include "core/ui/brand_color.h"
 #include "earning/withdrawal/custom_pick_view.h"
 #include "platform/base/text.h"
 #include "platform/kit/brief_text.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr const char* kApplyPath = "/api/income/apply";
 constexpr double kBriefSeconds = 2.0;
-const platform::Color kRed = platform::Color::rgb(223, 31, 68);
 
 // The form's root view: a finger on the background (not on a control) is
 // told to the form.
@@ -106,8 +106,8 @@ void WithdrawalForm::setUpUI() {
         navigation->navigationBar().setTitleColor(platform::Color::whiteColor());
     }
     if (auto field = amountField()) field->setDelegate(std::static_pointer_cast<platform::TextFieldDelegate>(self()));
-    restCountLabel->setTextColor(kRed);
-    applyButton_->setBackgroundColor(kRed);
+    restCountLabel->setTextColor(kBrandColor);
+    applyButton_->setBackgroundColor(kBrandColor);
 }
 
 void WithdrawalForm::viewWillAppear(bool animated) {

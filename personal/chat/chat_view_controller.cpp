@@ -10,6 +10,7 @@
 #include "core/models/notification_view_model.h"
 #include "core/network_util.h"
 #include "core/settings.h"
+#include "core/ui/brand_color.h"
 #include "personal/chat/chat_picture.h"
 #include "personal/chat/message_cell.h"
 #include "platform/foundation/file_io.h"
@@ -85,7 +86,7 @@ void ChatViewController::loadView() {
     sendButton = platform::Button::make(platform::ButtonType::Custom, {W - 62, 8, 54, 34});
     sendButton->setTitle("发送");
     sendButton->setTitleColor(platform::Color::whiteColor());
-    sendButton->setBackgroundColor(platform::Color::rgb(223, 31, 68));
+    sendButton->setBackgroundColor(kBrandColor);
     sendButton->setName("send");
     sendButton->addTarget(self(), &ChatViewController::send, "send:");
     bottomView->addSubview(sendButton);

@@ -1,4 +1,5 @@
 // The invitation tab's page, its two requests, copying, saving and sharing.
+#include "core/ui/brand_color.h"
 #include "personal/invite/invite_view_controller.h"
 
 #include <cstdio>
@@ -64,7 +65,7 @@ std::shared_ptr<platform::Button> makeButton(platform::Rect frame, const std::st
     auto button = platform::Button::make(platform::ButtonType::Custom, frame);
     button->setTitle(title);
     button->setTitleColor(platform::Color::whiteColor());
-    button->setBackgroundColor(platform::Color::rgb(223, 31, 68));
+    button->setBackgroundColor(kBrandColor);
     button->setName(name);
     return button;
 }
@@ -92,9 +93,9 @@ void InviteViewController::loadView() {
     auto dividendCaption = makeLabel({W / 2, 12, W / 2, 20}, 13, caption, "totalDividendCaption");
     dividendCaption->setText("累计分红");
     mainScrollView->addSubview(dividendCaption);
-    invite_numLabel = makeLabel({0, 34, W / 2, 30}, 22, platform::Color::rgb(223, 31, 68), "invite_numLabel");
+    invite_numLabel = makeLabel({0, 34, W / 2, 30}, 22, kBrandColor, "invite_numLabel");
     mainScrollView->addSubview(invite_numLabel);
-    total_dividendLabel = makeLabel({W / 2, 34, W / 2, 30}, 22, platform::Color::rgb(223, 31, 68), "total_dividendLabel");
+    total_dividendLabel = makeLabel({W / 2, 34, W / 2, 30}, 22, kBrandColor, "total_dividendLabel");
     mainScrollView->addSubview(total_dividendLabel);
 
     ImgBoundce = std::make_shared<platform::ImageView>(platform::Rect((W - 170) / 2, 80, 170, 170));
@@ -172,7 +173,7 @@ void InviteViewController::setUI() {
     remindLabel->setBackgroundColor(platform::Color::whiteColor());
     remindLabel->setCenter({bounds.x() + bounds.width() / 2, bounds.y() + bounds.height() / 2 - 64});
     remindLabel->setTextAlignment(platform::TextAlignment::Center);
-    remindLabel->setTextColor(platform::Color::rgb(223, 31, 68));
+    remindLabel->setTextColor(kBrandColor);
     remindLabel->setText(kLoginRequiredText);
     remindLabel->setName("remindLabel");
     view()->addSubview(remindLabel);

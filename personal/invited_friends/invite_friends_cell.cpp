@@ -1,5 +1,6 @@
 #include "personal/invited_friends/invite_friends_cell.h"
 
+#include "core/ui/brand_color.h"
 #include "platform/ui/screen.h"
 
 namespace pelvar {
@@ -24,7 +25,7 @@ InviteFriendsCell::InviteFriendsCell()
     contentView().addSubview(addtimeLabel);
     dividendLabel = std::make_shared<platform::Label>(platform::Rect(W - 100, 14, 88, 22));
     dividendLabel->setFont(platform::Font::system(16));
-    dividendLabel->setTextColor(platform::Color::rgb(223, 31, 68));
+    dividendLabel->setTextColor(kBrandColor);
     dividendLabel->setTextAlignment(platform::TextAlignment::Right);
     dividendLabel->setName("dividendLabel");
     contentView().addSubview(dividendLabel);

@@ -1,5 +1,6 @@
 // The invited-friends screen: its two lists, their pages and refresh, the
 // switch between them, the rows, and the way to the wake-friends screen.
+#include "core/ui/brand_color.h"
 #include "personal/invited_friends/invite_friends_view_controller.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ std::shared_ptr<platform::Button> makeTabButton(platform::Rect frame, const std:
     auto button = platform::Button::make(platform::ButtonType::Custom, frame);
     button->setTitle(title);
     button->setTitleColor(platform::Color::darkGray());
-    button->setTitleColor(platform::Color::rgb(223, 31, 68), platform::ControlState::Selected);
+    button->setTitleColor(kBrandColor, platform::ControlState::Selected);
     button->setName(name);
     return button;
 }
@@ -73,7 +74,7 @@ void InviteFriendsViewController::loadView() {
     btnNum->addTarget(self(), &InviteFriendsViewController::btnTimeClick, "btnTimeClick:");
     root->addSubview(btnNum);
     btnLine = std::make_shared<platform::View>(platform::Rect(0, kTabHeight, W / 2, 2));
-    btnLine->setBackgroundColor(platform::Color::rgb(223, 31, 68));
+    btnLine->setBackgroundColor(kBrandColor);
     btnLine->setName("btnLine");
     root->addSubview(btnLine);
     scrollView = std::make_shared<platform::ScrollView>();
@@ -88,7 +89,7 @@ void InviteFriendsViewController::loadView() {
     sendMessageButton_ = platform::Button::make(platform::ButtonType::Custom, {20, 10, W - 40, 40});
     sendMessageButton_->setTitle("唤醒好友");
     sendMessageButton_->setTitleColor(platform::Color::whiteColor());
-    sendMessageButton_->setBackgroundColor(platform::Color::rgb(223, 31, 68));
+    sendMessageButton_->setBackgroundColor(kBrandColor);
     sendMessageButton_->setName("btnSendMessage");
     sendMessageButton_->addTarget(self(), &InviteFriendsViewController::btnSendMessage, "btnSendMessage:");
     bottomView->addSubview(sendMessageButton_);

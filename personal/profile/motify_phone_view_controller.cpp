@@ -5,6 +5,7 @@
 #include "core/models/common_model.h"
 #include "core/network_util.h"
 #include "core/settings.h"
+#include "core/ui/brand_color.h"
 #include "personal/profile/bind_phone_view_controller.h"
 #include "personal/profile/profile_editor_support.h"
 #include "personal/profile/profile_notifications.h"
@@ -59,7 +60,7 @@ void MotifyPhoneViewController::loadView() {
     const platform::Rect side(width - 15 - 120, kFirstRow + kRowStep, 120, 44);
     auto getCode = platform::Button::make(platform::ButtonType::Custom, side);
     getCode->setTitle(std::string("获取验证码"));
-    getCode->setTitleColor(platform::Color::rgb(223, 31, 68));
+    getCode->setTitleColor(kBrandColor);
     getCode->addTarget(self, &MotifyPhoneViewController::clickGetVerify, "clickGetVerify:");
     root->addSubview(getCode);
     theGetVerifyButton = getCode;

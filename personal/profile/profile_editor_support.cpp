@@ -1,6 +1,7 @@
 #include "personal/profile/profile_editor_support.h"
 
 #include "core/global_info.h"
+#include "core/ui/brand_color.h"
 #include "platform/kit/brief_text.h"
 #include "platform/runloop/run_loop.h"
 #include "platform/ui/navigation_controller.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr double kMargin = 15;
 constexpr double kFieldHeight = 44;
-const platform::Color kAccent = platform::Color::rgb(223, 31, 68);
 
 }  // namespace
 
@@ -79,7 +79,7 @@ std::shared_ptr<platform::Button> makeWideButton(const char* title, double y) {
     auto button = platform::Button::make(platform::ButtonType::Custom, platform::Rect(kMargin, y, width, kFieldHeight));
     button->setTitle(std::string(title));
     button->setTitleColor(platform::Color::whiteColor());
-    button->setBackgroundColor(kAccent);
+    button->setBackgroundColor(kBrandColor);
     button->layer().setCornerRadius(2);
     button->layer().setMasksToBounds(true);
     return button;

@@ -4,6 +4,7 @@
 #include "core/models/login_information_model.h"
 #include "core/network_util.h"
 #include "core/settings.h"
+#include "core/ui/brand_color.h"
 #include "personal/wake_friends/one_message_cell.h"
 #include "personal/wake_friends/one_message_model.h"
 #include "platform/kit/brief_text.h"
@@ -50,7 +51,7 @@ void OneMessageViewController::loadView() {
     btnSendMessageButton = platform::Button::make(platform::ButtonType::Custom, {20, 10, W - 40, 40});
     btnSendMessageButton->setTitle("发送");
     btnSendMessageButton->setTitleColor(platform::Color::whiteColor());
-    btnSendMessageButton->setBackgroundColor(platform::Color::rgb(223, 31, 68));
+    btnSendMessageButton->setBackgroundColor(kBrandColor);
     btnSendMessageButton->setName("btnSendMessage");
     btnSendMessageButton->addTarget(self(), &OneMessageViewController::btnSendMessage, "btnSendMessage:");
     bottomView->addSubview(btnSendMessageButton);
