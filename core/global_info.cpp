@@ -205,6 +205,17 @@ void GlobalInfo::keepPasswordInKeychain(const platform::Record& record) {
         KKKeychain::setString(password, std::string(kUserPasswordKey));
 }
 
+namespace {
+
+// A record that could not be saved stays as it is in memory; the next save
+// tries again.
+void reportUnwritable(const std::filesystem::path& path) {
+    platform::log::warning("global info", path.filename().string() +
+                                              " cannot be written; the record is kept in memory until the next save");
+}
+
+}  // namespace
+
 const GlobalInfo::Slot* GlobalInfo::slotOfType(const std::string& typeName) {
     for (const Slot& slot : slotTable()) {
         if (typeNameOfSlot(slot.name) == typeName) return &slot;
@@ -243,6 +254,7 @@ void GlobalInfo::writeTogether(const std::vector<platform::RecordPtr>& records) 
     const std::vector<bool> written = platform::ArchiveWriter::shared().writeTogether(items);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (written[i]) reportedUnreadable_.erase(items[i].path);
+        else reportUnwritable(items[i].path);
     }
 }
 
@@ -263,7 +275,7 @@ void GlobalInfo::saveInBackground(const std::shared_ptr<SavedInBackground>& reco
         if (writer.superseded(path, place)) return;
         const std::string bytes = platform::KeyedArchiver::archivedData(*snapshot);
         if (bytes.empty() || !writer.write(path, bytes, place, 0600, durability)) {
-            platform::log::warning("archive", "cannot write " + path.filename().string() + "; it is written again at the next save");
+            reportUnwritable(path);
             return;
         }
         if (auto saved = owner.lock()) saved->noteSaved(change);
@@ -321,7 +333,10 @@ void GlobalInfo::persistModelsInBackGround() {
         }
         const std::vector<bool> written = platform::ArchiveWriter::shared().writeTogether(items);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (!written[i]) continue;
+            if (!written[i]) {
+                reportUnwritable(items[i].path);
+                continue;
+            }
             if (auto saved = itemCaptures[i]->owner.lock()) saved->noteSaved(itemCaptures[i]->change);
         }
     });

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "core/reply_rules.h"
+#include "platform/base/log.h"
 #include "platform/base/value.h"
 #include "platform/net/http_response.h"
 #include "platform/records/record.h"
@@ -134,7 +135,14 @@ private:
     template <class R>
     static ResponseCallback typed(std::function<void(std::shared_ptr<R>)> response) {
         return [response = std::move(response)](platform::RecordPtr record) {
-            if (response) response(std::dynamic_pointer_cast<R>(record));
+            auto reply = std::dynamic_pointer_cast<R>(record);
+            // The callback is told of the reply either way; a record of
+            // another type reaches it as none.
+            if (record && !reply) {
+                platform::log::warning("network", "a reply of type " + record->recordType().name + " came where " +
+                                                      R::type().name + " was expected; the callback gets none");
+            }
+            if (response) response(std::move(reply));
         };
     }
 };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <unistd.h>
+#include <fstream>
+#include <functional>
 
 #include "core/kk_keychain.h"
 #include "core/login/login_manager.h"
@@ -16,6 +18,7 @@
 #include "platform/runloop/run_loop.h"
 #include "tests/support/app_device.h"
 #include "tests/support/child_process.h"
+#include "tests/support/log_capture.h"
 
 using namespace pelvar;
 using platform::Value;
@@ -176,6 +179,32 @@ TEST_F(GlobalInfoTest, PersistOneAndPersistAllWriteTheSameFile) {
     info.persistModels();
     EXPECT_EQ(fileText(GlobalInfo::archivePath("DeviceInfoModel")), one);
     EXPECT_FALSE(one.empty());
+}
+
+TEST_F(GlobalInfoTest, AnArchiveThatCannotBeWrittenIsLoggedOnce) {
+    info.initialPersistedModels();
+    const auto path = GlobalInfo::archivePath("DeviceInfoModel");
+    // A folder holding a file where the archive goes: it cannot be replaced.
+    std::filesystem::create_directories(path);
+    { std::ofstream(path / "in the way") << "x"; }
+    const std::pair<const char*, std::function<void()>> saves[] = {
+        {"one record", [&] { info.persistModel(info.deviceInfoModel()); }},
+        {"every record", [&] { info.persistModels(); }},
+        {"in the background", [&] {
+             info.persistModelsInBackGround();
+             EXPECT_TRUE(platform::RunLoop::main().settle());
+         }},
+    };
+    for (const auto& [what, save] : saves) {
+        test_support::LogCapture log(platform::log::Level::warning);
+        save();
+        auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u) << what;
+        EXPECT_EQ(lines[0].area, "global info") << what;
+        EXPECT_NE(lines[0].message.find("DeviceInfoModel.dat cannot be written"), std::string::npos)
+            << what << ": " << lines[0].message;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(path)) << "what was in the way is left";
 }
 
 TEST_F(GlobalInfoTest, DamagedArchivesGiveEmptyRecordsAndAreReplaced) {

@@ -11,6 +11,7 @@
 #include "platform/base/md5.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/network_test_support.h"
+#include "tests/support/log_capture.h"
 
 using namespace pelvar;
 using platform::Value;
@@ -213,6 +214,33 @@ TEST_F(NetworkUtilRequestTest, TheTypedFormHandsTheRecordOfItsType) {
     ASSERT_TRUE(platform::RunLoop::main().settle(20));
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->data, Value("1234"));
+}
+
+// A record whose type() names CommonModel's: its replies are made as
+// CommonModel records, which are not of this type.
+struct MislabelledModel final : platform::RecordOf<MislabelledModel> {
+    static const platform::RecordType& type() { return CommonModel::type(); }
+};
+
+TEST_F(NetworkUtilRequestTest, AReplyOfAnotherTypeIsLoggedAndHandsNone) {
+    answer(R"({"code": 200, "msg": "ok", "data": "1234"})");
+    test_support::LogCapture log(platform::log::Level::warning);
+    int calls = 0;
+    std::shared_ptr<MislabelledModel> reply;
+    NetworkUtil::httpRequest<MislabelledModel>(
+        "POST", base + "/api/user/get_code", nullptr, false, false, false,
+        [&](std::shared_ptr<MislabelledModel> r) {
+            ++calls;
+            reply = r;
+        },
+        [](const NetworkFailure&) {});
+    ASSERT_TRUE(platform::RunLoop::main().settle(20));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(reply);
+    auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].area, "network");
+    EXPECT_NE(lines[0].message.find("CommonModel"), std::string::npos) << lines[0].message;
 }
 
 struct TransportCase {
