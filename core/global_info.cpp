@@ -159,8 +159,8 @@ void GlobalInfo::loadSlot(const Slot& slot) {
     }
     std::error_code exists;
     if (std::filesystem::exists(path, exists) && reportedUnreadable_.insert(path).second)
-        std::fprintf(stderr, "GlobalInfo: %s.dat cannot be read (%s); starting with an empty record\n",
-                     typeName.c_str(), error.c_str());
+        platform::log::warning("global info",
+                               typeName + ".dat cannot be read (" + error + "); starting with an empty record");
     platform::RecordPtr empty = type.make();
     slot.set(*this, empty);
     // A missing or damaged UserModel.dat loses the phone number, not the password.

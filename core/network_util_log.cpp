@@ -7,6 +7,7 @@
 
 #include "core/network_util_detail.h"
 #include "platform/base/instance_registry.h"
+#include "platform/base/log.h"
 
 namespace pelvar {
 namespace {
@@ -36,7 +37,7 @@ void NetworkLog::write(const std::string& line) {
     if (auto& sink = sinkSlot()) {
         sink(line);
     } else if (defaultSinkWanted()) {
-        std::fprintf(stderr, "[net] %s\n", line.c_str());
+        platform::log::info("net", line);
     }
 }
 

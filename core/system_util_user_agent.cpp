@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "core/system_util.h"
+#include "platform/base/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/web_view.h"
 
@@ -21,9 +22,9 @@ std::string SystemUtil::userAgentWithProductWord(const std::string& agent) {
 void SystemUtil::initializeUserAgent() {
     auto webView = std::make_shared<platform::WebView>(platform::Rect{});
     const std::string oldAgent = webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent");
-    std::fprintf(stderr, "old agent :%s\n", oldAgent.c_str());
+    platform::log::info("user agent", "old agent :" + oldAgent);
     const std::string newAgent = userAgentWithProductWord(oldAgent);
-    std::fprintf(stderr, "new agent :%s\n", newAgent.c_str());
+    platform::log::info("user agent", "new agent :" + newAgent);
     platform::UserDefaults::standard().registerDefaults({{kUserAgentKey, newAgent}});
 }
 

@@ -1,4 +1,5 @@
 #include "services/request_dispatch.h"
+#include "platform/base/log.h"
 
 #include <httplib.h>
 
@@ -46,8 +47,8 @@ Reply faultReply(const Fault& fault) {
 void logLine(const DispatchParts& parts, const ApiRequest& api, const std::optional<SignatureVerdict>& verdict,
              const std::string& outcome) {
     if (!parts.logToConsole) return;
-    std::fprintf(stderr, "[services] %s %s %s sign=%s -> %s\n", serviceName(api.service), api.method.c_str(),
-                 api.path.c_str(), verdict ? verdictName(*verdict) : "-", outcome.c_str());
+    platform::log::info("services", std::string(serviceName(api.service)) + " " + api.method + " " + api.path +
+                                        " sign=" + (verdict ? verdictName(*verdict) : "-") + " -> " + outcome);
 }
 
 }  // namespace
@@ -72,8 +73,8 @@ void dispatchRequest(const DispatchParts& parts, const httplib::Request& request
     const auto id = parts.log.add(api, verdict);
     if (verdict && *verdict != SignatureVerdict::Valid) {
         // Names only: never the parameters, the salt or the signed text.
-        std::fprintf(stderr, "[services] signature %s on %s %s\n", verdictName(*verdict), serviceName(api.service),
-                     api.path.c_str());
+        platform::log::warning("services", std::string("signature ") + verdictName(*verdict) + " on " +
+                                               serviceName(api.service) + " " + api.path);
     }
 
     bool wrongContentType = false;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "core/settings.h"
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/foundation/device.h"
 #include "platform/sdk/push_service.h"
@@ -55,8 +56,8 @@ void PushServiceStart::registerPushService(const platform::Value& launchOptions)
     platform::Application::shared().setIconBadgeNumber(0);
     const auto options = launchOptionsDictionary(launchOptions);
     push.handleLaunching(
-        options, [] { std::clog << "[push] launch report sent\n"; },
-        [] { std::clog << "[push] launch report failed\n"; });
+        options, [] { platform::log::info("push", "launch report sent"); },
+        [] { platform::log::warning("push", "launch report failed"); });
     push.handleLaunching(options);
 }
 

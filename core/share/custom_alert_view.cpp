@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/share/share_manager.h"
+#include "platform/base/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/gesture_recognizer.h"
@@ -57,9 +58,9 @@ void CustomAlertView::showAlterViewForSharTypes(const std::vector<std::string>& 
     alertMainView_->setName("alertMainView");
     alertMainView_->setBackgroundColor(platform::Color::rgb(239, 239, 239, 1));
 
-    std::clog << "share platforms: (";
-    for (std::size_t i = 0; i < platformNames.size(); ++i) std::clog << (i ? ", " : "") << platformNames[i];
-    std::clog << ")" << std::endl;
+    std::string shown = "share platforms: (";
+    for (std::size_t i = 0; i < platformNames.size(); ++i) shown += (i ? ", " : "") + platformNames[i];
+    platform::log::info("share", shown + ")");
     dicParam_ = parameters;
     platformsParam_ = platformNames;
     currentVC_ = viewController;

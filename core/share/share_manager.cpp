@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/share/share_image.h"
 #include "platform/base/instance_registry.h"
+#include "platform/base/log.h"
 #include "platform/sdk/social_share_service.h"
 #include "platform/sdk/weibo_client.h"
 
@@ -67,7 +68,7 @@ void ShareManager::postThroughService(SharePlatform platform, const ShareParamet
 
 void ShareManager::serviceAnswered(int responseCode) {
     if (responseCode != platform::kShareResponseSuccess) return;
-    std::clog << "分享成功！" << std::endl;
+    platform::log::info("share", "分享成功！");
     // The delegate in force now: a newer share's screen hears about an older confirmation.
     if (auto delegate = delegate_.lock()) delegate->shareSuccessMethod();
 }
@@ -95,7 +96,12 @@ platform::WeiboMessage ShareManager::messageToShare(const platform::Dictionary& 
     platform::Image image = weiboShareImage(share.imgUrl);
     if (platform::WeiboClient::shared().isWeiboAppInstalled()) {
         webpage.thumbnailData = jpegDataOf(image, kWeiboThumbnailQuality);
+        // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy
+        // here (-Wrestrict, GCC bug 105329): the strings are distinct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         webpage.webpageUrl = ".";
+#pragma GCC diagnostic pop
         message.mediaObject = std::move(webpage);
     } else {
         message.imageObject = platform::WeiboImageObject{jpegDataOf(image, kWeiboImageQuality)};

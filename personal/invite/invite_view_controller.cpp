@@ -15,6 +15,7 @@
 #include "core/ui_util.h"
 #include "personal/invite/invite_friends_regulation_web_view_view_controller.h"
 #include "personal/invite/invite_texts.h"
+#include "platform/base/log.h"
 #include "platform/kit/brief_text.h"
 #include "platform/kit/image_loader.h"
 #include "platform/kit/pasteboard.h"
@@ -287,7 +288,7 @@ void InviteViewController::saveImageForTwoCode() {
     std::weak_ptr<InviteViewController> weak = self();
     platform::PhotoAlbum::shared().writeImage(picture, [weak](std::optional<platform::PhotoAlbumError> error) {
         if (error) {
-            std::fprintf(stderr, "%s\n", kQrCodeSaveFailedLine);
+            platform::log::warning("invite", kQrCodeSaveFailedLine);
             return;
         }
         auto screen = weak.lock();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/instance_registry.h"
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/file_io.h"
@@ -43,7 +44,7 @@ void UserDefaults::loadIfNeeded() const {
     if (value && value->isDictionary()) {
         values_ = *value->dictionary();
     } else {
-        std::fprintf(stderr, "user defaults: %s cannot be read; starting empty\n", path.c_str());
+        log::warning("user defaults", path.string() + " cannot be read; starting empty");
     }
 }
 

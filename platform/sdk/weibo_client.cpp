@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/base/instance_registry.h"
+#include "platform/base/log.h"
 #include "platform/sdk/callback_url.h"
 
 namespace platform {
@@ -62,7 +63,7 @@ bool WeiboClient::debugMode() const {
 }
 
 void WeiboClient::debugLine(const std::string& line) const {
-    if (debugMode()) std::cerr << "[weibo] " << line << '\n';
+    if (debugMode()) log::debug("weibo", line);
 }
 
 bool WeiboClient::registerApp(const std::string& appKey) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/base/log.h"
 #include "platform/ui/animation.h"
 
 namespace platform {
@@ -101,7 +102,8 @@ void CollectionView::placeCells() {
             const IndexPath p{s, i};
             auto cell = ds->cellForItem(*this, p);
             if (!cell) {
-                std::fprintf(stderr, "Collection data source gave no cell for item %ld of section %ld\n", i, s);
+                log::warning("ui", "Collection data source gave no cell for item " + std::to_string(i) +
+                                       " of section " + std::to_string(s));
                 continue;
             }
             Animator::performWithoutAnimation([&] { cell->setFrame(frameForItem(p)); });

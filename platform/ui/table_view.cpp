@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/base/log.h"
 #include "platform/ui/animation.h"
 
 namespace platform {
@@ -180,7 +181,8 @@ void TableView::updateVisible(bool refreshAll, const std::vector<IndexPath>& ref
             if (!inView(rect) || visible_.count(p)) continue;
             auto cell = ds->cellForRow(*this, p);
             if (!cell) {
-                std::fprintf(stderr, "Table data source gave no cell for row %ld of section %ld\n", r, s);
+                log::warning("ui", "Table data source gave no cell for row " + std::to_string(r) + " of section " +
+                                       std::to_string(s));
                 continue;
             }
             Animator::performWithoutAnimation([&] { cell->setFrame(rect); });

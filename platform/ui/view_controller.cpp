@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/base/log.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/navigation_controller.h"
@@ -165,14 +166,14 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     if (!screen) return;
     auto presenter = outermost();
     if (presenter->presented_) {
-        std::fprintf(stderr, "Attempt to present %s on %s, which is already presenting\n", screen->typeName().c_str(),
-                     presenter->typeName().c_str());
+        log::warning("ui", "Attempt to present " + screen->typeName() + " on " + presenter->typeName() +
+                               ", which is already presenting");
         return;
     }
     Window* window = presenter->isViewLoaded() ? presenter->view()->window() : nullptr;
     if (!window) {
-        std::fprintf(stderr, "Attempt to present %s on %s, whose view is not in a window\n", screen->typeName().c_str(),
-                     presenter->typeName().c_str());
+        log::warning("ui", "Attempt to present " + screen->typeName() + " on " + presenter->typeName() +
+                               ", whose view is not in a window");
         return;
     }
     presenter->presented_ = screen;
@@ -248,7 +249,7 @@ void ViewController::setStoryboardIdentity(std::string storyboard, std::string i
 bool ViewController::performSegue(const std::string& identifier, const std::any& sender) {
     auto segue = Storyboard::makeSegue(shared_from_this(), identifier);
     if (!segue) {
-        std::fprintf(stderr, "No segue with identifier '%s' from %s\n", identifier.c_str(), typeName().c_str());
+        log::warning("ui", "No segue with identifier '" + identifier + "' from " + typeName());
         return false;
     }
     prepareForSegue(*segue, sender);

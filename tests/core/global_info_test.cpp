@@ -345,16 +345,23 @@ TEST_F(GlobalInfoTest, BackgroundAndMainThreadSavesRunSideBySide) {
 TEST_F(GlobalInfoTest, UnreadableArchiveIsLoggedOnceUntilReplaced) {
     info.initialPersistedModels();
     ASSERT_TRUE(platform::writeFileAtomically(GlobalInfo::archivePath("SignModel"), "junk"));
-    ::testing::internal::CaptureStderr();
-    info.initialPersistedModels();
-    info.initialPersistedModels();
-    std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(logged, "GlobalInfo: SignModel.dat cannot be read (not a property list); starting with an empty record\n");
+    {
+        test_support::LogCapture log;
+        info.initialPersistedModels();
+        info.initialPersistedModels();
+        auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, platform::log::Level::warning);
+        EXPECT_EQ(lines[0].area, "global info");
+        EXPECT_EQ(lines[0].message, "SignModel.dat cannot be read (not a property list); starting with an empty record");
+    }
     info.persistModel(info.signModel());
     ASSERT_TRUE(platform::writeFileAtomically(GlobalInfo::archivePath("SignModel"), "junk again"));
-    ::testing::internal::CaptureStderr();
+    test_support::LogCapture log;
     info.initialPersistedModels();
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("SignModel.dat cannot be read"), std::string::npos);
+    auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].message.find("SignModel.dat cannot be read"), std::string::npos);
 }
 
 namespace {

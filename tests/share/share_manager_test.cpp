@@ -4,6 +4,7 @@
 #include "share_test_support.h"
 #include "platform/sdk/social_share_service.h"
 #include "platform/sdk/weibo_client.h"
+#include "tests/support/log_capture.h"
 
 using namespace pelvar;
 using namespace pelvar::testing;
@@ -53,9 +54,12 @@ TEST_F(ShareManagerTest, OnlyConfirmedShareTellsTheDelegate) {
     for (auto c : {Case{200, 1}, Case{platform::kShareResponseCancel, 0}, Case{platform::kShareResponseFailed, 0}}) {
         auto screen = std::make_shared<RecordingShareDelegate>();
         manager().shareForThis("QQ好友", parameters(), nullptr, screen);
-        ::testing::internal::CaptureStderr();
-        ASSERT_TRUE(service().answerLastPost(c.code));
-        std::string console = ::testing::internal::GetCapturedStderr();
+        std::string console;
+        {
+            test_support::LogCapture log(platform::log::Level::info);
+            ASSERT_TRUE(service().answerLastPost(c.code));
+            for (const auto& line : log.lines()) console += line.message + "\n";
+        }
         EXPECT_EQ(screen->successes, c.told) << c.code;
         EXPECT_EQ(console.find("分享成功！") != std::string::npos, c.told == 1) << console;
     }
