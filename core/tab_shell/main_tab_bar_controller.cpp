@@ -2,6 +2,7 @@
 
 #include "core/app_delegate.h"
 #include "core/login/login_manager.h"
+#include "core/tab_shell/login_gated_tab_root.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 
@@ -17,9 +18,7 @@ std::shared_ptr<platform::ViewController> rootOf(platform::ViewController* scree
 
 bool needsLogin(platform::ViewController& screen) {
     auto root = rootOf(&screen);
-    if (!root) return false;
-    const auto type = root->typeName();
-    return type == kIncomeRootTypeName || type == kInviteRootTypeName;
+    return dynamic_cast<const LoginGatedTabRoot*>(root.get()) != nullptr;
 }
 
 }  // namespace

@@ -28,10 +28,6 @@ inline constexpr TabEntry kMainTabs[] = {
     {"Personal", "MeNavigationController", "我的", "Tabbar_personal_normal", "Tabbar_personal_select"},
 };
 
-// Type names of the tab roots that need a logged-in user.
-inline constexpr const char* kIncomeRootTypeName = "IncomeIndexController";
-inline constexpr const char* kInviteRootTypeName = "InviteViewController";
-
 class MainTabBarController : public platform::TabBarController, public platform::TabBarControllerDelegate {
 public:
     std::string typeName() const override { return "MainTabBarController"; }

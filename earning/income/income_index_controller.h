@@ -13,6 +13,7 @@
 #include "core/login/login_delegete.h"
 #include "core/models/apply_model.h"
 #include "core/models/income_model.h"
+#include "core/tab_shell/login_gated_tab_root.h"
 #include "core/ui/in_flight_action.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
@@ -32,7 +33,8 @@ inline constexpr float kSmallestWithdrawalBalance = 10.0f;
 
 class IncomeIndexController : public platform::ViewController,
                               public platform::ActionSheetDelegate,
-                              public LoginDelegete {
+                              public LoginDelegete,
+                              public LoginGatedTabRoot {
 public:
     // Tags of the three content buttons.
     enum ContentButtonTag { kIncomeDetailTag = 1, kIncomeRecordTag = 2, kDepositTag = 3 };

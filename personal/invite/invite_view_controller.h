@@ -14,6 +14,7 @@
 #include "core/login/login_delegete.h"
 #include "core/share/custom_alert_view.h"
 #include "core/share/share_manager.h"
+#include "core/tab_shell/login_gated_tab_root.h"
 #include "core/tab_shell/main_tab_bar_controller.h"
 #include "core/ui/in_flight_action.h"
 #include "personal/invite/invite_models.h"
@@ -41,11 +42,12 @@ inline constexpr const char* kQrCodeSaveFailedLine = "保存图片失败";
 
 class InviteViewController : public platform::ViewController,
                              public LoginDelegete,
+                             public LoginGatedTabRoot,
                              public CustomViewDelegate,
                              public platform::AlertViewDelegate,
                              public ShareManagerDelegate {
 public:
-    std::string typeName() const override { return kInviteRootTypeName; }
+    std::string typeName() const override { return "InviteViewController"; }
 
     void loadView() override;
     void viewDidLoad() override;

@@ -2,6 +2,7 @@
 
 #include "core/login/login_delegete.h"
 #include "core/login/login_manager.h"
+#include "core/tab_shell/login_gated_tab_root.h"
 #include "core/tab_shell/main_tab_bar_controller.h"
 #include "platform/ui/navigation_controller.h"
 #include "startup_fixture.h"
@@ -13,6 +14,17 @@ namespace {
 class LoginStandIn : public platform::ViewController, public LoginFlowScreen {
 public:
     std::string typeName() const override { return "LoginStandIn"; }
+};
+
+// A gated tab root under a name of its own, and an ungated screen under the
+// income root's name: the gate follows the type, not the name.
+class RenamedGatedRoot : public platform::ViewController, public LoginGatedTabRoot {
+public:
+    std::string typeName() const override { return "RenamedGatedRoot"; }
+};
+class NamedLikeTheIncomeRoot : public platform::ViewController {
+public:
+    std::string typeName() const override { return "IncomeIndexController"; }
 };
 
 class TabShellTest : public testing::StartupTest {
@@ -79,6 +91,29 @@ TEST_F(TabShellTest, LoggedOutGatedTabsAskForLoginAndStay) {
     EXPECT_FALSE(tabs->presentedViewController());
     EXPECT_TRUE(tabs->tapTab(0));
     EXPECT_EQ(tabs->selectedIndex(), 0u);
+}
+
+TEST_F(TabShellTest, TheLoginGateFollowsTheRootsTypeNotItsName) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<platform::ViewController> root;
+        bool gated;
+    };
+    const Case cases[] = {
+        {"a gated root renamed", std::make_shared<RenamedGatedRoot>(), true},
+        {"another screen under the income root's name", std::make_shared<NamedLikeTheIncomeRoot>(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto screens = tabs->viewControllers();
+        screens.at(1) = platform::NavigationController::withRoot(c.root);
+        tabs->setViewControllers(screens);
+        ASSERT_TRUE(tabs->tapTab(0));
+        EXPECT_EQ(tabs->tapTab(1), !c.gated);
+        EXPECT_EQ(static_cast<bool>(presentedLogin()), c.gated);
+        if (c.gated) tabs->dismissViewController(false);
+        settle();
+    }
 }
 
 TEST_F(TabShellTest, LoginIsPresentedOverTheCurrentTabsRoot) {
