@@ -102,7 +102,7 @@ void CollectionView::placeCells() {
             const IndexPath p{s, i};
             auto cell = ds->cellForItem(*this, p);
             if (!cell) {
-                log::warning("ui", "Collection data source gave no cell for item " + std::to_string(i) +
+                log::warning("ui", std::string("Collection data source gave no cell for item ") + std::to_string(i) +
                                        " of section " + std::to_string(s));
                 continue;
             }

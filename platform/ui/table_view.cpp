@@ -181,7 +181,7 @@ void TableView::updateVisible(bool refreshAll, const std::vector<IndexPath>& ref
             if (!inView(rect) || visible_.count(p)) continue;
             auto cell = ds->cellForRow(*this, p);
             if (!cell) {
-                log::warning("ui", "Table data source gave no cell for row " + std::to_string(r) + " of section " +
+                log::warning("ui", std::string("Table data source gave no cell for row ") + std::to_string(r) + " of section " +
                                        std::to_string(s));
                 continue;
             }

@@ -166,13 +166,13 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     if (!screen) return;
     auto presenter = outermost();
     if (presenter->presented_) {
-        log::warning("ui", "Attempt to present " + screen->typeName() + " on " + presenter->typeName() +
+        log::warning("ui", std::string("Attempt to present ") + screen->typeName() + " on " + presenter->typeName() +
                                ", which is already presenting");
         return;
     }
     Window* window = presenter->isViewLoaded() ? presenter->view()->window() : nullptr;
     if (!window) {
-        log::warning("ui", "Attempt to present " + screen->typeName() + " on " + presenter->typeName() +
+        log::warning("ui", std::string("Attempt to present ") + screen->typeName() + " on " + presenter->typeName() +
                                ", whose view is not in a window");
         return;
     }
