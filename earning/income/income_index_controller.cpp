@@ -1,5 +1,4 @@
 // The income overview's life on screen, its two requests and the screens it opens.
-#include "core/ui/brand_color.h"
 #include "earning/income/income_index_controller.h"
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include "core/network_util.h"
 #include "core/rotate_refresh_header.h"
 #include "core/settings.h"
+#include "core/ui/brand_color.h"
 #include "core/ui_util.h"
 #include "core/web/common_web_view_controller_template.h"
 #include "platform/base/text.h"

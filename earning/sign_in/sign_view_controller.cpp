@@ -1,6 +1,5 @@
 // The sign-in screen's construction, its state fetch, its redraw and the
 // sign request.
-#include "core/ui/brand_color.h"
 #include "earning/sign_in/sign_view_controller.h"
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
 #include "core/settings.h"
+#include "core/ui/brand_color.h"
 #include "earning/share_to_earn/red_packet_view.h"
 #include "earning/share_to_earn/share_content.h"
 #include "earning/sign_in/calendar_manager.h"
@@ -351,7 +351,8 @@ void SignViewController::signArrived(const std::weak_ptr<SignViewController>& we
         char count[32];
         std::snprintf(count, sizeof count, "%d", integerOf(record->sign_num) + 1);
         platform::List days = record->now.list() ? *record->now.list() : platform::List{};
-        days.push_back(CalendarManager::day(platform::Date{platform::RunLoop::main().now()}));
+        // Built in place: GCC 12 takes a moved temporary here as maybe uninitialized.
+        days.emplace_back(CalendarManager::day(platform::Date{platform::RunLoop::main().now()}));
         storeSignState(1, platform::Value(std::string(count)), record->dateline, record->pre, platform::Value(days),
                        loggedInId());
         ticket->end();

@@ -1,5 +1,4 @@
 // The invitation tab's page, its two requests, copying, saving and sharing.
-#include "core/ui/brand_color.h"
 #include "personal/invite/invite_view_controller.h"
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "core/network_util.h"
 #include "core/rotate_refresh_header.h"
 #include "core/settings.h"
+#include "core/ui/brand_color.h"
 #include "core/ui_util.h"
 #include "personal/invite/invite_friends_regulation_web_view_view_controller.h"
 #include "personal/invite/invite_texts.h"

@@ -1,6 +1,5 @@
 // The invited-friends screen: its two lists, their pages and refresh, the
 // switch between them, the rows, and the way to the wake-friends screen.
-#include "core/ui/brand_color.h"
 #include "personal/invited_friends/invite_friends_view_controller.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "core/network_util.h"
 #include "core/rotate_refresh_header.h"
 #include "core/settings.h"
+#include "core/ui/brand_color.h"
 #include "core/ui_util.h"
 #include "personal/invited_friends/invite_friends_cell.h"
 #include "personal/invited_friends/registration_time_text.h"

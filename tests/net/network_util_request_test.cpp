@@ -222,7 +222,7 @@ struct MislabelledModel final : platform::RecordOf<MislabelledModel> {
     static const platform::RecordType& type() { return CommonModel::type(); }
 };
 
-TEST_F(NetworkUtilRequestTest, AReplyOfAnotherTypeIsLoggedAndHandsNone) {
+TEST_F(NetworkUtilRequestTest, OtherTypeOfReplyIsLoggedAndHandsNone) {
     answer(R"({"code": 200, "msg": "ok", "data": "1234"})");
     test_support::LogCapture log(platform::log::Level::warning);
     int calls = 0;
