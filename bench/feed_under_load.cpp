@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -18,27 +17,13 @@
 #include <thread>
 #include <vector>
 
-#include "services/services.h"
-#include "services/signature.h"
+#include "bench/signed_requests.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kDuration = std::chrono::milliseconds(1500);
 constexpr const char* kPath = "/api/article";
-
-httplib::Params signedParams(services::Parameters params, const std::string& path, const std::string& salt) {
-    params["uuid"] = "v80123456789abcdef0123456789abcd";
-    params["os"] = "1";
-    params["version"] = "100";
-    params["rstr"] = "12321";
-    params["retype"] = "2";
-    params["sign"] = services::requestSignature(params, path, salt);
-    params["fkey"] = "plv";
-    httplib::Params out;
-    for (const auto& [key, value] : params) out.emplace(key, value);
-    return out;
-}
 
 struct LoadResult {
     double perSecond = 0;
@@ -83,12 +68,8 @@ LoadResult underLoad(int port, int clients, const httplib::Params& params) {
 
 void FeedFirstPageAgainstFixedReply(benchmark::State& state) {
     const int clients = static_cast<int>(state.range(0));
-    auto running = services::Services::start();
-    if (!running) {
-        state.SkipWithError("the services did not start");
-        return;
-    }
-    const std::string salt = running->settings()["signature_salt"].get<std::string>();
+    auto [running, salt] = startBenchServices(state);
+    if (!running) return;
     const auto params = signedParams({{"class_id", "1"}, {"uid", "10001"}}, kPath, salt);
     std::string fixedBody;
     {
@@ -122,7 +103,8 @@ void FeedFirstPageAgainstFixedReply(benchmark::State& state) {
     floor.stop();
     floorThread.join();
     if (services.failed || fixed.failed) {
-        state.SkipWithError("a request failed under load");
+        state.SkipWithError(services.failed ? "a request to the services failed under load"
+                                            : "a request to the floor failed under load");
         return;
     }
     state.counters["services_per_s"] = services.perSecond;

@@ -7,12 +7,12 @@
 // grow with the number of rounds (the benchmark's argument).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "bench/resident_memory.h"
 #include "core/app_delegate.h"
 #include "core/guide/guide_pager_controller.h"
 #include "core/login/login_manager.h"
@@ -40,21 +40,6 @@
 #include "services/services.h"
 
 namespace {
-
-double peakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-double currentResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
 
 void pass() {
     platform::RunLoop::main().advance(1);

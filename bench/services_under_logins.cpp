@@ -5,7 +5,6 @@
 // and with 4 clients logging in, and the logins a second.
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 #include <httplib.h>
 
 #include <atomic>
@@ -14,33 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "bench/signed_requests.h"
 #include "services/seed.h"
-#include "services/services.h"
-#include "services/signature.h"
 
 namespace {
 
-httplib::Params signedParams(services::Parameters params, const std::string& path, const std::string& salt) {
-    params["uuid"] = "v80123456789abcdef0123456789abcd";
-    params["os"] = "1";
-    params["version"] = "100";
-    params["rstr"] = "12321";
-    params["retype"] = "2";
-    params["sign"] = services::requestSignature(params, path, salt);
-    params["fkey"] = "plv";
-    httplib::Params out;
-    for (const auto& [key, value] : params) out.emplace(key, value);
-    return out;
-}
-
 void OrdinaryRequestsWhileLoggingIn(benchmark::State& state) {
     const int loggingIn = static_cast<int>(state.range(0));
-    auto running = services::Services::start();
-    if (!running) {
-        state.SkipWithError("the services did not start");
-        return;
-    }
-    const std::string salt = running->settings()["signature_salt"].get<std::string>();
+    auto [running, salt] = startBenchServices(state);
+    if (!running) return;
     const int port = running->accountPort();
     std::atomic<bool> stop{false};
     std::atomic<long> logins{0};

@@ -19,13 +19,19 @@ Reply articles(const ApiRequest& request, ServiceContext& ctx) {
         if (!parsed || *parsed < 1) return failure(code::kRefused, "参数错误");
         page = *parsed;
     }
+    // The same page for every caller: kept until the next write.
+    const auto version = ctx.db.commitCount();
+    const std::string key = "article " + std::to_string(*columnId) + " " + std::to_string(page);
+    if (auto kept = ctx.keptReplies.find(key, version)) return std::move(*kept);
     if (!columnExists(ctx.db, *columnId)) return failure(code::kNotFound, "栏目不存在");
     nlohmann::json list = nlohmann::json::array();
     for (const auto& article : articlePage(ctx.db, *columnId, page)) list.push_back(articleJson(ctx, article));
     nlohmann::json data = nlohmann::json::object();
     data["count"] = std::to_string(articleCount(ctx.db, *columnId));
     data["list"] = std::move(list);
-    return success(std::move(data));
+    Reply reply = success(std::move(data));
+    ctx.keptReplies.keep(key, version, reply);
+    return reply;
 }
 
 }  // namespace

@@ -151,6 +151,17 @@ std::string Statement::text(int column) const {
 
 bool Statement::isNull(int column) const { return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL; }
 
+Database::Database(sqlite3* db) : db_(db) {
+    if (!db) return;
+    sqlite3_commit_hook(
+        db,
+        [](void* counter) {
+            static_cast<std::atomic<std::int64_t>*>(counter)->fetch_add(1);
+            return 0;  // the commit goes ahead
+        },
+        commits_.get());
+}
+
 std::optional<Database> Database::open(const std::optional<std::string>& path, std::string* error) {
     // The file holds password hashes and sessions: readable by its owner only,
     // also when it already existed (SQLite gives its journal files the same mode).
@@ -242,6 +253,8 @@ std::optional<std::string> Database::queryText(std::string_view sql, const std::
 std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_.get()); }
 
 int Database::changes() const { return sqlite3_changes(db_.get()); }
+
+std::int64_t Database::commitCount() const { return commits_ ? commits_->load() : 0; }
 
 std::string Database::lastError() const { return sqlite3_errmsg(db_.get()); }
 

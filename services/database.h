@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -89,13 +90,18 @@ public:
 
     std::int64_t lastInsertId() const;
     int changes() const;
+    // How many transactions that wrote (rows or schema) have committed on this
+    // connection: while it stays the same, so does the content.
+    std::int64_t commitCount() const;
     std::string lastError() const;
 
 private:
     struct Closer {
         void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
     };
-    explicit Database(sqlite3* db) : db_(db) {}
+    explicit Database(sqlite3* db);
+    // Counted by the connection's commit hook; outlives the connection.
+    std::unique_ptr<std::atomic<std::int64_t>> commits_ = std::make_unique<std::atomic<std::int64_t>>(0);
     // Destroyed before the connection is closed.
     std::unique_ptr<sqlite3, Closer> db_;
     std::unique_ptr<Statement::Pool> pool_ = std::make_unique<Statement::Pool>();

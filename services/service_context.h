@@ -11,6 +11,7 @@
 #include <string>
 
 #include "services/database.h"
+#include "services/kept_replies.h"
 #include "services/service_clock.h"
 #include "services/settings.h"
 
@@ -29,6 +30,8 @@ struct ServiceContext {
     std::string fixedSmsCode;
     // A reward the share call-back answers instead of the ledger's, in cents.
     std::optional<std::int64_t> forcedShareRewardCents;
+    // Pages of the feed as last written, while the database is unchanged.
+    KeptReplies keptReplies;
 };
 
 }  // namespace services

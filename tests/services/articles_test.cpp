@@ -75,6 +75,27 @@ TEST_F(Articles, ArticleFieldsAreTextAndPagesDoNotOverlap) {
     EXPECT_EQ(ids.size(), 45u);
 }
 
+// A page asked for again is the one kept, until any write: a share, a reset
+// that empties the tables (schema only, no rows), a reset that seeds again.
+TEST_F(Articles, AKeptPageIsMadeAgainAfterEveryWrite) {
+    login(demo::kFirstPhone, demo::kFirstPassword);
+    auto firstOf = [&](const char* column) { return page(column, "1").json["data"]["list"][0]; };
+    const auto before = firstOf("1");
+    const std::string id = before["id"];
+    const auto shares = [](const nlohmann::json& article) { return std::stoi(article["share_num"].get<std::string>()); };
+    EXPECT_EQ(page("1", "1").body, page("1", "1").body);
+    EXPECT_NE(page("1", "2").json["data"]["list"][0]["id"], id);
+    EXPECT_NE(firstOf("2")["id"], id);
+
+    ASSERT_EQ(post(kContent, "/api/article/share_callback", {{"id", id}, {"uid", "10001"}}).json["code"], 200);
+    EXPECT_EQ(shares(firstOf("1")), shares(before) + 1);
+
+    ASSERT_TRUE(control().reset(false));
+    EXPECT_EQ(page("1", "1").json["code"], 404);
+    ASSERT_TRUE(control().reset(true));
+    EXPECT_EQ(shares(firstOf("1")), shares(before));
+}
+
 TEST_F(Articles, BadRequestsAreRefused) {
     EXPECT_EQ(page("99", "1").json["code"], 404);
     EXPECT_EQ(page("x", "1").json["code"], 400);
