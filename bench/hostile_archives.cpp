@@ -106,4 +106,5 @@ BENCHMARK(sharedPlainObject)->Apply(withScales);
 BENCHMARK(longClassName)->Apply(withScales);
 BENCHMARK(longOffsetTable)->Apply(withScales);
 BENCHMARK(ordinaryArchive)->Apply(withScales);
-BENCHMARK(ordinaryXmlArchive)->Apply(withScales);
+// Scale 28 is the largest whose XML form stays under 64 MiB.
+BENCHMARK(ordinaryXmlArchive)->Arg(1)->Arg(4)->Arg(16)->Arg(28)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);

@@ -13,6 +13,7 @@
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/property_list.h"
 #include "platform/foundation/property_list_check.h"
+#include "platform/foundation/xml_archive_reader.h"
 #include "platform/records/json_mapping.h"
 #include "platform/records/record_ops.h"
 
@@ -442,106 +443,6 @@ private:
     mutable std::unordered_map<Ref, std::string> wideKeys_;
 };
 
-// The binary form of an archive in XML. XML has no UIDs: the platform
-// writes each as a dictionary {"CF$UID": n}, which libplist reads as such,
-// and which becomes a UID again here. (The property list check has bounded
-// the tree's depth, so the recursion is bounded too.)
-class XmlArchiveConversion {
-public:
-    std::optional<std::string> run(plist_t top, std::uint64_t& nodes) {
-        auto ref = convert(top);
-        if (!ref) return std::nullopt;
-        nodes = nodes_;
-        return out_.finish(*ref);
-    }
-
-private:
-    using Ref = BinaryPlistWriter::Ref;
-
-    std::optional<Ref> convert(plist_t node) {
-        ++nodes_;
-        switch (plist_get_node_type(node)) {
-        case PLIST_BOOLEAN: {
-            std::uint8_t b = 0;
-            plist_get_bool_val(node, &b);
-            return out_.boolean(b != 0);
-        }
-        case PLIST_UINT: return out_.integer(property_list::integerOf(node));
-        case PLIST_REAL: {
-            double d = 0;
-            plist_get_real_val(node, &d);
-            return out_.real(d);
-        }
-        case PLIST_DATE: {
-            std::int32_t sec = 0, usec = 0;
-            plist_get_date_val(node, &sec, &usec);
-            return out_.date(sec + usec / 1e6);
-        }
-        case PLIST_STRING: {
-            std::uint64_t length = 0;
-            const char* text = plist_get_string_ptr(node, &length);
-            return out_.text(std::string_view(text ? text : "", text ? length : 0));
-        }
-        case PLIST_DATA: {
-            std::uint64_t length = 0;
-            const char* data = plist_get_data_ptr(node, &length);
-            auto bytes = reinterpret_cast<const std::uint8_t*>(data);
-            return out_.data(Bytes(bytes, bytes + (data ? length : 0)));
-        }
-        case PLIST_UID: {
-            std::uint64_t uid = 0;
-            plist_get_uid_val(node, &uid);
-            return out_.uid(uid);
-        }
-        case PLIST_ARRAY: {
-            std::vector<Ref> members;
-            members.reserve(plist_array_get_size(node));
-            bool converted = true;
-            property_list::forEachItem(node, [&](plist_t item) {
-                auto member = converted ? convert(item) : std::nullopt;
-                if (member) members.push_back(*member);
-                converted = converted && member.has_value();
-            });
-            if (!converted) return std::nullopt;
-            return out_.array(members);
-        }
-        case PLIST_DICT: {
-            if (plist_dict_get_size(node) == 1) {
-                plist_t uid = plist_dict_get_item(node, "CF$UID");
-                if (uid && plist_get_node_type(uid) == PLIST_UINT) return out_.uid(property_list::integerOf(uid));
-            }
-            BinaryPlistWriter::Entries entries;
-            plist_dict_iter it = nullptr;
-            plist_dict_new_iter(node, &it);
-            for (;;) {
-                char* key = nullptr;
-                plist_t item = nullptr;
-                plist_dict_next_item(node, it, &key, &item);
-                std::unique_ptr<char, decltype(&std::free)> ownedKey(key, &std::free);
-                if (!item) break;
-                auto value = convert(item);
-                if (!value) {
-                    std::free(it);
-                    return std::nullopt;
-                }
-                entries.emplace_back(out_.text(key ? key : ""), *value);
-            }
-            std::free(it);
-            return out_.dictionary(entries);
-        }
-        default: return std::nullopt;
-        }
-    }
-
-    BinaryPlistWriter out_;
-    std::uint64_t nodes_ = 0;
-};
-
-// The binary form, and in `nodes` the nodes of its tree.
-std::optional<std::string> binaryFormOfXmlArchive(plist_t top, std::uint64_t& nodes) {
-    return XmlArchiveConversion().run(top, nodes);
-}
-
 // An archive opened for reading: its bytes in binary form (an XML archive
 // converted once), the reader over them, "$objects" and the root object.
 struct OpenArchive {
@@ -566,11 +467,9 @@ bool open(std::string_view bytes, OpenArchive& out, std::string* error) {
             return false;
         }
     } else {
-        // An XML archive: libplist reads it, and its binary form is read as any other.
-        PlistNode node = property_list::parseNode(bytes, error);
-        if (!node) return false;
-        auto binary = binaryFormOfXmlArchive(node.get(), out.nodes);
-        if (!binary) return fail("not a property list");
+        // An XML archive: its binary form is read as any other.
+        auto binary = binaryFormOfXmlArchive(bytes, out.nodes, error);
+        if (!binary) return false;
         out.converted = std::move(*binary);
         bytes = out.converted;
     }

@@ -70,6 +70,21 @@ void forEachItem(plist_t array, const std::function<void(plist_t)>& visit) {
     std::free(it);
 }
 
+void forEachEntry(plist_t dictionary, const std::function<void(std::string_view key, plist_t value)>& visit) {
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(dictionary, &it);
+    if (!it) return;
+    for (;;) {
+        char* key = nullptr;
+        plist_t item = nullptr;
+        plist_dict_next_item(dictionary, it, &key, &item);
+        std::unique_ptr<char, decltype(&std::free)> ownedKey(key, &std::free);
+        if (!item) break;
+        visit(key ? std::string_view(key) : std::string_view(), item);
+    }
+    std::free(it);
+}
+
 Value fromNode(plist_t node) {
     if (!node) return {};
     switch (plist_get_node_type(node)) {
@@ -115,20 +130,7 @@ Value fromNode(plist_t node) {
     }
     case PLIST_DICT: {
         Dictionary dict;
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
-        for (;;) {
-            char* key = nullptr;
-            plist_t item = nullptr;
-            plist_dict_next_item(node, it, &key, &item);
-            if (!item) {
-                std::free(key);
-                break;
-            }
-            dict[key ? key : ""] = fromNode(item);
-            std::free(key);
-        }
-        std::free(it);
+        forEachEntry(node, [&](std::string_view key, plist_t item) { dict[std::string(key)] = fromNode(item); });
         return Value(std::move(dict));
     }
     default: return {};

@@ -33,6 +33,8 @@ PlistNode toNode(const Value& value);
 // Calls `visit` with each item of an array node, in order, in time that
 // grows with the items (libplist's access by index walks from the start).
 void forEachItem(plist_t array, const std::function<void(plist_t)>& visit);
+// Calls `visit` with each key and value of a dictionary node, in its order.
+void forEachEntry(plist_t dictionary, const std::function<void(std::string_view key, plist_t value)>& visit);
 // The value of a node tree (UIDs become integers).
 Value fromNode(plist_t node);
 
