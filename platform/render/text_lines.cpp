@@ -95,12 +95,8 @@ bool isBlank(char32_t c) { return c == U' ' || c == U'\n' || c == U'\r' || c == 
 
 }  // namespace
 
-std::vector<ShownLine> labelLines(const Label& label, std::optional<double> width) {
-    const std::vector<TextLine> wrapped = label.displayedLines();
-    const std::u32string whole = decodeUtf8(label.text());
-    const Font font = label.displayedFont();
-    const Size size = label.frame().size;
-
+std::vector<ShownLine> placedLines(const std::string& text, const std::vector<TextLine>& wrapped) {
+    const std::u32string whole = decodeUtf8(text);
     // Each wrapped line is a run of the text in order; find where it starts.
     std::vector<ShownLine> lines;
     std::size_t cursor = 0;
@@ -113,6 +109,14 @@ std::vector<ShownLine> labelLines(const Label& label, std::optional<double> widt
         cursor = std::min(whole.size(), at + shown.chars.size());
         lines.push_back(std::move(shown));
     }
+    return lines;
+}
+
+std::vector<ShownLine> labelLines(const Label& label, std::optional<double> width) {
+    const std::u32string whole = decodeUtf8(label.text());
+    const Font font = label.displayedFont();
+    const Size size = label.frame().size;
+    std::vector<ShownLine> lines = placedLines(label.text(), label.displayedLines());
 
     // As many lines as the height holds (one at least).
     const double lineHeight = font.lineHeight();

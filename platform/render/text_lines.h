@@ -24,6 +24,10 @@ struct ShownLine {
     std::vector<std::size_t> sources;
 };
 
+// `wrapped`, the lines wrapped from `text`, each with where its characters
+// stand in `text`.
+std::vector<ShownLine> placedLines(const std::string& text, const std::vector<TextLine>& wrapped);
+
 // The lines `label` shows in its frame, top to bottom, cut to `width` (the
 // frame's width when not given).
 std::vector<ShownLine> labelLines(const Label& label, std::optional<double> width = std::nullopt);

@@ -27,6 +27,9 @@ const Color kDisclosure = Color::white(0.78);
 const Color kPageText = Color::white(0.2);
 constexpr double kFieldInset = 7;
 constexpr double kPageMargin = 8;
+constexpr double kPageGap = 6;
+// The size the name of a page's picture is written in while it has not loaded.
+constexpr double kPictureNameSize = 11;
 
 Rect ownBounds(const View& view) { return {0, 0, view.frame().width(), view.frame().height()}; }
 
@@ -110,21 +113,53 @@ void drawField(TextField& field, PaintContext& paint, double opacity) {
     cairo_fill(cr);
 }
 
-// Lines of a web page's text, one after another from `y`; the next free y.
-double pageText(PaintContext& paint, const std::string& text, const Font& font, Color color, double y, double width,
-                double bottom, bool underline) {
-    const AttributedText underlined(text, TextAttributes{std::nullopt, std::nullopt, true});
-    for (const TextLine& line : wrapText(text, font, width)) {
+// Lines of a web page's text block, one after another from `y`; the next free y.
+double pageText(PaintContext& paint, const AttributedText& text, const Font& font, Color color, double y, double width,
+                double bottom) {
+    for (const ShownLine& line : placedLines(text.text, wrapText(text.text, font, width))) {
         if (y > bottom) break;
-        ShownLine shown = singleLine(line.text, font, width, LineBreakMode::Clip);
-        paint.text.drawLine(paint.cr, shown, font, color, {kPageMargin, y, width, font.lineHeight()},
-                            TextAlignment::Left, underline ? &underlined : nullptr);
+        paint.text.drawLine(paint.cr, line, font, color, {kPageMargin, y, width, font.lineHeight()},
+                            TextAlignment::Left, &text);
         y += font.lineHeight();
     }
     return y;
 }
 
-// A web page as the shell reads it: the title, the text blocks and the links, in order.
+// The size a picture of a page takes: the size the page gives it (a side it
+// leaves out follows the picture's shape), else the picture's own once it
+// has loaded, else a box that holds its alternative text; never wider than
+// the page.
+Size pagePictureSize(const HtmlImage& picture, const std::optional<Image>& loaded, double pageWidth) {
+    const Size natural = loaded ? loaded->size() : Size{};
+    const bool shaped = natural.width > 0 && natural.height > 0;
+    double w = picture.width.value_or(0), h = picture.height.value_or(0);
+    if (w <= 0 && h <= 0) {
+        w = natural.width;
+        h = natural.height;
+    } else if (w <= 0) {
+        w = shaped ? h * natural.width / natural.height : h;
+    } else if (h <= 0) {
+        h = shaped ? w * natural.height / natural.width : w;
+    }
+    if (!(w > 0 && h > 0)) {
+        w = std::max(Image::kPlaceholderSize.width, textWidth(picture.alt, Font::system(kPictureNameSize)) + 8);
+        h = Image::kPlaceholderSize.height;
+    }
+    if (w > pageWidth && pageWidth > 0) {
+        h *= pageWidth / w;
+        w = pageWidth;
+    }
+    return {w, h};
+}
+
+Font headingFont(int level) {
+    static constexpr double kSizes[] = {20, 18, 16};
+    return Font::boldSystem(level >= 1 && level <= 3 ? kSizes[level - 1] : 15);
+}
+
+// A web page as a person reads it: its text blocks and pictures in the
+// page's order, each link in its place in its block, blue and underlined; a
+// picture that has not loaded is a box of its size.
 void drawPage(WebView& web, PaintContext& paint, double opacity) {
     const Rect bounds = ownBounds(web);
     if (bounds.isEmpty()) return;
@@ -137,18 +172,30 @@ void drawPage(WebView& web, PaintContext& paint, double opacity) {
     }
     const double width = std::max(0.0, bounds.width() - 2 * kPageMargin);
     const double bottom = clipRows(cr).second;
+    const HtmlDocument& page = web.document();
+    const TextAttributes linkLook{std::nullopt, Color::systemBlue().withAlpha(opacity), true};
+    auto span = page.linkSpans().begin();
+    const auto spansEnd = page.linkSpans().end();
     double y = kPageMargin;
-    if (!web.pageTitle().empty())
-        y = pageText(paint, web.pageTitle(), Font::boldSystem(17), Color::black().withAlpha(opacity), y, width, bottom,
-                     false) + 6;
-    for (const auto& block : web.textBlocks()) {
+    for (const HtmlPiece& piece : page.pieces()) {
         if (y > bottom) return;
-        y = pageText(paint, block, Font::system(15), kPageText.withAlpha(opacity), y, width, bottom, false) + 6;
-    }
-    for (const auto& link : web.links()) {
-        if (y > bottom) return;
-        const std::string text = link.text.empty() ? link.address : link.text;
-        y = pageText(paint, text, Font::system(15), Color::systemBlue().withAlpha(opacity), y, width, bottom, true) + 6;
+        if (piece.kind == HtmlPiece::Kind::Image) {
+            const HtmlImage& picture = page.images()[piece.index];
+            const std::optional<Image> loaded = web.pageImage(picture.address);
+            const Size size = pagePictureSize(picture, loaded, width);
+            const Rect place{kPageMargin, y, size.width, size.height};
+            paint.images.draw(cr, loaded ? *loaded : Image::placeholder(picture.alt, size), place,
+                              ContentMode::ScaleToFill, opacity, std::nullopt);
+            y = place.maxY() + kPageGap;
+            continue;
+        }
+        AttributedText block(page.textBlocks()[piece.index]);
+        while (span != spansEnd && span->block < piece.index) ++span;
+        for (; span != spansEnd && span->block == piece.index; ++span)
+            block.addAttributes(span->location, span->length, linkLook);
+        const Font font = piece.heading > 0 ? headingFont(piece.heading) : Font::system(15);
+        const Color color = piece.heading > 0 ? Color::black() : kPageText;
+        y = pageText(paint, block, font, color.withAlpha(opacity), y, width, bottom) + kPageGap;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
@@ -115,30 +116,57 @@ const GumboVector* childrenOf(const GumboNode* node) {
 // a trailing space held back until more text follows.
 class CollapsedText {
 public:
-    void append(std::string_view text) {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // Where the first character of `text` that shows landed, in Unicode
+    // characters; kNone when none shows.
+    std::size_t append(std::string_view text) {
+        std::size_t first = kNone;
         for (unsigned char c : text) {
             if (c <= 0x20 || c == 0x7F) {
                 space_ = true;
                 continue;
             }
-            if (space_ && !text_.empty()) text_ += ' ';
+            if (space_ && !text_.empty()) {
+                text_ += ' ';
+                ++length_;
+            }
             space_ = false;
+            const bool starts = (c & 0xC0) != 0x80;  // not a UTF-8 continuation byte
+            if (starts && first == kNone) first = length_;
+            if (starts) ++length_;
             text_ += static_cast<char>(c);
         }
+        return first;
     }
     void space() { space_ = true; }
     bool empty() const { return text_.empty(); }
+    // In Unicode characters.
+    std::size_t length() const { return length_; }
     std::string take() {
         std::string result = std::move(text_);
         text_.clear();
         space_ = false;
+        length_ = 0;
         return result;
     }
 
 private:
     std::string text_;
     bool space_ = false;
+    std::size_t length_ = 0;
 };
+
+// A length attribute of a picture, in points: "160" or "160px"; none for
+// a percentage, nothing or anything not positive.
+std::optional<double> pictureLength(const std::optional<std::string>& value) {
+    if (!value) return std::nullopt;
+    const std::string_view text = trim(*value);
+    if (text.empty() || text.find('%') != std::string_view::npos) return std::nullopt;
+    const double length = leadingDouble(text);
+    if (!std::isfinite(length) || length <= 0) return std::nullopt;
+    return length;
+}
 
 // The text a person reads, with the non-breaking space read as a space.
 std::string readable(std::string_view text) {
@@ -333,14 +361,19 @@ private:
         if (isHiddenTag(tag)) return false;
         if (tag == GUMBO_TAG_IMG) {
             if (link_ && link_->fallback.empty()) link_->fallback = attribute(node, "alt").value_or("");
+            addImage(node);
             return false;
         }
         if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH) addSpace();
         if (isBlockTag(tag)) flushBlock();
+        if (heading_ == 0 && tag >= GUMBO_TAG_H1 && tag <= GUMBO_TAG_H6) {
+            heading_ = 1 + static_cast<int>(tag - GUMBO_TAG_H1);
+            headingNode_ = node;
+        }
         if (tag == GUMBO_TAG_A && !link_) {
             if (auto href = attribute(node, "href")) {
                 link_ = OpenLink{HtmlDocument::resolveAddress(*href, base_), {}, attribute(node, "title").value_or(""),
-                                 node, {}};
+                                 node, {}, document_.links_.size(), std::nullopt};
             }
         }
         return true;
@@ -351,22 +384,55 @@ private:
         const GumboTag tag = node->v.element.tag;
         if (link_ && link_->node == node) closeLink();
         if (isBlockTag(tag)) flushBlock();
+        if (headingNode_ == node) {  // its block ended above
+            heading_ = 0;
+            headingNode_ = nullptr;
+        }
         if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH) addSpace();
     }
 
     void addText(std::string_view text) {
-        block_.append(text);
-        if (link_) link_->text.append(text);
+        const std::size_t shown = block_.append(text);
+        if (!link_) return;
+        link_->text.append(text);
+        if (shown != CollapsedText::kNone && !link_->spanStart) link_->spanStart = shown;
     }
     void addSpace() {
         block_.space();
         if (link_) link_->text.space();
     }
+    // The open link's text in the block being read ends here.
+    void endLinkSpan() {
+        if (!link_ || !link_->spanStart) return;
+        const std::size_t start = *link_->spanStart;
+        link_->spanStart.reset();
+        if (link_->address.empty() || block_.length() <= start) return;
+        document_.linkSpans_.push_back(
+            HtmlLinkSpan{document_.blocks_.size(), start, block_.length() - start, link_->index});
+    }
     void flushBlock() {
-        if (!block_.empty()) document_.blocks_.push_back(block_.take());
+        endLinkSpan();
+        if (!block_.empty()) {
+            document_.pieces_.push_back({HtmlPiece::Kind::Text, document_.blocks_.size(), heading_});
+            document_.blocks_.push_back(block_.take());
+        }
         block_ = {};
     }
+    // A picture without a source loads nothing and takes no place.
+    void addImage(const GumboNode* node) {
+        const std::string source = attribute(node, "src").value_or("");
+        if (trim(source).empty()) return;
+        const std::string address = HtmlDocument::resolveAddress(source, base_);
+        if (address.empty()) return;
+        flushBlock();
+        CollapsedText alt;
+        alt.append(attribute(node, "alt").value_or(""));
+        document_.pieces_.push_back({HtmlPiece::Kind::Image, document_.images_.size(), 0});
+        document_.images_.push_back(HtmlImage{address, alt.take(), pictureLength(attribute(node, "width")),
+                                              pictureLength(attribute(node, "height"))});
+    }
     void closeLink() {
+        endLinkSpan();
         HtmlLink link;
         link.address = std::move(link_->address);
         link.text = link_->text.take();
@@ -405,12 +471,16 @@ private:
         std::string title;
         const GumboNode* node;
         std::string fallback;
+        std::size_t index;  // in the document's links, once it is closed
+        std::optional<std::size_t> spanStart;  // where its text began in the block being read
     };
 
     HtmlDocument& document_;
     std::string base_;
     bool titleSeen_ = false;
     bool baseSeen_ = false;
+    int heading_ = 0;
+    const GumboNode* headingNode_ = nullptr;
     CollapsedText block_;
     std::optional<OpenLink> link_;
 };
@@ -442,8 +512,10 @@ HtmlDocument HtmlDocument::plainText(std::string_view text) {
         if (end == std::string::npos) end = valid.size();
         CollapsedText line;
         line.append(std::string_view(valid).substr(start, end - start));
-        if (!line.empty()) document.blocks_.push_back(line.take());
         start = end + 1;
+        if (line.empty()) continue;
+        document.pieces_.push_back({HtmlPiece::Kind::Text, document.blocks_.size(), 0});
+        document.blocks_.push_back(line.take());
     }
     return document;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // What a web page shows a person, read from its HTML with a real HTML5
-// parser (gumbo): the title, the visible text in blocks, and the links with
-// their text and the address a tap on them requests. Any bytes parse, broken
+// parser (gumbo): the title, the visible text in blocks, the links with
+// their text and the address a tap on them requests, and the pictures; and
+// how these follow each other on the page, links in place in their text. Any bytes parse, broken
 // markup and binary data included; only the first kMaxParsedBytes of a page
 // are read, and a page whose elements nest deeper than kMaxNesting is read
 // up to the element that goes too deep.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,37 @@ struct HtmlLink {
     // characters an address cannot hold percent-encoded.
     std::string address;
     friend bool operator==(const HtmlLink&, const HtmlLink&) = default;
+};
+
+// Where a link's text stands in a text block: a range of its Unicode
+// characters. A link whose text runs over several blocks has a span in each.
+struct HtmlLinkSpan {
+    std::size_t block = 0;  // in textBlocks()
+    std::size_t location = 0;
+    std::size_t length = 0;
+    std::size_t link = 0;  // in links()
+    friend bool operator==(const HtmlLinkSpan&, const HtmlLinkSpan&) = default;
+};
+
+// A picture of the page.
+struct HtmlImage {
+    // The src resolved against the page, as a link's href.
+    std::string address;
+    std::string alt;
+    // The size the page gives it (its width and height attributes, in
+    // points), where it gives one.
+    std::optional<double> width;
+    std::optional<double> height;
+    friend bool operator==(const HtmlImage&, const HtmlImage&) = default;
+};
+
+// One piece of the page in reading order: a text block or a picture.
+struct HtmlPiece {
+    enum class Kind { Text, Image };
+    Kind kind = Kind::Text;
+    std::size_t index = 0;  // in textBlocks() or images()
+    int heading = 0;        // 1 to 6 for a block of a heading (h1 to h6), else 0
+    friend bool operator==(const HtmlPiece&, const HtmlPiece&) = default;
 };
 
 class HtmlDocument {
@@ -40,6 +73,12 @@ public:
     const std::vector<std::string>& textBlocks() const { return blocks_; }
     // Links in document order.
     const std::vector<HtmlLink>& links() const { return links_; }
+    // Where the links' texts stand in the blocks, in document order.
+    const std::vector<HtmlLinkSpan>& linkSpans() const { return linkSpans_; }
+    // Pictures in document order; a picture ends the block before it.
+    const std::vector<HtmlImage>& images() const { return images_; }
+    // Text blocks and pictures in the order the page shows them.
+    const std::vector<HtmlPiece>& pieces() const { return pieces_; }
 
     // An href as a tap on it would request it, read against `baseUrl`; empty
     // when it cannot be read as an address.
@@ -50,6 +89,9 @@ private:
     std::string title_;
     std::vector<std::string> blocks_;
     std::vector<HtmlLink> links_;
+    std::vector<HtmlLinkSpan> linkSpans_;
+    std::vector<HtmlImage> images_;
+    std::vector<HtmlPiece> pieces_;
 };
 
 }  // namespace platform

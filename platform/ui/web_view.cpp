@@ -5,9 +5,11 @@
 #include <set>
 #include <strings.h>
 
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/foundation/device.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/kit/image_loader.h"
 #include "platform/net/cookie_storage.h"
 #include "platform/net/http_client.h"
 #include "platform/net/url.h"
@@ -131,6 +133,33 @@ std::string WebView::currentUrl() const {
 std::optional<HttpRequest> WebView::request() const {
     if (current_ < 0) return std::nullopt;
     return history_[static_cast<std::size_t>(current_)].request;
+}
+
+std::optional<Image> WebView::pageImage(const std::string& address) const {
+    if (auto found = pageImages_.find(address); found != pageImages_.end()) return found->second;
+    return std::nullopt;
+}
+
+void WebView::loadPageImages() {
+    pageImages_.clear();
+    const std::uint64_t page = ++shownPage_;
+    const std::string pageUrl = currentUrl();
+    std::set<std::string> asked;
+    for (const HtmlImage& picture : document_.images()) {
+        if (!asked.insert(picture.address).second) continue;
+        std::weak_ptr<View> weak = weak_from_this();
+        ImageLoader::shared().load(picture.address, [weak, page, pageUrl, address = picture.address](
+                                                        std::optional<Image> image) {
+            auto self = std::static_pointer_cast<WebView>(weak.lock());
+            if (!self || self->shownPage_ != page) return;
+            if (!image) {
+                log::warning("web view", "the picture " + address + " of the page " + pageUrl +
+                                             " cannot be loaded; a box stands in its place");
+                return;
+            }
+            self->pageImages_[address] = *image;
+        });
+    }
 }
 
 bool WebView::tapLink(const std::string& text, std::size_t occurrence) {
@@ -354,6 +383,7 @@ void WebView::commit(const std::shared_ptr<Load>& load, const std::string& url, 
     }
     load_.reset();
     auto keepAlive = weak_from_this().lock();
+    loadPageImages();
     if (auto delegate = delegate_.lock()) delegate->webViewDidFinishLoad(*this);
 }
 

@@ -3,7 +3,10 @@
 // storage, asks its delegate before every load (the first one, redirects,
 // link taps and going back included), reports start, finish and failure on
 // the main loop, keeps a history, and reads each page with the HTML parser so
-// that what it shows is a plain query: the title, the text blocks and the links.
+// that what it shows is a plain query: the title, the text blocks, the links
+// and the pictures. A page's pictures load through the image loader (its
+// caches, then the fetcher) once the page is shown; one that cannot be
+// loaded is reported in the log and stays a box of its size.
 //
 // A tap on a link (`tapLink`) asks the delegate with the link's address and
 // the navigation type LinkClicked, and loads it when the delegate agrees.
@@ -15,6 +18,7 @@
 // replaced by another one before it finished is dropped without a report.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +27,7 @@
 #include "platform/net/http_request.h"
 #include "platform/net/http_response.h"
 #include "platform/ui/html_document.h"
+#include "platform/ui/image.h"
 #include "platform/ui/view.h"
 
 namespace platform {
@@ -95,6 +100,8 @@ public:
     const std::vector<std::string>& textBlocks() const { return document_.textBlocks(); }
     const std::vector<HtmlLink>& links() const { return document_.links(); }
     const HtmlDocument& document() const { return document_; }
+    // The picture of the page at `address`, once it has loaded.
+    std::optional<Image> pageImage(const std::string& address) const;
     // The HTTP status and media type of the page's reply (0 and "" for loaded HTML).
     int statusCode() const { return status_; }
     const std::string& mimeType() const { return mimeType_; }
@@ -133,6 +140,7 @@ private:
     void commit(const std::shared_ptr<Load>& load, const std::string& url, int status, std::string mime,
                 HtmlDocument document);
     void fail(const std::shared_ptr<Load>& load, WebViewError error);
+    void loadPageImages();
     void cancelLoad();
     bool isCurrent(const std::shared_ptr<Load>& load) const { return load_ == load; }
 
@@ -141,6 +149,8 @@ private:
     std::vector<HistoryEntry> history_;
     int current_ = -1;
     HtmlDocument document_;
+    std::map<std::string, Image> pageImages_;
+    std::uint64_t shownPage_ = 0;  // counts the pages shown, so a late picture finds its own
     int status_ = 0;
     std::string mimeType_;
 };

@@ -18,6 +18,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/base/temporary_directory.h"
+#include "platform/foundation/sandbox.h"
 #include "platform/kit/image_codec.h"
 #include "platform/render/screen_renderer.h"
 #include "platform/render/text_lines.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_measure.h"
+#include "platform/ui/web_view.h"
 #include "tests/ui/ui_test_fixture.h"
 
 namespace platform::render {
@@ -386,6 +389,62 @@ TEST_F(RenderTest, PictureBoxesNameNothingThatStandsOnThem) {
         EXPECT_GT(fill.red, 200) << "a light box";
         EXPECT_EQ(inkIn(picture, name) > 0, c.named);
     }
+}
+
+// A web page as a person reads it: its text once, in order, the link in its
+// place in link colour, its pictures where the page puts them, and a box of
+// its size for a picture that cannot be loaded.
+TEST_F(RenderTest, AWebPageDrawsTextOnceLinksAndPicturesInPlace) {
+    TemporaryDirectory directory("pelvar-render");
+    Sandbox::setDataDirectory(directory.path());
+    Bitmap pixels{8, 8, {}};
+    for (int i = 0; i < 64; ++i) pixels.rgba.insert(pixels.rgba.end(), {255, 0, 0, 255});
+    const std::string red = (directory.path() / "red.png").string();
+    {
+        const Bytes png = *codec::encodePng(pixels);
+        std::ofstream(red, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                   static_cast<std::streamsize>(png.size()));
+    }
+    const std::string missing = (directory.path() / "missing.png").string();
+    const Rect frame{0, 100, 300, 300};
+    auto web = std::make_shared<WebView>(frame);
+    window->addSubview(web);
+    web->loadHTMLString("<p>Go <a href='/x'>on</a> reading</p><p><img src='file://" + red +
+                            "' width='40' height='20'></p><p>after</p><img src='file://" + missing +
+                            "' width='60' height='30' alt='gone'>",
+                        "http://page.test/");
+    RunLoop::main().settle();
+    Picture picture = draw();
+
+    // Margins of 8 points, 6 between pieces, lines of the 15-point font.
+    const double line = Font::system(15).lineHeight();
+    const Rect first{8, frame.y() + 8, 284, line};
+    const Rect image{8, first.maxY() + 6, 40, 20};
+    const Rect after{8, image.maxY() + 6, 284, line};
+    const Rect box{8, after.maxY() + 6, 60, 30};
+    auto blueIn = [&](Rect area) {
+        int count = 0;
+        const double s = picture.scale();
+        for (int y = static_cast<int>(area.minY() * s); y < static_cast<int>(area.maxY() * s); ++y)
+            for (int x = static_cast<int>(area.minX() * s); x < static_cast<int>(area.maxX() * s); ++x) {
+                const Pixel p = picture.pixel(x, y);
+                count += p.blue > 200 && p.red < 100;
+            }
+        return count;
+    };
+    EXPECT_GT(blueIn(first), 0) << "the link in its line";
+    EXPECT_GT(inkIn(picture, first), blueIn(first)) << "beside the text around it";
+    EXPECT_EQ(blueIn({0, first.maxY(), frame.width(), frame.maxY() - first.maxY()}), 0) << "and nowhere else";
+    EXPECT_TRUE(near(picture.pixelAtPoint(image.midX(), image.midY()), 255, 0, 0)) << "the picture in place";
+    EXPECT_TRUE(white(picture.pixelAtPoint(image.maxX() + 2, image.midY()))) << "at the size the page gives";
+    EXPECT_GT(inkIn(picture, after), 0) << "the text after the picture";
+    const Pixel standIn = picture.pixelAtPoint(box.x() + 3, box.y() + 3);
+    EXPECT_FALSE(white(standIn)) << "a box for the picture that is not there";
+    EXPECT_GT(standIn.red, 200);
+    EXPECT_TRUE(white(picture.pixelAtPoint(box.maxX() + 2, box.midY())));
+    EXPECT_TRUE(white(picture.pixelAtPoint(box.x() + 3, box.maxY() + 2)));
+    EXPECT_EQ(inkIn(picture, {0, box.maxY() + 1, frame.width(), frame.maxY() - box.maxY() - 1}), 0)
+        << "nothing drawn twice below the page";
 }
 
 TEST_F(RenderTest, AnAlertDimsTheScreenAndShowsItsBox) {

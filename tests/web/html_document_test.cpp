@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "platform/base/text.h"
 #include "platform/ui/html_document.h"
 
 namespace platform {
@@ -37,6 +38,62 @@ TEST(HtmlDocumentTest, TitleTextBlocksAndLinks) {
     EXPECT_EQ(doc.links()[2], (HtmlLink{"Picture", "https://other.test/x"}));
     EXPECT_EQ(doc.links()[3].text, "分享");
     EXPECT_EQ(doc.links()[3].address, "wemprotocol://share?%7B%22title%22:%22T%22%7D");
+}
+
+// The page as it is laid out, piece by piece: a heading's level, a block's
+// text with each link's place in it in brackets, a picture's address, alt
+// text and size.
+std::vector<std::string> layout(const HtmlDocument& doc) {
+    const std::string origin = "http://content.test:8081";
+    std::vector<std::string> out;
+    for (const HtmlPiece& piece : doc.pieces()) {
+        if (piece.kind == HtmlPiece::Kind::Image) {
+            const HtmlImage& image = doc.images().at(piece.index);
+            std::string address = image.address;
+            if (address.starts_with(origin)) address = address.substr(origin.size());
+            auto side = [](std::optional<double> v) { return v ? std::to_string(static_cast<int>(*v)) : "?"; };
+            out.push_back("img " + address + " [" + image.alt + "] " + side(image.width) + "x" + side(image.height));
+            continue;
+        }
+        const std::u32string block = decodeUtf8(doc.textBlocks().at(piece.index));
+        std::u32string marked;
+        for (std::size_t i = 0; i <= block.size(); ++i) {
+            for (const HtmlLinkSpan& span : doc.linkSpans()) {
+                if (span.block != piece.index) continue;
+                if (span.location + span.length == i) marked += U']';
+                if (span.location == i) marked += U'[';
+            }
+            if (i < block.size()) marked += block[i];
+        }
+        out.push_back((piece.heading ? "h" + std::to_string(piece.heading) + " " : "") + encodeUtf8(marked));
+    }
+    return out;
+}
+
+TEST(HtmlDocumentTest, PiecesInOrderWithLinksInPlaceAndPictures) {
+    struct Case {
+        const char* html;
+        std::vector<std::string> layout;
+    };
+    const Case cases[] = {
+        {"<p>Go <a href='/x'>on</a> reading</p>", {"Go [on] reading"}},
+        {"<p>中文  <a href='/x'> 链接 </a>后</p>", {"中文 [链接] 后"}},
+        {"<p><a>plain</a> <a href='/y'>y</a> <a href='/z'><b>bold</b> z</a></p>", {"plain [y] [bold z]"}},
+        {"<a href='/x'><p>one</p><p>two</p></a>", {"[one]", "[two]"}},
+        {"<h1>Title</h1><p>a</p><p><a href='/big'><img src='/p.png' alt=' 查看 大图 '></a></p><h3>b</h3>",
+         {"h1 Title", "a", "img /p.png [查看 大图] ?x?", "h3 b"}},
+        {"<p>before <a href='/l'>li<img src='p.png' width='160' height='120px'>nk</a> after</p>",
+         {"before [li]", "img /statement/p.png [] 160x120", "[nk] after"}},
+        {"<img src='a.png' width='50%' height='-3'><img alt='no src'><noscript><img src='n.png'></noscript>",
+         {"img /statement/a.png [] ?x?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        const auto doc = HtmlDocument::parse(c.html, kPage);
+        EXPECT_EQ(layout(doc), c.layout);
+    }
+    // Plain text pages are blocks alone.
+    EXPECT_EQ(layout(HtmlDocument::plainText("one\n\ntwo")), (std::vector<std::string>{"one", "two"}));
 }
 
 TEST(HtmlDocumentTest, BaseElementAndLinkTextFallbacks) {

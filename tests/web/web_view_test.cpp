@@ -4,6 +4,10 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/base/log.h"
+#include "platform/kit/image_codec.h"
+#include "platform/kit/image_loader.h"
+#include "platform/kit/network_image_fetcher.h"
 #include "web_fixture.h"
 
 namespace webtest {
@@ -304,6 +308,56 @@ TEST_F(WebViewTest, LoadedHtmlAndReload) {
     settle();
     EXPECT_EQ(web->historyAddresses().size(), 2u);
     EXPECT_EQ(seenRequests().size(), 2u);
+}
+
+// The page's pictures load through the image loader once the page is shown:
+// each address once, a picture that cannot load is told in the log, and a
+// picture that arrives after the next page was shown is not kept.
+TEST_F(WebViewTest, PagePicturesLoadThroughTheImageLoader) {
+    platform::Bitmap pixels{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 200)};
+    const platform::Bytes png = *platform::codec::encodePng(pixels);
+    server.routes().Get("/pic.png", [png](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(png.begin(), png.end()), "image/png");
+    });
+    server.routes().Get("/pictures", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<p>Before</p><img src='/pic.png' alt='A'><img src='/gone.png'><p><img src='pic.png'></p>",
+                        "text/html");
+    });
+    platform::installNetworkImageFetcher();
+    std::vector<std::string> warnings;
+    const auto threshold = platform::log::threshold();
+    platform::log::setThreshold(platform::log::Level::warning);
+    platform::log::setSink([&](platform::log::Level, std::string_view area, std::string_view message) {
+        if (area == "web view") warnings.emplace_back(message);
+    });
+    load("/pictures");
+    platform::log::setSink(nullptr);
+    platform::log::setThreshold(threshold);
+
+    ASSERT_EQ(web->document().images().size(), 3u);
+    EXPECT_EQ(platform::ImageLoader::shared().fetched(),
+              (std::vector<std::string>{server.url("/pic.png"), server.url("/gone.png")}));
+    const auto picture = web->pageImage(server.url("/pic.png"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), (platform::Size{4, 2}));
+    EXPECT_FALSE(web->pageImage(server.url("/gone.png")));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(server.url("/gone.png")), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(server.url("/pictures")), std::string::npos) << warnings[0];
+
+    // A picture held on its way until the next page is shown stays out of it.
+    std::vector<platform::ImageLoader::FetchDone> held;
+    platform::ImageLoader::shared().setFetcher(
+        [&](const std::string&, platform::ImageLoader::FetchDone done) { held.push_back(std::move(done)); });
+    web->loadHTMLString("<img src='/late.png'>", server.url("/"));
+    settle();
+    ASSERT_EQ(held.size(), 1u);
+    web->loadHTMLString("<p>No pictures</p>", server.url("/"));
+    settle();
+    EXPECT_FALSE(web->pageImage(server.url("/pic.png"))) << "the last page's pictures go with it";
+    held[0](png);
+    settle();
+    EXPECT_FALSE(web->pageImage(server.url("/late.png")));
 }
 
 TEST_F(WebViewTest, AViewThatGoesAwayHearsNothingMore) {
