@@ -520,6 +520,13 @@ HtmlDocument HtmlDocument::plainText(std::string_view text) {
     return document;
 }
 
+HtmlDocument HtmlDocument::picture(const std::string& address) {
+    HtmlDocument document;
+    document.images_.push_back(HtmlImage{address, {}, std::nullopt, std::nullopt});
+    document.pieces_.push_back({HtmlPiece::Kind::Image, 0, 0});
+    return document;
+}
+
 std::string HtmlDocument::resolveAddress(std::string_view href, const std::string& baseUrl) {
     // Leading and trailing spaces and control characters go, tabs and line
     // breaks inside go, as browsers read an href.

@@ -66,6 +66,8 @@ public:
     static HtmlDocument parse(std::string_view html, const std::string& pageUrl);
     // A text page: one block per paragraph (lines separated by blank lines).
     static HtmlDocument plainText(std::string_view text);
+    // A page that is one picture, the one at `address`.
+    static HtmlDocument picture(const std::string& address);
 
     const std::string& title() const { return title_; }
     // Visible text, one entry per block (paragraph, heading, list item, table

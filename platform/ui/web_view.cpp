@@ -141,12 +141,11 @@ std::optional<Image> WebView::pageImage(const std::string& address) const {
 }
 
 void WebView::loadPageImages() {
-    pageImages_.clear();
     const std::uint64_t page = ++shownPage_;
     const std::string pageUrl = currentUrl();
     std::set<std::string> asked;
     for (const HtmlImage& picture : document_.images()) {
-        if (!asked.insert(picture.address).second) continue;
+        if (pageImages_.count(picture.address) || !asked.insert(picture.address).second) continue;
         std::weak_ptr<View> weak = weak_from_this();
         ImageLoader::shared().load(picture.address, [weak, page, pageUrl, address = picture.address](
                                                         std::optional<Image> image) {
@@ -355,9 +354,19 @@ void WebView::received(const std::shared_ptr<Load>& load, HttpResult result) {
         case Content::Text:
             commit(load, answered, response.status, mime, HtmlDocument::plainText(response.body));
             return;
-        case Content::Image:
-            commit(load, answered, response.status, mime, HtmlDocument{});
+        case Content::Image: {
+            // The page is the picture: shown from the reply, not fetched again.
+            std::map<std::string, Image> pictures;
+            HtmlDocument page;
+            if (auto picture = Image::fromData(Bytes(response.body.begin(), response.body.end()))) {
+                pictures.emplace(answered, *picture);
+                page = HtmlDocument::picture(answered);
+            } else {
+                log::warning("web view", "the picture " + answered + " cannot be read; the page stays empty");
+            }
+            commit(load, answered, response.status, mime, std::move(page), std::move(pictures));
             return;
+        }
         case Content::Other:
             fail(load, WebViewError{WebViewError::Kind::CannotShowContent, answered, "Frame load interrupted",
                                     std::nullopt});
@@ -366,8 +375,9 @@ void WebView::received(const std::shared_ptr<Load>& load, HttpResult result) {
 }
 
 void WebView::commit(const std::shared_ptr<Load>& load, const std::string& url, int status, std::string mime,
-                     HtmlDocument document) {
+                     HtmlDocument document, std::map<std::string, Image> pictures) {
     document_ = std::move(document);
+    pageImages_ = std::move(pictures);
     status_ = status;
     mimeType_ = std::move(mime);
     const int size = static_cast<int>(history_.size());

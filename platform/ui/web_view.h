@@ -137,9 +137,11 @@ private:
     void start(const std::shared_ptr<Load>& load);
     void send(const std::shared_ptr<Load>& load);
     void received(const std::shared_ptr<Load>& load, HttpResult result);
+    // `pictures`: those of the page that came with it.
     void commit(const std::shared_ptr<Load>& load, const std::string& url, int status, std::string mime,
-                HtmlDocument document);
+                HtmlDocument document, std::map<std::string, Image> pictures = {});
     void fail(const std::shared_ptr<Load>& load, WebViewError error);
+    // Loads the pictures of the page that did not come with it.
     void loadPageImages();
     void cancelLoad();
     bool isCurrent(const std::shared_ptr<Load>& load) const { return load_ == load; }

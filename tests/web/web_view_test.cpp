@@ -312,7 +312,8 @@ TEST_F(WebViewTest, LoadedHtmlAndReload) {
 
 // The page's pictures load through the image loader once the page is shown:
 // each address once, a picture that cannot load is told in the log, and a
-// picture that arrives after the next page was shown is not kept.
+// picture that arrives after the next page was shown is not kept. A page
+// that is itself a picture shows it.
 TEST_F(WebViewTest, PagePicturesLoadThroughTheImageLoader) {
     platform::Bitmap pixels{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 200)};
     const platform::Bytes png = *platform::codec::encodePng(pixels);
@@ -344,6 +345,15 @@ TEST_F(WebViewTest, PagePicturesLoadThroughTheImageLoader) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(server.url("/gone.png")), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find(server.url("/pictures")), std::string::npos) << warnings[0];
+
+    // A page that is a picture shows it from its reply, without asking again.
+    platform::ImageLoader::shared().clearMemory();
+    platform::ImageLoader::shared().cleanDisk();
+    load("/pic.png");
+    ASSERT_EQ(web->document().pieces().size(), 1u);
+    EXPECT_EQ(web->document().images().at(0).address, server.url("/pic.png"));
+    EXPECT_TRUE(web->pageImage(server.url("/pic.png")));
+    EXPECT_EQ(platform::ImageLoader::shared().fetched().size(), 2u);
 
     // A picture held on its way until the next page is shown stays out of it.
     std::vector<platform::ImageLoader::FetchDone> held;
