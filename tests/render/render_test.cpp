@@ -30,26 +30,11 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_measure.h"
 #include "platform/ui/web_view.h"
+#include "tests/render/picture_reading.h"
 #include "tests/ui/ui_test_fixture.h"
 
 namespace platform::render {
 namespace {
-
-bool near(Pixel p, int r, int g, int b, int tolerance = 3) {
-    return std::abs(p.red - r) <= tolerance && std::abs(p.green - g) <= tolerance && std::abs(p.blue - b) <= tolerance;
-}
-bool white(Pixel p) { return near(p, 255, 255, 255, 0); }
-// A pixel where text (or anything dark) was drawn.
-bool ink(Pixel p) { return p.red < 200 || p.green < 200 || p.blue < 200; }
-
-// Ink pixels within `area` (points) of the picture.
-int inkIn(const Picture& picture, Rect area) {
-    int count = 0;
-    const double s = picture.scale();
-    for (int y = static_cast<int>(area.minY() * s); y < static_cast<int>(area.maxY() * s); ++y)
-        for (int x = static_cast<int>(area.minX() * s); x < static_cast<int>(area.maxX() * s); ++x) count += ink(picture.pixel(x, y));
-    return count;
-}
 
 // Ink pixels anywhere outside `area`.
 int inkOutside(const Picture& picture, Rect area) {
@@ -422,16 +407,7 @@ TEST_F(RenderTest, AWebPageDrawsTextOnceLinksAndPicturesInPlace) {
     const Rect image{8, first.maxY() + 6, 40, 20};
     const Rect after{8, image.maxY() + 6, 284, line};
     const Rect box{8, after.maxY() + 6, 60, 30};
-    auto blueIn = [&](Rect area) {
-        int count = 0;
-        const double s = picture.scale();
-        for (int y = static_cast<int>(area.minY() * s); y < static_cast<int>(area.maxY() * s); ++y)
-            for (int x = static_cast<int>(area.minX() * s); x < static_cast<int>(area.maxX() * s); ++x) {
-                const Pixel p = picture.pixel(x, y);
-                count += p.blue > 200 && p.red < 100;
-            }
-        return count;
-    };
+    auto blueIn = [&](Rect area) { return countIn(picture, area, [](Pixel p) { return p.blue > 200 && p.red < 100; }); };
     EXPECT_GT(blueIn(first), 0) << "the link in its line";
     EXPECT_GT(inkIn(picture, first), blueIn(first)) << "beside the text around it";
     EXPECT_EQ(blueIn({0, first.maxY(), frame.width(), frame.maxY() - first.maxY()}), 0) << "and nowhere else";
