@@ -15,6 +15,8 @@ void appendParameterText(std::string& out, const platform::Value& value);
 
 // The parameter set as fields, in key order.
 platform::FormFields formFields(const RequestParameters& parameters);
+// The same fields form-encoded ("a=1&b=2"), as a body or a query.
+std::string encodedForm(const RequestParameters& parameters);
 
 // The device identifier for "uuid": the device record's, "" when there is none.
 std::string requestDeviceIdentifier();

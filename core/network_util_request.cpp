@@ -57,7 +57,7 @@ void send(platform::HttpRequest request, const std::string& url, const platform:
     if (NetworkLog::enabled()) NetworkLog::write(request.method + " " + url);
     const platform::RecordType* type = &modelClass;
     platform::HttpClient::shared().sendForJson(
-        std::move(request), platform::defaultJsonContentTypes(),
+        std::move(request),
         [type, url, withShowLoding, owner = ReplyOwner(std::move(rules)), response = std::move(response),
          errorResponse = std::move(errorResponse)](platform::JsonReply reply) {
             if (const char* why = owner.staleness()) {
@@ -91,9 +91,9 @@ void NetworkUtil::httpRequest(const std::string& method, const std::string& url,
     bool isGet = method == "GET";
     network_detail::completeAndSign(set, url, isGet);
     logParameters(set);
-    platform::FormFields fields = network_detail::formFields(set);
-    platform::HttpRequest request =
-        isGet ? platform::HttpRequest::get(url, fields) : platform::HttpRequest::formPost(url, fields);
+    std::string form = network_detail::encodedForm(set);
+    platform::HttpRequest request = isGet ? platform::HttpRequest::getEncoded(url, form)
+                                          : platform::HttpRequest::formPostEncoded(url, std::move(form));
     send(std::move(request), url, modelClass, withShowLoding, std::move(response), std::move(errorResponse),
          std::move(rules));
 }

@@ -27,6 +27,12 @@ constexpr const char* kChatTextPaths[] = {"/api/chat/send_text", "/api/chat/feed
 }  // namespace
 
 namespace network_detail {
+namespace {
+
+// Room for a value that is not text, as its text.
+constexpr std::size_t kNumberTextExpected = 12;
+
+}  // namespace
 
 void appendParameterText(std::string& out, const platform::Value& value) {
     switch (value.kind()) {
@@ -53,6 +59,27 @@ platform::FormFields formFields(const RequestParameters& parameters) {
     return fields;
 }
 
+std::string encodedForm(const RequestParameters& parameters) {
+    std::size_t plain = 0;
+    for (const auto& [key, value] : parameters) {
+        const std::string* text = value.text();
+        plain += key.size() + (text ? text->size() : kNumberTextExpected) + 2;
+    }
+    std::string out;
+    out.reserve(plain + plain / 2);
+    std::string number;
+    for (const auto& [key, value] : parameters) {
+        if (const std::string* text = value.text()) {
+            platform::appendFormField(out, key, *text);
+        } else {
+            number.clear();
+            appendParameterText(number, value);
+            platform::appendFormField(out, key, number);
+        }
+    }
+    return out;
+}
+
 std::string requestDeviceIdentifier() {
     auto device = GlobalInfo::getInstance().deviceInfoModel();
     return device ? device->uuid.textOr() : std::string();
@@ -62,7 +89,7 @@ void completeAndSign(RequestParameters& parameters, const std::string& url, bool
     if (encode) NetworkUtil::checkAndUTF8Encode(parameters);
     std::string device = requestDeviceIdentifier();
     if (device.empty()) parameters.erase("uuid");  // completed to kUnknownDevice below
-    else parameters["uuid"] = device;
+    else parameters["uuid"] = std::move(device);
     NetworkUtil::addParameters(parameters);
     std::string sign = NetworkUtil::getSign(parameters, url);
     parameters["sign"] = std::move(sign);
@@ -72,6 +99,9 @@ void completeAndSign(RequestParameters& parameters, const std::string& url, bool
 }  // namespace network_detail
 
 namespace {
+
+// Room for a typical request's signed text, made once rather than grown.
+constexpr std::size_t kSignedTextExpected = 256;
 
 // The two chat addresses of the content service, whose "text" is sent but not signed.
 bool isChatTextAddress(const std::string& url, const Settings& settings) {
@@ -126,15 +156,12 @@ std::string NetworkUtil::sortAllParameters(const RequestParameters& parameters) 
 
 std::string NetworkUtil::getSign(const RequestParameters& parameters, const std::string& url) {
     const Settings& settings = Settings::current();
-    std::string signedText = kSignaturePrefix;
+    std::string signedText;
+    signedText.reserve(kSignedTextExpected);
+    signedText = kSignaturePrefix;
     appendSortedParameters(signedText, parameters, isChatTextAddress(url, settings) ? "text" : nullptr);
     signedText += settings.signatureSalt;
-    std::string digest = platform::md5Hex(signedText);
-    // Hexadecimal digits only: a-f become A-F.
-    for (char& c : digest) {
-        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return digest;
+    return platform::md5HexUpper(signedText);
 }
 
 }  // namespace pelvar

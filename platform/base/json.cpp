@@ -5,22 +5,30 @@
 namespace platform::json {
 namespace {
 
+// Room for the containers open at once in a typical reply, made once.
+constexpr std::size_t kDepthExpected = 8;
+
 // Builds a Value straight from parser events, with a depth limit.
 class ValueBuilder : public nlohmann::json_sax<nlohmann::json> {
 public:
     Value result;
     std::string error;
 
-    bool null() override { return put(Value()); }
-    bool boolean(bool v) override { return put(Value(v)); }
-    bool number_integer(number_integer_t v) override { return put(Value(static_cast<long long>(v))); }
-    bool number_unsigned(number_unsigned_t v) override {
-        if (v > static_cast<number_unsigned_t>(INT64_MAX)) return put(Value(static_cast<double>(v)));
-        return put(Value(static_cast<long long>(v)));
+    ValueBuilder() {
+        stack_.reserve(kDepthExpected);
+        keys_.reserve(kDepthExpected);
     }
-    bool number_float(number_float_t v, const string_t&) override { return put(Value(v)); }
-    bool string(string_t& v) override { return put(Value(std::move(v))); }
-    bool binary(binary_t&) override { return put(Value()); }
+
+    bool null() override { return put(nullptr); }
+    bool boolean(bool v) override { return put(v); }
+    bool number_integer(number_integer_t v) override { return put(static_cast<long long>(v)); }
+    bool number_unsigned(number_unsigned_t v) override {
+        if (v > static_cast<number_unsigned_t>(INT64_MAX)) return put(static_cast<double>(v));
+        return put(static_cast<long long>(v));
+    }
+    bool number_float(number_float_t v, const string_t&) override { return put(v); }
+    bool string(string_t& v) override { return put(std::move(v)); }
+    bool binary(binary_t&) override { return put(nullptr); }
     bool start_object(std::size_t) override { return open(Value(Dictionary{})); }
     bool key(string_t& k) override {
         keys_.back() = std::move(k);
@@ -38,14 +46,18 @@ private:
     std::vector<Value> stack_;
     std::vector<std::string> keys_;
 
-    bool put(Value v) {
+    // The value is made where it is kept, from what makes it.
+    template <typename Making>
+    bool put(Making&& making) {
         if (stack_.empty()) {
-            result = std::move(v);
+            result = Value(std::forward<Making>(making));
         } else if (auto list = stack_.back().list()) {
-            list->push_back(std::move(v));
+            list->emplace_back(std::forward<Making>(making));
         } else {
             // The key is moved in: a repeated key keeps its last value.
-            stack_.back().dictionary()->insert_or_assign(std::move(keys_.back()), std::move(v));
+            auto [entry, added] = stack_.back().dictionary()->try_emplace(std::move(keys_.back()),
+                                                                         std::forward<Making>(making));
+            if (!added) entry->second = Value(std::forward<Making>(making));
         }
         return true;
     }

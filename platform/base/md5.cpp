@@ -15,26 +15,36 @@ const EVP_MD* md5Algorithm() {
     return algorithm.get();
 }
 
-}  // namespace
+// One digest context per thread, made once and started afresh for each
+// digest: making and freeing a context costs as much as hashing a short text.
+EVP_MD_CTX* threadContext() {
+    thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                                       &EVP_MD_CTX_free);
+    return context.get();
+}
 
-std::string md5Hex(std::string_view bytes) {
+std::string hexDigest(std::string_view bytes, const char* digits) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     const EVP_MD* algorithm = md5Algorithm();
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!algorithm || !context || EVP_DigestInit_ex(context.get(), algorithm, nullptr) != 1 ||
-        EVP_DigestUpdate(context.get(), bytes.data(), bytes.size()) != 1 ||
-        EVP_DigestFinal_ex(context.get(), digest, &length) != 1) {
+    EVP_MD_CTX* context = threadContext();
+    if (!algorithm || !context || EVP_DigestInit_ex(context, algorithm, nullptr) != 1 ||
+        EVP_DigestUpdate(context, bytes.data(), bytes.size()) != 1 ||
+        EVP_DigestFinal_ex(context, digest, &length) != 1) {
         return {};
     }
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(length * 2);
+    std::string out(length * 2, '\0');
     for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 0xF];
+        out[2 * i] = digits[digest[i] >> 4];
+        out[2 * i + 1] = digits[digest[i] & 0xF];
     }
     return out;
 }
+
+}  // namespace
+
+std::string md5Hex(std::string_view bytes) { return hexDigest(bytes, "0123456789abcdef"); }
+
+std::string md5HexUpper(std::string_view bytes) { return hexDigest(bytes, "0123456789ABCDEF"); }
 
 }  // namespace platform

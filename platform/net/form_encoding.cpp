@@ -1,5 +1,6 @@
 #include "platform/net/form_encoding.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -7,10 +8,16 @@
 namespace platform {
 namespace {
 
-bool staysInFormComponent(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~' || c == '/' || c == '?';
-}
+// The bytes that stay as they are in a name or value: ASCII letters, digits
+// and -._~/?; every other byte is percent-encoded.
+constexpr auto kStays = [] {
+    std::array<bool, 256> stays{};
+    for (int c = 0; c < 256; ++c) {
+        stays[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                   c == '.' || c == '_' || c == '~' || c == '/' || c == '?';
+    }
+    return stays;
+}();
 
 // Quotes a name for a Content-Disposition header; quotes and line breaks are escaped.
 std::string quoted(std::string_view text) {
@@ -24,16 +31,19 @@ std::string quoted(std::string_view text) {
     return out + "\"";
 }
 
-// Appends the percent-encoded text to `out`.
+// Appends the percent-encoded text to `out`, the bytes that stay a run at a time.
 void appendFormComponent(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    for (unsigned char c : text) {
-        if (staysInFormComponent(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+    const char* next = text.data();
+    const char* const end = next + text.size();
+    while (next != end) {
+        const char* run = next;
+        while (next != end && kStays[static_cast<unsigned char>(*next)]) ++next;
+        out.append(run, static_cast<std::size_t>(next - run));
+        for (; next != end && !kStays[static_cast<unsigned char>(*next)]; ++next) {
+            auto c = static_cast<unsigned char>(*next);
+            const char escaped[3] = {'%', kHex[c >> 4], kHex[c & 0xF]};
+            out.append(escaped, 3);
         }
     }
 }
@@ -47,17 +57,19 @@ std::string encodeFormComponent(std::string_view text) {
     return out;
 }
 
+void appendFormField(std::string& out, std::string_view name, std::string_view value) {
+    if (!out.empty()) out += '&';
+    appendFormComponent(out, name);
+    out += '=';
+    appendFormComponent(out, value);
+}
+
 std::string encodeForm(const FormFields& fields) {
     std::size_t plain = 0;
     for (const auto& field : fields) plain += field.name.size() + field.value.size() + 2;
     std::string out;
     out.reserve(plain + plain / 2);
-    for (const auto& field : fields) {
-        if (!out.empty()) out += '&';
-        appendFormComponent(out, field.name);
-        out += '=';
-        appendFormComponent(out, field.value);
-    }
+    for (const auto& field : fields) appendFormField(out, field.name, field.value);
     return out;
 }
 

@@ -21,6 +21,8 @@ std::string encodeFormComponent(std::string_view text);
 
 // "name=value&name=value", in the order given.
 std::string encodeForm(const FormFields& fields);
+// Appends one "name=value" to an encoded form, after a "&" unless `out` is empty.
+void appendFormField(std::string& out, std::string_view name, std::string_view value);
 
 // One part of a multipart/form-data body: a text field, or a file when
 // `fileName` is set.

@@ -86,7 +86,12 @@ HttpError transportError(CURLcode code, const std::string& url, const char* deta
 // trusted authorities) is set per request; a request of another kind starts
 // the handle afresh.
 struct PooledEasy {
+    // The header lines of the last request, kept for the next one that sends
+    // the same (declared before the handle, which is cleaned up first).
+    curl::List headerLines;
     curl::Easy easy;
+    // Where libcurl describes a failure; on the heap, so it stays put as the handle moves.
+    std::unique_ptr<char[]> errorBuffer;
     std::string method;
     std::optional<std::string> caFile;
     long timeoutMs = -1;
@@ -95,25 +100,60 @@ struct PooledEasy {
     bool fitsKindOf(const HttpRequest& request) const {
         return configured && method == request.method && caFile == request.caFile;
     }
+
+    // The request's headers as libcurl's lines ("Name: value", "Name;" for an
+    // empty value), then "Expect:" (no 100-continue round trip).
+    void setHeaderLines(const HttpHeaders& headers) {
+        if (headerLinesAre(headers)) return;
+        headerLines.reset();
+        std::string line;
+        for (const auto& header : headers) {
+            line.assign(header.name);
+            line.append(header.value.empty() ? ";" : ": ");
+            line.append(header.value);
+            curl::append(headerLines, line.c_str());
+        }
+        curl::append(headerLines, kNoExpect);
+    }
+
+private:
+    static constexpr const char* kNoExpect = "Expect:";
+
+    bool headerLinesAre(const HttpHeaders& headers) const {
+        const curl_slist* line = headerLines.get();
+        for (const auto& header : headers) {
+            if (!line) return false;
+            std::string_view text(line->data);
+            std::string_view separator = header.value.empty() ? ";" : ": ";
+            if (text.size() != header.name.size() + separator.size() + header.value.size() ||
+                !text.starts_with(header.name) || text.substr(header.name.size(), separator.size()) != separator ||
+                !text.ends_with(header.value)) {
+                return false;
+            }
+            line = line->next;
+        }
+        return line && std::string_view(line->data) == kNoExpect && !line->next;
+    }
 };
 
 }  // namespace
 
 struct HttpClient::Transfer {
     RequestId id = 0;
-    HttpRequest request;
+    // Shared with the log of requests sent; a redirect sends a changed copy.
+    std::shared_ptr<HttpRequest> request;
     std::weak_ptr<RunLoop> loop;  // the main loop it was sent on, where it ends
-    std::optional<std::vector<std::string>> jsonContentTypes;  // set: read the reply as JSON
+    // Set: read the reply as JSON, of these media types (the default list or ownContentTypes).
+    const std::vector<std::string>* jsonContentTypes = nullptr;
+    std::vector<std::string> ownContentTypes;
     Completion completion;
     JsonCompletion jsonCompletion;
     int redirects = 0;
 
     // While the exchange runs.
     PooledEasy handle;
-    curl::List headerLines;
     HttpResponse response;
     bool tooLarge = false;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
 
     // Outcome, handed to the main loop.
     HttpResult result;
@@ -218,7 +258,10 @@ std::string HttpClient::defaultUserAgent() const {
 
 std::vector<HttpRequest> HttpClient::sentRequests() const {
     std::lock_guard guard(stateMutex_);
-    return {sent_.begin(), sent_.end()};
+    std::vector<HttpRequest> requests;
+    requests.reserve(sent_.size());
+    for (const auto& request : sent_) requests.push_back(*request);
+    return requests;
 }
 
 void HttpClient::clearSentRequests() {
@@ -228,7 +271,7 @@ void HttpClient::clearSentRequests() {
 
 HttpClient::RequestId HttpClient::send(HttpRequest request, Completion completion) {
     auto transfer = std::make_shared<Transfer>();
-    transfer->request = std::move(request);
+    transfer->request = std::make_shared<HttpRequest>(std::move(request));
     transfer->completion = std::move(completion);
     return submit(std::move(transfer));
 }
@@ -236,8 +279,17 @@ HttpClient::RequestId HttpClient::send(HttpRequest request, Completion completio
 HttpClient::RequestId HttpClient::sendForJson(HttpRequest request, std::vector<std::string> acceptedContentTypes,
                                               JsonCompletion completion) {
     auto transfer = std::make_shared<Transfer>();
-    transfer->request = std::move(request);
-    transfer->jsonContentTypes = std::move(acceptedContentTypes);
+    transfer->request = std::make_shared<HttpRequest>(std::move(request));
+    transfer->ownContentTypes = std::move(acceptedContentTypes);
+    transfer->jsonContentTypes = &transfer->ownContentTypes;
+    transfer->jsonCompletion = std::move(completion);
+    return submit(std::move(transfer));
+}
+
+HttpClient::RequestId HttpClient::sendForJson(HttpRequest request, JsonCompletion completion) {
+    auto transfer = std::make_shared<Transfer>();
+    transfer->request = std::make_shared<HttpRequest>(std::move(request));
+    transfer->jsonContentTypes = &defaultJsonContentTypes();
     transfer->jsonCompletion = std::move(completion);
     return submit(std::move(transfer));
 }
@@ -289,7 +341,7 @@ void HttpClient::dropTransfersOfOtherLoops(const RunLoop* current) {
 }
 
 void HttpClient::resubmit(std::shared_ptr<Transfer> transfer) {
-    HttpRequest& request = transfer->request;
+    HttpRequest& request = *transfer->request;
     std::shared_ptr<RunLoop> loop = bindToMainLoop();
     if (isNetworkDown()) {
         HttpError error{HttpError::Kind::CannotConnect, 0, request.url, "The Internet connection appears to be offline"};
@@ -306,8 +358,8 @@ void HttpClient::resubmit(std::shared_ptr<Transfer> transfer) {
     }
     {
         std::lock_guard guard(stateMutex_);
-        if (!request.header("User-Agent")) request.setHeader("User-Agent", defaultUserAgent_);
-        sent_.push_back(request);
+        if (!request.header("User-Agent")) request.headers.push_back({"User-Agent", defaultUserAgent_});
+        sent_.push_back(transfer->request);
         while (sent_.size() > kSentRequestsKept) sent_.pop_front();
     }
     transfer->loop = loop;
@@ -370,12 +422,10 @@ bool HttpClient::performTransfers() {
 
 void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     Transfer& t = *transfer;
-    const HttpRequest& request = t.request;
+    const HttpRequest& request = *t.request;
     t.response = HttpResponse{};
     t.response.headers.reserve(kHeadersExpected);
     t.tooLarge = false;
-    t.errorBuffer[0] = '\0';
-    t.headerLines.reset();
     auto& idleHandles = running_->idleHandles;
     if (!idleHandles.empty()) {
         t.handle = std::move(idleHandles.back());
@@ -383,6 +433,7 @@ void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     } else {
         t.handle = PooledEasy{};
         t.handle.easy.reset(curl_easy_init());
+        t.handle.errorBuffer = std::make_unique<char[]>(CURL_ERROR_SIZE);
     }
     CURL* easy = t.handle.easy.get();
     if (!easy) {
@@ -419,20 +470,14 @@ void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     }
     // What every request sets anew: the address, the body, the headers, where the reply goes.
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    t.handle.errorBuffer[0] = '\0';
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.handle.errorBuffer.get());
     if (request.method != "GET" && request.method != "HEAD") {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
-    std::string line;
-    for (const auto& header : request.headers) {
-        line.assign(header.name);
-        line.append(header.value.empty() ? ";" : ": ");
-        line.append(header.value);
-        curl::append(t.headerLines, line.c_str());
-    }
-    curl::append(t.headerLines, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerLines.get());
+    t.handle.setHeaderLines(request.headers);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.handle.headerLines.get());
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     auto timeoutMs = static_cast<long>(std::clamp(request.timeoutSeconds, 0.001, 86400.0) * 1000);
@@ -460,20 +505,18 @@ void HttpClient::finish(void* easyHandle, int curlCode) {
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             t.response.status = static_cast<int>(status);
-            t.response.url = t.request.url;
+            t.response.url = t.request->url;
             t.result.response = std::move(t.response);
         } else {
-            t.result.error = transportError(code, t.request.url, t.errorBuffer, t.tooLarge);
+            t.result.error = transportError(code, t.request->url, t.handle.errorBuffer.get(), t.tooLarge);
         }
     }
+    // The handle keeps its header lines, which a later request with the same headers sends again.
     if (t.handle.easy && running_->idleHandles.size() < kIdleHandlesKept) {
-        // The handle must not point at this transfer's header list once it is freed.
-        curl_easy_setopt(t.handle.easy.get(), CURLOPT_HTTPHEADER, nullptr);
         running_->idleHandles.push_back(std::move(t.handle));
     }
     t.handle = PooledEasy{};
-    t.headerLines.reset();
-    t.redirect = t.result.response && t.request.followRedirects && isRedirectStatus(t.result.response->status) &&
+    t.redirect = t.result.response && t.request->followRedirects && isRedirectStatus(t.result.response->status) &&
                  t.result.response->header("Location").has_value();
     bool json = !t.redirect && t.jsonContentTypes;
     if (json && t.result.response && t.result.response->body.size() > kLargeReplyBytes) {
@@ -504,19 +547,19 @@ void HttpClient::deliver(const std::shared_ptr<Transfer>& transfer) {
         if (cancelled_.erase(t.id)) return;
     }
     const HttpResponse* response = t.result.response ? &*t.result.response : t.json.response ? &*t.json.response : nullptr;
-    if (response && t.request.useCookies) {
+    if (response && t.request->useCookies) {
         std::vector<std::string> setCookies = response->headerValues("Set-Cookie");
         if (!setCookies.empty()) CookieStorage::shared().setCookiesFromResponse(setCookies, response->url);
     }
     if (t.redirect) {
         int status = response->status;
-        auto next = Url::resolve(t.request.url, *response->header("Location"));
+        auto next = Url::resolve(t.request->url, *response->header("Location"));
         std::optional<HttpError> refused;
         if (++t.redirects > kMaxRedirects || !next) {
-            refused = HttpError{HttpError::Kind::TooManyRedirects, status, t.request.url,
+            refused = HttpError{HttpError::Kind::TooManyRedirects, status, t.request->url,
                                 next ? "Too many redirects" : "The reply redirects to an unreadable address"};
-        } else if (t.request.redirectsStayOnOrigin && !sameOrigin(t.request.url, *next)) {
-            refused = HttpError{HttpError::Kind::RedirectElsewhere, status, t.request.url,
+        } else if (t.request->redirectsStayOnOrigin && !sameOrigin(t.request->url, *next)) {
+            refused = HttpError{HttpError::Kind::RedirectElsewhere, status, t.request->url,
                                 "The reply redirects to another server"};
         }
         if (refused) {
@@ -531,7 +574,9 @@ void HttpClient::deliver(const std::shared_ptr<Transfer>& transfer) {
             }
             return;
         }
-        HttpRequest& request = t.request;
+        // The request sent stays in the log as it was.
+        t.request = std::make_shared<HttpRequest>(*t.request);
+        HttpRequest& request = *t.request;
         request.url = *next;
         if (request.useCookies) {
             // The storage's cookies for the new address are added on sending.

@@ -42,6 +42,8 @@ public:
     // is parsed off the main thread.
     RequestId sendForJson(HttpRequest request, std::vector<std::string> acceptedContentTypes,
                           JsonCompletion completion);
+    // The same, of the default JSON media types (defaultJsonContentTypes()).
+    RequestId sendForJson(HttpRequest request, JsonCompletion completion);
     // Main thread. The request's completion will not run.
     void cancel(RequestId id);
 
@@ -91,7 +93,7 @@ private:
     mutable std::mutex stateMutex_;
     std::string defaultUserAgent_ = "Pelvar/1.0 (Linux)";
     bool networkDown_ = false;
-    std::deque<HttpRequest> sent_;
+    std::deque<std::shared_ptr<const HttpRequest>> sent_;
     std::set<RequestId> cancelled_;
     RequestId nextId_ = 1;
 };

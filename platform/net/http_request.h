@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/net/form_encoding.h"
@@ -37,8 +38,12 @@ struct HttpRequest {
 
     // GET of `url` with the fields appended as query string.
     static HttpRequest get(const std::string& url, const FormFields& query = {});
+    // The same with the query already encoded ("a=1&b=2"; empty: none).
+    static HttpRequest getEncoded(std::string url, std::string_view encodedQuery);
     // POST of a form-encoded body.
     static HttpRequest formPost(const std::string& url, const FormFields& fields);
+    // The same with the body already encoded.
+    static HttpRequest formPostEncoded(std::string url, std::string encodedBody);
     // POST of a multipart/form-data body.
     static HttpRequest multipartPost(const std::string& url, const std::vector<MultipartPart>& parts);
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/value.h"
@@ -21,6 +22,8 @@ struct HttpResponse {
     std::vector<std::string> headerValues(const std::string& name) const;
     // The media type of Content-Type, lower case, without parameters ("" when absent).
     std::string mimeType() const;
+    // Whether mimeType() is `lowerCaseType`, without making it.
+    bool hasMimeType(std::string_view lowerCaseType) const;
 };
 
 struct HttpError {

@@ -54,8 +54,9 @@ JsonReply readJsonReply(HttpResult result, const std::vector<std::string>& accep
     }
     bool blank = response.body.find_first_not_of(" \t\r\n") == std::string::npos;
     if (blank) return reply;
-    std::string type = response.mimeType();
-    if (std::find(acceptedContentTypes.begin(), acceptedContentTypes.end(), type) == acceptedContentTypes.end()) {
+    if (std::none_of(acceptedContentTypes.begin(), acceptedContentTypes.end(),
+                     [&](const std::string& accepted) { return response.hasMimeType(accepted); })) {
+        std::string type = response.mimeType();
         return fail(HttpError::Kind::UnacceptableContentType,
                     "Request failed: unacceptable content-type: " + (type.empty() ? std::string("(none)") : type));
     }

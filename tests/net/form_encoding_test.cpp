@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/net/form_encoding.h"
 #include "platform/net/http_request.h"
 #include "platform/net/http_response.h"
@@ -21,6 +23,48 @@ TEST(FormEncodingTest, EncodesEverythingButTheSafeCharacters) {
     };
     for (const auto& c : cases) EXPECT_EQ(encodeFormComponent(c.in), c.out) << c.in;
     EXPECT_EQ(encodeForm({{"b", "2"}, {"a k", "1 1"}, {"e", ""}}), "b=2&a%20k=1%201&e=");
+}
+
+TEST(FormEncodingTest, EncodedFormsMakeTheSameRequests) {
+    const FormFields cases[] = {{}, {{"a", "1"}}, {{"b", "2"}, {"a k", "1 1"}, {"e", ""}}, {{"城市", "北京#1"}}};
+    for (const auto& fields : cases) {
+        std::string encoded;
+        for (const auto& field : fields) appendFormField(encoded, field.name, field.value);
+        EXPECT_EQ(encoded, encodeForm(fields));
+        for (const char* url : {"http://h/p", "http://h/p?x=0#top"}) {
+            HttpRequest get = HttpRequest::get(url, fields), getEncoded = HttpRequest::getEncoded(url, encoded);
+            EXPECT_EQ(getEncoded.url, get.url) << encoded;
+            EXPECT_EQ(getEncoded.method, "GET");
+            EXPECT_TRUE(getEncoded.headers.empty());
+        }
+        HttpRequest post = HttpRequest::formPost("http://h/p", fields);
+        HttpRequest postEncoded = HttpRequest::formPostEncoded("http://h/p", encoded);
+        EXPECT_EQ(postEncoded.body, post.body);
+        EXPECT_EQ(postEncoded.method, "POST");
+        ASSERT_EQ(postEncoded.headers.size(), 1u);
+        EXPECT_EQ(postEncoded.header("Content-Type"), post.header("Content-Type"));
+    }
+}
+
+TEST(FormEncodingTest, MediaTypeIsComparedWithoutParametersOrCase) {
+    struct Case {
+        std::optional<std::string> contentType;
+        std::string mimeType;
+    } cases[] = {
+        {"application/json", "application/json"},
+        {" Application/JSON ; charset=utf-8", "application/json"},
+        {"text/html;charset=gbk", "text/html"},
+        {"\t;x=1", ""},
+        {std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        HttpResponse response;
+        if (c.contentType) response.headers.push_back({"content-TYPE", *c.contentType});
+        EXPECT_EQ(response.mimeType(), c.mimeType) << c.contentType.value_or("(none)");
+        EXPECT_TRUE(response.hasMimeType(c.mimeType)) << c.contentType.value_or("(none)");
+        EXPECT_FALSE(response.hasMimeType("application/jso")) << c.contentType.value_or("(none)");
+        EXPECT_FALSE(response.hasMimeType("application/json2")) << c.contentType.value_or("(none)");
+    }
 }
 
 TEST(FormEncodingTest, GetAppendsToAnExistingQuery) {

@@ -303,6 +303,17 @@ TEST_F(HttpClientTest, RedirectsFollowWithCookiesAndPostBecomesGet) {
     EXPECT_EQ(targetType, "");  // the form's type went with its body
     EXPECT_EQ(targetCookie, "step=one");
 
+    // The log keeps each request as it went out: the form post, then the get it became.
+    auto sent = HttpClient::shared().sentRequests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].url, server.url("/go"));
+    EXPECT_EQ(sent[0].body, "a=1");
+    EXPECT_EQ(sent[0].header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(sent[1].method, "GET");
+    EXPECT_EQ(sent[1].url, server.url("/target?x=1"));
+    EXPECT_FALSE(sent[1].header("Content-Type"));
+
     auto endless = exchange(HttpRequest::get(server.url("/loop")));
     ASSERT_TRUE(endless.error);
     EXPECT_EQ(endless.error->kind, HttpError::Kind::TooManyRedirects);
@@ -347,6 +358,38 @@ TEST_F(HttpClientTest, SentRequestsAreRecordedWithTheirHeaders) {
     auto sent = HttpClient::shared().sentRequests();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].header("User-Agent"), "Page pelvar");
+}
+
+TEST_F(HttpClientTest, EachRequestSendsItsOwnHeadersOnAKeptHandle) {
+    std::vector<std::string> seen;
+    server.routes().Get("/h", [&](const httplib::Request& req, httplib::Response& res) {
+        std::string headers;
+        for (const char* name : {"X-One", "X-Two"}) {
+            headers += std::string(name) + (req.has_header(name) ? "=" + req.get_header_value(name) : "-") + " ";
+        }
+        seen.push_back(headers);
+        res.set_content("{}", "application/json");
+    });
+    server.start();
+    const std::vector<HttpHeaders> cases = {
+        {{"X-One", "1"}},
+        {{"X-One", "1"}},                    // the same again
+        {{"X-One", "2"}},                    // another value
+        {{"X-One", "2"}, {"X-Two", "b"}},    // one more
+        {{"X-Two", "b"}},                    // one fewer
+        {{"X-Two", "bb"}},                   // a longer value
+        {},
+    };
+    const std::vector<std::string> expected = {
+        "X-One=1 X-Two- ", "X-One=1 X-Two- ",  "X-One=2 X-Two- ",  "X-One=2 X-Two=b ",
+        "X-One- X-Two=b ", "X-One- X-Two=bb ", "X-One- X-Two- ",
+    };
+    for (const auto& headers : cases) {
+        HttpRequest request = HttpRequest::get(server.url("/h"));
+        request.headers = headers;
+        ASSERT_TRUE(exchange(std::move(request)).succeeded());
+    }
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(HttpClientTest, TimeOutIsATransportError) {

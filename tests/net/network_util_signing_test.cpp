@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/network_util.h"
+#include "core/network_util_detail.h"
 #include "platform/base/md5.h"
 #include "tests/net/network_test_support.h"
 
@@ -45,6 +46,19 @@ TEST_F(SigningTest, ValuesAreSignedAsText) {
     RequestParameters parameters{{"n", 42}, {"neg", -7}, {"flag", true}, {"off", false}, {"half", 2.5}, {"whole", 3.0},
                                  {"t", "007"}};
     EXPECT_EQ(NetworkUtil::sortAllParameters(parameters), "flag1half2.5n42neg-7off0t007whole3");
+}
+
+TEST_F(SigningTest, TheFormIsTheFieldsEncodedInKeyOrder) {
+    const RequestParameters cases[] = {
+        {},
+        {{"uid", 42}, {"page", "1"}},
+        {{"n", -7}, {"flag", true}, {"half", 2.5}, {"t", "a b&c=d"}, {"e", ""}, {"zh", "北京"}},
+        {{"long", std::string(300, 'x')}, {"sign", "8B2CCDD5D7EC3E664D34582FD4737E7E"}},
+    };
+    for (const auto& parameters : cases) {
+        EXPECT_EQ(network_detail::encodedForm(parameters), platform::encodeForm(network_detail::formFields(parameters)));
+    }
+    EXPECT_EQ(network_detail::encodedForm(cases[2]), "e=&flag=1&half=2.5&n=-7&t=a%20b%26c%3Dd&zh=%E5%8C%97%E4%BA%AC");
 }
 
 TEST_F(SigningTest, ChineseTextIsEncodedWhole) {

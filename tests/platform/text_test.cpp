@@ -82,4 +82,7 @@ TEST(Md5Test, KnownDigests) {
     EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
     EXPECT_EQ(md5Hex("你好"), "7eca689f0d3389d9dea66ae112e5cfd7");
+    EXPECT_EQ(md5HexUpper("The quick brown fox jumps over the lazy dog"), "9E107D9D372BB6826BD81D3542A419D6");
+    // One digest after another on the same thread starts afresh each time.
+    EXPECT_EQ(md5HexUpper(""), "D41D8CD98F00B204E9800998ECF8427E");
 }
