@@ -13,7 +13,6 @@ namespace pelvar {
 class BusyFlipView : public platform::BusyView {
 public:
     explicit BusyFlipView(platform::Rect frame);
-    std::string typeName() const override { return "BusyFlipView"; }
 
     // Stored; enters the size rule only.
     void setStrokeThickness(double t) override { BusyView::setStrokeThickness(t); }

@@ -24,7 +24,6 @@ public:
     static constexpr double kTurnDuration = 4;
 
     using platform::RefreshStateHeader::RefreshStateHeader;
-    std::string typeName() const override { return "RotateRefreshHeader"; }
 
     // The pictures of a state and the duration of their frame animation;
     // nothing for a missing list. A first picture taller than the header

@@ -20,12 +20,10 @@ class PageControl;
 
 namespace pelvar {
 
-
 class GuidePagerController : public platform::ViewController, public platform::ScrollViewDelegate {
 public:
     GuidePagerController(std::vector<std::string> coverImageNames, std::vector<std::string> backgroundImageNames,
                          std::shared_ptr<platform::Button> enterButton, std::shared_ptr<platform::Button> skipButton);
-    std::string typeName() const override { return "GuidePagerController"; }
 
     void viewDidLoad() override;
     platform::StatusBarStyle preferredStatusBarStyle() const override { return platform::StatusBarStyle::LightContent; }

@@ -21,8 +21,6 @@ namespace pelvar {
 
 class LoginViewController : public platform::ViewController, public LoginFlowScreen {
 public:
-    std::string typeName() const override { return "LoginViewController"; }
-
     void loadView() override;
     void viewDidLoad() override;
     void prepareForSegue(platform::StoryboardSegue& segue, const std::any& sender) override;

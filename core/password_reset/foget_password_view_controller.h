@@ -25,7 +25,6 @@ public:
     static constexpr double kTickInterval = 0.5;
 
     ~FogetPasswordViewController() override;
-    std::string typeName() const override { return "FogetPasswordViewController"; }
 
     void loadView() override;
     // Pre-fills the phone number and resumes a wait under way.

@@ -28,7 +28,6 @@ class RegisterViewController : public platform::ViewController, public LoginFlow
 public:
     RegisterViewController();
     ~RegisterViewController() override;
-    std::string typeName() const override { return "RegisterViewController"; }
 
     void loadView() override;
     void viewDidLoad() override;

@@ -12,8 +12,6 @@ namespace pelvar {
 
 class ServieTipWebViewController : public CommonWebViewControllerTemplate {
 public:
-    std::string typeName() const override { return "ServieTipWebViewController"; }
-
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 };

@@ -55,8 +55,6 @@ public:
     // Removes the panel and the overlay and tells the delegate.
     void hideAlterViewForCustom();
 
-    std::string typeName() const override { return "CustomAlertView"; }
-
     std::weak_ptr<CustomViewDelegate> customViewDelegate() const { return customViewDelegate_; }
     std::shared_ptr<platform::View> alertMainView() const { return alertMainView_; }
     std::shared_ptr<platform::View> btnView() const { return btnView_; }

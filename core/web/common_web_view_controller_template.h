@@ -27,8 +27,6 @@ class CommonWebViewControllerTemplate : public platform::ViewController,
                                         public platform::WebViewDelegate,
                                         public platform::GestureRecognizerDelegate {
 public:
-    std::string typeName() const override { return "CommonWebViewControllerTemplate"; }
-
     // Title text in the system font of 19 points, white; then setup.
     void viewDidLoad() override;
     platform::StatusBarStyle preferredStatusBarStyle() const override {

@@ -27,8 +27,6 @@ public:
     // The page of `url`, titled "文章详情", hiding the tab bar while pushed.
     static std::shared_ptr<EarnMoneyWebView> withURL(std::string url);
 
-    std::string typeName() const override { return "EarnMoneyWebView"; }
-
     // Tests every request's address for a link command: a command never
     // loads; on a page that is not the operator's, application links are
     // dropped and every other link loads.

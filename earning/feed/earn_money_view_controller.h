@@ -34,7 +34,6 @@ class ShareToEarnFlow;
 class TouchPropagatedScrollView : public platform::ScrollView {
 public:
     using platform::ScrollView::ScrollView;
-    std::string typeName() const override { return "TouchPropagatedScrollView"; }
     bool touchesShouldCancelInContentView(const platform::View&) const override { return true; }
 };
 
@@ -46,7 +45,6 @@ class EarnMoneyViewController : public platform::ViewController,
                                 public TagButtonDelegate {
 public:
     EarnMoneyViewController();
-    std::string typeName() const override { return "EarnMoneyViewController"; }
 
     void loadView() override;
     void viewDidLoad() override;

@@ -27,7 +27,6 @@ public:
 
     explicit PostListTableViewCell(platform::TableViewCellStyle style = platform::TableViewCellStyle::Default,
                                    std::string reuseIdentifier = kReuseIdentifier);
-    std::string typeName() const override { return "PostListTableViewCell"; }
 
     // Fills and lays out the cell for the article.
     void fixCellWithModel(const std::shared_ptr<ArticleModel>& article);

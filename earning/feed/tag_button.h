@@ -20,7 +20,6 @@ public:
 class TagButton : public platform::Button {
 public:
     TagButton();
-    std::string typeName() const override { return "TagButton"; }
 
     // A new button of (W - 80) / 4 by 30 points titled `title`.
     static std::shared_ptr<TagButton> initWithTitle(const std::string& title);

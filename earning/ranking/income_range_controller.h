@@ -21,7 +21,6 @@ class IncomeRangeController : public platform::ViewController,
                               public platform::TableViewDataSource,
                               public platform::TableViewDelegate {
 public:
-    std::string typeName() const override { return "IncomeRangeController"; }
     platform::StatusBarStyle preferredStatusBarStyle() const override { return platform::StatusBarStyle::LightContent; }
 
     void loadView() override;

@@ -19,7 +19,6 @@ public:
     static constexpr double kRowHeight = 60;
 
     RangeCell();
-    std::string typeName() const override { return "RangeCell"; }
 
     // A cell as the storyboard's prototype makes it: laid out for the screen.
     static std::shared_ptr<RangeCell> fromStoryboard();

@@ -40,8 +40,6 @@ public:
     // the one showing and its screen is still there; else nothing.
     void dismissView();
 
-    std::string typeName() const override { return "RedPacketView"; }
-
     std::weak_ptr<platform::ViewController> parentVC() const { return parentVC_; }
     void setParentVC(std::weak_ptr<platform::ViewController> screen) { parentVC_ = std::move(screen); }
     std::shared_ptr<platform::View> innerView() const { return innerView_; }

@@ -14,7 +14,6 @@ inline constexpr const char* kSignDayCollectionCellIdentifier = "SignDayCollecti
 class SignDayCollectionCell : public platform::CollectionViewCell {
 public:
     SignDayCollectionCell();
-    std::string typeName() const override { return "SignDayCollectionCell"; }
 
     // Shows the cell with day number `day`, styled as signed or not, with
     // today marked when this month is shown.

@@ -25,7 +25,6 @@ public:
 
     // `capsuleLefts`: the left edges of the capsules, left to right.
     SignMoveingView(platform::Rect frame, std::vector<double> capsuleLefts, double capsuleWidth);
-    std::string typeName() const override { return "SignMoveingView"; }
 
     // Draws the mask into the view's bounds: the upper and the lower outline.
     void drawRect(platform::Rect rect);

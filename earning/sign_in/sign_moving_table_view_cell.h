@@ -28,7 +28,6 @@ public:
     // A new bar with its subviews built.
     static std::shared_ptr<SignMovingTableViewCell> make();
     SignMovingTableViewCell();
-    std::string typeName() const override { return "SignMovingTableViewCell"; }
 
     // Builds the subviews, once.
     void awakeFromNib();

@@ -19,7 +19,6 @@ inline constexpr const char* kSignMoneyCellIdentifier = "SignMoneyCell";
 class SignWeekCell : public platform::TableViewCell {
 public:
     SignWeekCell();
-    std::string typeName() const override { return "SignWeekCell"; }
     void layoutSubviews() override;
 
 private:
@@ -30,7 +29,6 @@ private:
 class SignDayCell : public platform::TableViewCell {
 public:
     explicit SignDayCell(int calendarTag);
-    std::string typeName() const override { return "SignDayCell"; }
     std::shared_ptr<platform::CollectionView> calendar() const { return calendar_; }
     void layoutSubviews() override;
 
@@ -42,7 +40,6 @@ private:
 class SignRecordCell : public platform::TableViewCell {
 public:
     SignRecordCell(int countTag, int signedTodayTag);
-    std::string typeName() const override { return "SignRecordCell"; }
     void layoutSubviews() override;
 
 private:

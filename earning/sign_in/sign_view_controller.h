@@ -42,7 +42,6 @@ public:
     static constexpr double kUnderlineY = 37;
 
     SignViewController();
-    std::string typeName() const override { return "SignViewController"; }
 
     void loadView() override;
     void viewDidLoad() override;

@@ -8,8 +8,6 @@ namespace pelvar {
 
 class NotVerificateAlipayController : public WithdrawalForm {
 public:
-    std::string typeName() const override { return "NotVerificateAlipayController"; }
-
     // The storyboard's apply action.
     void clickAlipayButton() { applyForWithdrawal(); }
 

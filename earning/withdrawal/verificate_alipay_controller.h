@@ -8,8 +8,6 @@ namespace pelvar {
 
 class VerificateAlipayController : public WithdrawalForm {
 public:
-    std::string typeName() const override { return "VerificateAlipayController"; }
-
     // The storyboard's actions.
     void clickApplyButton() { applyForWithdrawal(); }
     // Pushes the Alipay binding form ("BindAliPayViewController" of "Personal").

@@ -7,8 +7,6 @@ namespace pelvar {
 
 class VerificatedWechatController : public WithdrawalForm {
 public:
-    std::string typeName() const override { return "VerificatedWechatController"; }
-
     // The storyboard's apply action.
     void clickApplyButton() { applyForWithdrawal(); }
 

@@ -11,7 +11,6 @@ namespace pelvar {
 class BindAliPayViewController : public platform::ViewController {
 public:
     BindAliPayViewController();
-    std::string typeName() const override { return "BindAliPayViewController"; }
     void loadView() override;
 
     void clickBindButton();

@@ -11,7 +11,6 @@ namespace pelvar {
 class MotifyAliPayViewController : public platform::ViewController {
 public:
     MotifyAliPayViewController();
-    std::string typeName() const override { return "MotifyAliPayViewController"; }
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -11,7 +11,6 @@ namespace pelvar {
 class MotifyWeChatViewController : public platform::ViewController {
 public:
     MotifyWeChatViewController();
-    std::string typeName() const override { return "MotifyWeChatViewController"; }
     void loadView() override;
     void viewDidLoad() override;
 

@@ -20,7 +20,6 @@ inline constexpr const char* kSaveQrQuestion = "是否确认保存图片?";
 class NotVerificateWechatController : public platform::ViewController, public platform::AlertViewDelegate {
 public:
     NotVerificateWechatController();
-    std::string typeName() const override { return "NotVerificateWechatController"; }
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

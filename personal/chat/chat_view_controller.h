@@ -49,7 +49,6 @@ public:
     static constexpr double kBottomBarHeight = 50;
 
     ChatViewController();
-    std::string typeName() const override { return "ChatViewController"; }
 
     // The kind (1 feedback, 2 customer service), set before the view loads.
     void setType(ChatType type) override { this->type = type; }

@@ -20,7 +20,6 @@ public:
     static constexpr const char* kReceivedBubbleImage = "收入-客服聊天背景2";
 
     MessageCell();
-    std::string typeName() const override { return "MessageCell"; }
 
     void setMessageFrame(std::shared_ptr<MessageFrame> frame);
     const std::shared_ptr<MessageFrame>& messageFrame() const { return messageFrame_; }

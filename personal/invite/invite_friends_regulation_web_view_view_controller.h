@@ -13,7 +13,6 @@ inline constexpr const char* kInvitationRulesTitle = "邀请规则";
 
 class InviteFriendsRegulationWebViewViewController : public CommonWebViewControllerTemplate {
 public:
-    std::string typeName() const override { return "InviteFriendsRegulationWebViewViewController"; }
 };
 
 }  // namespace pelvar

@@ -19,7 +19,6 @@ public:
 
     // The cell as its nib gives it (the avatar already round).
     InviteFriendsCell();
-    std::string typeName() const override { return "InviteFriendsCell"; }
 
     std::shared_ptr<platform::Label> dividendLabel;
     std::shared_ptr<platform::Label> numTypeLabel;

@@ -33,7 +33,6 @@ class InviteFriendsViewController : public platform::ViewController,
                                     public platform::TableViewDelegate {
 public:
     InviteFriendsViewController();
-    std::string typeName() const override { return "InviteFriendsViewController"; }
 
     void loadView() override;
     void viewDidLoad() override;

@@ -21,7 +21,6 @@ class AboutUsViewController : public platform::ViewController,
                               public platform::TableViewDelegate {
 public:
     AboutUsViewController();
-    std::string typeName() const override { return "AboutUsViewController"; }
 
     void loadView() override;
     void viewDidLoad() override;

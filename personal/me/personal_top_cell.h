@@ -22,7 +22,6 @@ inline constexpr const char* kNoNicknameText = "未设置昵称";
 class PersonalTopCell : public platform::TableViewCell {
 public:
     PersonalTopCell();
-    std::string typeName() const override { return "PersonalTopCell"; }
 
     // Fills the cell from the login record and the login flag.
     void updateView();

@@ -36,7 +36,6 @@ class PersonalViewController : public platform::ViewController,
                                public LoginDelegete {
 public:
     PersonalViewController();
-    std::string typeName() const override { return "PersonalViewController"; }
 
     void loadView() override;
     void viewDidLoad() override;

@@ -27,7 +27,6 @@ class MessageNotificationViewController : public platform::ViewController,
                                           public UnReadMessageDelegate {
 public:
     MessageNotificationViewController();
-    std::string typeName() const override { return "MessageNotificationViewController"; }
 
     void loadView() override;
     void viewDidLoad() override;

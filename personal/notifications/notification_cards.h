@@ -44,7 +44,6 @@ protected:
 class NotificationWordCell : public NotificationCardCell {
 public:
     NotificationWordCell();
-    std::string typeName() const override { return "NotificationWordCell"; }
     void setModel(const NotificationModel& model);
 
     std::weak_ptr<platform::Label> theComeFromLabel;
@@ -76,13 +75,11 @@ private:
 class NotificationLittleImageCell : public NotificationImageCell {
 public:
     NotificationLittleImageCell() : NotificationImageCell(kLittleImageAndWordCellIdentifier, false) {}
-    std::string typeName() const override { return "NotificationLittleImageCell"; }
 };
 
 class NotificationBigImageCell : public NotificationImageCell {
 public:
     NotificationBigImageCell() : NotificationImageCell(kBigImageAndWordCellIdentifier, true) {}
-    std::string typeName() const override { return "NotificationBigImageCell"; }
 };
 
 }  // namespace pelvar

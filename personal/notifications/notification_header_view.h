@@ -16,7 +16,6 @@ class NotificationHeaderView : public platform::View {
 public:
     // The header as its nib lays it out: the label rounded at 8 points.
     static std::shared_ptr<NotificationHeaderView> fromNib();
-    std::string typeName() const override { return "NotificationHeaderView"; }
 
     // Shows `time` and sizes the label to it.
     void setTime(const std::string& time);

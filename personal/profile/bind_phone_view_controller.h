@@ -14,7 +14,6 @@ inline constexpr const char* kGotoMotifyPhoneNumberSegue = "GotoMotifyPhoneNumbe
 class BindPhoneViewController : public platform::ViewController {
 public:
     BindPhoneViewController();
-    std::string typeName() const override { return "BindPhoneViewController"; }
     void loadView() override;
     void viewDidLoad() override;
     // Hands itself to the rebinding screen.

@@ -14,7 +14,6 @@ namespace pelvar {
 class MotifyNickNameViewController : public platform::ViewController {
 public:
     MotifyNickNameViewController();
-    std::string typeName() const override { return "MotifyNickNameViewController"; }
     void loadView() override;
     void viewDidLoad() override;
 

@@ -13,7 +13,6 @@ namespace pelvar {
 class MotifyPasswordViewController : public platform::ViewController {
 public:
     MotifyPasswordViewController();
-    std::string typeName() const override { return "MotifyPasswordViewController"; }
     void loadView() override;
 
     // Nothing while a change is under way or done.

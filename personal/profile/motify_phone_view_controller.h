@@ -18,7 +18,6 @@ class BindPhoneViewController;
 class MotifyPhoneViewController : public platform::ViewController, public platform::TextFieldDelegate {
 public:
     MotifyPhoneViewController();
-    std::string typeName() const override { return "MotifyPhoneViewController"; }
     void loadView() override;
 
     // Each does nothing while its own request is under way (the rebinding

@@ -19,7 +19,6 @@ class MotifySexViewController : public platform::ViewController,
                                 public platform::TableViewDelegate {
 public:
     MotifySexViewController();
-    std::string typeName() const override { return "MotifySexViewController"; }
     void loadView() override;
     void viewDidLoad() override;
 

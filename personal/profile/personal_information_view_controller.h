@@ -34,7 +34,6 @@ class PersonalInformationViewController : public platform::ViewController,
 public:
     PersonalInformationViewController();
     ~PersonalInformationViewController() override;
-    std::string typeName() const override { return "PersonalInformationViewController"; }
 
     void loadView() override;
     void viewDidLoad() override;

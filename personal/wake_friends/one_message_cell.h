@@ -18,7 +18,6 @@ public:
 
     // The cell as its nib gives it, the frame's border already drawn.
     OneMessageCell();
-    std::string typeName() const override { return "OneMessageCell"; }
 
     std::shared_ptr<platform::ImageView> selectImg;
     std::shared_ptr<platform::Label> messageLebel;

@@ -28,7 +28,6 @@ class OneMessageViewController : public platform::ViewController,
                                  public platform::TableViewDelegate {
 public:
     OneMessageViewController();
-    std::string typeName() const override { return "OneMessageViewController"; }
 
     void loadView() override;
     void viewDidLoad() override;

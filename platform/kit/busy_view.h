@@ -11,7 +11,6 @@ namespace platform {
 class BusyView : public View {
 public:
     using View::View;
-    std::string typeName() const override { return "BusyView"; }
 
     double strokeThickness() const { return strokeThickness_; }
     virtual void setStrokeThickness(double t) { strokeThickness_ = t; }

@@ -55,8 +55,6 @@ public:
 
 class ImagePickerController : public ViewController {
 public:
-    std::string typeName() const override { return "ImagePickerController"; }
-
     // The photo library always; the camera when the device has one.
     static bool isSourceTypeAvailable(ImagePickerSourceType type);
 

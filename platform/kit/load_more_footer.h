@@ -16,7 +16,6 @@ public:
     static constexpr double kHeight = 44;
 
     explicit LoadMoreFooter(Rect frame = {0, 0, 320, kHeight});
-    std::string typeName() const override { return "LoadMoreFooter"; }
 
     // A footer of type T with the block to run when loading starts.
     template <class T = LoadMoreFooter>

@@ -18,7 +18,6 @@ public:
     // A viewer of the picture at `url`.
     static std::shared_ptr<PhotoBrowser> withURL(std::string url);
     static std::shared_ptr<PhotoBrowser> withImage(Image image);
-    std::string typeName() const override { return "PhotoBrowser"; }
 
     const std::string& url() const { return url_; }
     std::shared_ptr<ImageView> imageView() const { return imageView_; }

@@ -19,7 +19,6 @@ public:
     static constexpr double kHeight = 54;
 
     explicit RefreshHeader(Rect frame = {0, -kHeight, 320, kHeight});
-    std::string typeName() const override { return "RefreshHeader"; }
 
     // A header of type T with the block to run when a refresh starts.
     template <class T>
@@ -55,7 +54,6 @@ private:
 class RefreshStateHeader : public RefreshHeader {
 public:
     using RefreshHeader::RefreshHeader;
-    std::string typeName() const override { return "RefreshStateHeader"; }
 
     Label& lastUpdatedTimeLabel();
 

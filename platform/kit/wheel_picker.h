@@ -31,7 +31,6 @@ public:
     static constexpr double kRowHeight = 36;
 
     using View::View;
-    std::string typeName() const override { return "PickerWheel"; }
 
     void setEntries(std::vector<std::string> entries);
     const std::vector<std::string>& entries() const { return entries_; }
@@ -59,7 +58,6 @@ public:
     static constexpr const char* kDoneTitle = "完成";
 
     explicit WheelPicker(Rect frame);
-    std::string typeName() const override { return "WheelPicker"; }
 
     // A picker with its bar, done button and wheel (made only this way).
     static std::shared_ptr<WheelPicker> make(Rect frame, std::vector<std::string> entries);

@@ -29,7 +29,6 @@ public:
 
     AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
               std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles);
-    std::string typeName() const override { return style_ == Style::Alert ? "AlertView" : "ActionSheet"; }
 
     Style style() const { return style_; }
     const std::string& title() const { return title_; }

@@ -21,7 +21,6 @@ class Button : public Control {
 public:
     explicit Button(ButtonType type = ButtonType::Custom, Rect frame = {});
     static std::shared_ptr<Button> make(ButtonType type = ButtonType::Custom, Rect frame = {});
-    std::string typeName() const override { return "Button"; }
     ButtonType buttonType() const { return type_; }
 
     // Per-state looks; a state without its own value shows the normal one.

@@ -24,7 +24,6 @@ class CollectionView;
 class CollectionViewCell : public View {
 public:
     explicit CollectionViewCell(std::string reuseIdentifier = {});
-    std::string typeName() const override { return "CollectionViewCell"; }
 
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }
     View& contentView() { return *contentView_; }
@@ -78,7 +77,6 @@ public:
 class CollectionView : public ScrollView {
 public:
     explicit CollectionView(Rect frame = {});
-    std::string typeName() const override { return "CollectionView"; }
 
     std::shared_ptr<CollectionViewDataSource> dataSource() const { return dataSource_.lock(); }
     void setDataSource(std::weak_ptr<CollectionViewDataSource> d) { dataSource_ = std::move(d); }

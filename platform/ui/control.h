@@ -26,7 +26,6 @@ enum class ControlState { Normal, Highlighted, Disabled, Selected };
 class Control : public View {
 public:
     using View::View;
-    std::string typeName() const override { return "Control"; }
 
     bool isEnabled() const { return enabled_; }
     virtual void setEnabled(bool e) { enabled_ = e; }

@@ -16,7 +16,6 @@ public:
     explicit ImageView(Rect frame = {});
     explicit ImageView(std::optional<Image> image);
     ~ImageView() override;
-    std::string typeName() const override { return "ImageView"; }
 
     const std::optional<Image>& image() const { return image_; }
     void setImage(std::optional<Image> image) { image_ = std::move(image); }

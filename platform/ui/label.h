@@ -16,7 +16,6 @@ enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail,
 class Label : public View {
 public:
     explicit Label(Rect frame = {});
-    std::string typeName() const override { return "Label"; }
 
     const std::string& text() const { return text_; }
     void setText(std::string text);

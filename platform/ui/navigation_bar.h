@@ -29,7 +29,6 @@ class NavigationBar : public View {
 public:
     explicit NavigationBar(Rect frame);
     static NavigationBarAppearance& appearance();
-    std::string typeName() const override { return "NavigationBar"; }
 
     std::optional<Color> barTintColor() const { return barTint_; }
     void setBarTintColor(std::optional<Color> c) { barTint_ = c; }

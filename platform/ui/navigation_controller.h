@@ -28,7 +28,6 @@ class NavigationController : public ViewController {
 public:
     NavigationController();
     static std::shared_ptr<NavigationController> withRoot(std::shared_ptr<ViewController> root);
-    std::string typeName() const override { return "NavigationController"; }
 
     const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return stack_; }
     void setViewControllers(std::vector<std::shared_ptr<ViewController>> screens, bool animated);

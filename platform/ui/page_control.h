@@ -9,7 +9,6 @@ namespace platform {
 class PageControl : public Control {
 public:
     explicit PageControl(Rect frame = {}) : Control(frame) {}
-    std::string typeName() const override { return "PageControl"; }
 
     long numberOfPages() const { return pages_; }
     void setNumberOfPages(long n) {

@@ -8,7 +8,6 @@ namespace platform {
 class ProgressView : public View {
 public:
     explicit ProgressView(Rect frame = {}) : View(frame) {}
-    std::string typeName() const override { return "ProgressView"; }
     float progress() const { return progress_; }
     void setProgress(float p) { progress_ = p < 0 ? 0.f : p > 1 ? 1.f : p; }
     Color progressTintColor() const { return progressTint_; }

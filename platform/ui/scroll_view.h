@@ -48,7 +48,6 @@ public:
     void removeObserver(int id);
 
     explicit ScrollView(Rect frame = {});
-    std::string typeName() const override { return "ScrollView"; }
 
     Size contentSize() const { return contentSize_; }
     void setContentSize(Size s);

@@ -16,7 +16,6 @@ class TabBarController;
 class TabBar : public View {
 public:
     explicit TabBar(Rect frame);
-    std::string typeName() const override { return "TabBar"; }
 
     std::optional<Color> barTintColor() const { return barTint_; }
     void setBarTintColor(std::optional<Color> c) { barTint_ = c; }

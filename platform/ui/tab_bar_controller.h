@@ -25,7 +25,6 @@ public:
 class TabBarController : public ViewController {
 public:
     TabBarController();
-    std::string typeName() const override { return "TabBarController"; }
 
     const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return childViewControllers(); }
     void setViewControllers(std::vector<std::shared_ptr<ViewController>> screens);

@@ -65,7 +65,6 @@ enum class TableViewSeparatorStyle { None, SingleLine };
 class TableView : public ScrollView {
 public:
     explicit TableView(Rect frame = {}, TableViewStyle style = TableViewStyle::Plain);
-    std::string typeName() const override { return "TableView"; }
     TableViewStyle style() const { return style_; }
 
     std::shared_ptr<TableViewDataSource> dataSource() const { return dataSource_.lock(); }

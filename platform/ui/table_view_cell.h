@@ -18,7 +18,6 @@ enum class TableViewCellSelectionStyle { None, Blue, Gray, Default };
 class TableViewCell : public View {
 public:
     explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::Default, std::string reuseIdentifier = {});
-    std::string typeName() const override { return "TableViewCell"; }
 
     TableViewCellStyle style() const { return style_; }
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }

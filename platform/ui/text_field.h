@@ -37,7 +37,6 @@ enum class TextBorderStyle { None, Line, RoundedRect };
 class TextField : public Control {
 public:
     explicit TextField(Rect frame = {});
-    std::string typeName() const override { return "TextField"; }
 
     const std::string& text() const { return text_; }
     // Sets the text without asking the delegate (as code does).

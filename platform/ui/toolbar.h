@@ -12,7 +12,6 @@ namespace platform {
 class Toolbar : public View {
 public:
     explicit Toolbar(Rect frame = {});
-    std::string typeName() const override { return "Toolbar"; }
 
     const std::vector<std::shared_ptr<BarButtonItem>>& items() const { return items_; }
     void setItems(std::vector<std::shared_ptr<BarButtonItem>> items);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/type_name.h"
 #include "platform/runloop/run_loop.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/gesture_recognizer.h"
@@ -14,6 +15,8 @@ Point Touch::locationIn(const View& v) const { return v.convertFromWindow(locati
 
 View::View() : layer_(*this) {}
 View::View(Rect frame) : frame_(frame), layer_(*this) {}
+std::string View::typeName() const { return unqualifiedTypeName(typeid(*this)); }
+
 View::~View() {
     // A recogniser kept elsewhere must not point at a view that is gone.
     for (auto& g : gestures_) g->attachTo(nullptr);

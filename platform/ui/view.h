@@ -30,8 +30,10 @@ public:
     View(const View&) = delete;
     View& operator=(const View&) = delete;
 
-    // What kind of view this is, for printing ("View", "Label", "Button", ...).
-    virtual std::string typeName() const { return "View"; }
+    // What kind of view this is, for printing ("View", "Label", "Button", ...):
+    // the name of its class. A kind that depends on the view's state (an
+    // alert shown as an action sheet) says so by overriding it.
+    virtual std::string typeName() const;
 
     // Geometry. The frame is in the superview's coordinates; the bounds'
     // origin is where this view's own content starts (a scroll view's offset).

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/base/log.h"
+#include "platform/base/type_name.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/navigation_controller.h"
@@ -32,6 +33,8 @@ ViewController::ViewController() {
 }
 
 ViewController::~ViewController() { --liveScreens; }
+
+std::string ViewController::typeName() const { return unqualifiedTypeName(typeid(*this)); }
 
 std::size_t liveScreenCount() { return liveScreens; }
 

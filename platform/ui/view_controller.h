@@ -41,7 +41,9 @@ public:
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
 
-    virtual std::string typeName() const { return "ViewController"; }
+    // The name of the screen's class ("ViewController", "LoginViewController"),
+    // for messages and what prints a screen.
+    virtual std::string typeName() const;
 
     // The view, loaded on first use.
     std::shared_ptr<View> view();

@@ -68,7 +68,6 @@ class WebView : public View {
 public:
     explicit WebView(Rect frame = {});
     ~WebView() override;
-    std::string typeName() const override { return "WebView"; }
 
     std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { delegate_ = std::move(delegate); }

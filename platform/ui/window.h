@@ -18,7 +18,6 @@ class Window : public View {
 public:
     explicit Window(Rect frame);
     ~Window() override;
-    std::string typeName() const override { return "Window"; }
 
     std::shared_ptr<ViewController> rootViewController() const { return root_; }
     void setRootViewController(const std::shared_ptr<ViewController>& root);

@@ -28,7 +28,6 @@ namespace pelvar::testing {
 // A screen running the flow, as the feed does.
 class SharingScreen : public platform::ViewController, public ShareManagerDelegate {
 public:
-    std::string typeName() const override { return "SharingScreen"; }
     void shareSuccessMethod() override {
         if (flow) flow->shareSuccessMethod();
     }

@@ -36,7 +36,6 @@ namespace pelvar::testing {
 // A screen that needs a login and writes down what it is told.
 class AskingScreen : public platform::ViewController, public LoginDelegete {
 public:
-    std::string typeName() const override { return "AskingScreen"; }
     void loginSuccess() override { record("loginSuccess"); }
     void loginFail() override { record("loginFail"); }
     void loginCancel() override { record("loginCancel"); }

@@ -50,7 +50,6 @@ inline constexpr const char* kRegisteredReply = R"({"code":200,"err_code":0,"msg
 // A screen that writes down what the login flow tells it.
 class AskingScreen : public platform::ViewController, public LoginDelegete {
 public:
-    std::string typeName() const override { return "AskingScreen"; }
     void loginSuccess() override { told.push_back("loginSuccess"); }
     void loginFail() override { told.push_back("loginFail"); }
     void loginCancel() override { told.push_back("loginCancel"); }

@@ -12,13 +12,11 @@ namespace {
 
 class PlainScreen : public platform::ViewController {
 public:
-    std::string typeName() const override { return "PlainScreen"; }
 };
 
 // A screen whose own loading code sets its left item after the hook ran.
 class ScreenWithOwnLeftItem : public platform::ViewController {
 public:
-    std::string typeName() const override { return "ScreenWithOwnLeftItem"; }
     void viewDidLoad() override {
         ViewController::viewDidLoad();
         navigationItem().setLeftBarButtonItem(platform::BarButtonItem::withTitle("关闭"));
