@@ -3,35 +3,21 @@
 #include "earning/withdrawal/not_verificate_alipay_controller.h"
 #include "earning/withdrawal/verificate_alipay_controller.h"
 #include "earning/withdrawal/verificated_wechat_controller.h"
-#include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
+#include "resources/navigation_scene.h"
 #include "resources/storyboards.h"
 
 namespace pelvar {
-namespace {
-
-template <class Screen>
-void registerIncomeScene(const char* identifier) {
-    platform::Storyboard::registerScene("Income", identifier, [identifier] {
-        auto screen = std::make_shared<Screen>();
-        screen->setStoryboardIdentity("Income", identifier);
-        return std::static_pointer_cast<platform::ViewController>(screen);
-    });
-}
-
-}  // namespace
 
 void registerIncomeStoryboard() {
-    platform::Storyboard::registerScene("Income", "IncomeRootNavigationController", [] {
-        auto root = std::make_shared<IncomeIndexController>();
-        root->setStoryboardIdentity("Income", "IncomeIndexController");
-        return std::static_pointer_cast<platform::ViewController>(platform::NavigationController::withRoot(root));
-    });
-    registerIncomeScene<IncomeIndexController>("IncomeIndexController");
-    registerIncomeScene<IncomeRangeController>("IncomeRangeController");
-    registerIncomeScene<VerificatedWechatController>("VerificatedWechatController");
-    registerIncomeScene<VerificateAlipayController>("VerificateAlipayController");
-    registerIncomeScene<NotVerificateAlipayController>("NotVerificateAlipayController");
+    using platform::Storyboard;
+    Storyboard::registerScene("Income", "IncomeRootNavigationController",
+                              [] { return navigationOver("Income", "IncomeIndexController"); });
+    Storyboard::registerScreen<IncomeIndexController>("Income", "IncomeIndexController");
+    Storyboard::registerScreen<IncomeRangeController>("Income", "IncomeRangeController");
+    Storyboard::registerScreen<VerificatedWechatController>("Income", "VerificatedWechatController");
+    Storyboard::registerScreen<VerificateAlipayController>("Income", "VerificateAlipayController");
+    Storyboard::registerScreen<NotVerificateAlipayController>("Income", "NotVerificateAlipayController");
 }
 
 }  // namespace pelvar

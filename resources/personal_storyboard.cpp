@@ -9,6 +9,7 @@
 #include "personal/notifications/message_notification_view_controller.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
+#include "resources/navigation_scene.h"
 #include "resources/profile_scenes.h"
 #include "resources/storyboards.h"
 
@@ -22,20 +23,13 @@ std::shared_ptr<platform::ViewController> pushedFromMe(std::shared_ptr<platform:
 }
 
 void registerMePage() {
-    platform::Storyboard::registerScene("Personal", "MeNavigationController", [] {
-        auto me = std::make_shared<PersonalViewController>();
-        me->setStoryboardIdentity("Personal", "PersonalViewController");
-        return platform::NavigationController::withRoot(me);
-    });
-    platform::Storyboard::registerScene("Personal", "AboutUsViewController", [] {
-        auto about = std::make_shared<AboutUsViewController>();
-        about->setStoryboardIdentity("Personal", "AboutUsViewController");
-        return about;
-    });
+    platform::Storyboard::registerScreen<PersonalViewController>("Personal", "PersonalViewController");
+    platform::Storyboard::registerScene("Personal", "MeNavigationController",
+                                        [] { return navigationOver("Personal", "PersonalViewController"); });
+    platform::Storyboard::registerScreen<AboutUsViewController>("Personal", "AboutUsViewController");
     // Also opened by a tapped notification push; pushed without the tab bar.
     platform::Storyboard::registerScene("Personal", "MessageNotificationViewController", [] {
         auto list = std::make_shared<MessageNotificationViewController>();
-        list->setStoryboardIdentity("Personal", "MessageNotificationViewController");
         list->setHidesBottomBarWhenPushed(true);
         return list;
     });
@@ -50,11 +44,7 @@ void registerMePage() {
                                                 "Personal", "MessageNotificationViewController"));
                                         });
     // The feedback and customer-service chat; whoever opens it sets its kind.
-    platform::Storyboard::registerScene("Personal", "ChatViewController", [] {
-        auto chat = std::make_shared<ChatViewController>();
-        chat->setStoryboardIdentity("Personal", "ChatViewController");
-        return chat;
-    });
+    platform::Storyboard::registerScreen<ChatViewController>("Personal", "ChatViewController");
     platform::Storyboard::registerSegue("Personal", "PersonalViewController", "GotoChatIdentifier",
                                         platform::SegueKind::Push, [] {
                                             return pushedFromMe(
@@ -67,17 +57,14 @@ void registerMePage() {
 void registerPersonalStoryboard() {
     registerMePage();
     registerProfileScenes();
-    platform::Storyboard::registerScene("Personal", "LoginNavigationController", [] {
-        auto login = std::make_shared<LoginViewController>();
-        login->setStoryboardIdentity("Personal", "LoginViewController");
-        return platform::NavigationController::withRoot(login);
-    });
+    platform::Storyboard::registerScreen<LoginViewController>("Personal", "LoginViewController");
+    platform::Storyboard::registerScene("Personal", "LoginNavigationController",
+                                        [] { return navigationOver("Personal", "LoginViewController"); });
     // The registration keeps its navigation bar hidden; the terms page shows
     // it while it is on screen.
+    platform::Storyboard::registerScreen<RegisterViewController>("Personal", "RegisterViewController");
     const auto registration = [] {
-        auto screen = std::make_shared<RegisterViewController>();
-        screen->setStoryboardIdentity("Personal", "RegisterViewController");
-        auto navigation = platform::NavigationController::withRoot(screen);
+        auto navigation = navigationOver("Personal", "RegisterViewController");
         navigation->setNavigationBarHidden(true, false);
         return navigation;
     };
@@ -88,14 +75,9 @@ void registerPersonalStoryboard() {
                                         platform::SegueKind::Modal,
                                         [] { return std::make_shared<FogetPasswordViewController>(); });
     // The daily sign-in, opened from the "me" page.
-    const auto signIn = [] {
-        auto screen = std::make_shared<SignViewController>();
-        screen->setStoryboardIdentity("Personal", kSignViewControllerIdentifier);
-        return screen;
-    };
-    platform::Storyboard::registerScene("Personal", kSignViewControllerIdentifier, signIn);
+    platform::Storyboard::registerScreen<SignViewController>("Personal", kSignViewControllerIdentifier);
     platform::Storyboard::registerSegue("Personal", "PersonalViewController", kGotoSignSegue, platform::SegueKind::Push,
-                                        signIn);
+                                        platform::Storyboard::scene("Personal", kSignViewControllerIdentifier));
 }
 
 }  // namespace pelvar

@@ -22,14 +22,13 @@ constexpr const char* kBoard = "Personal";
 
 template <class Screen>
 void registerPushed(const char* identifier, const char* source, const char* segue) {
-    const auto make = [identifier] {
+    platform::Storyboard::registerScene(kBoard, identifier, [] {
         auto screen = std::make_shared<Screen>();
-        screen->setStoryboardIdentity(kBoard, identifier);
         screen->setHidesBottomBarWhenPushed(true);
         return screen;
-    };
-    platform::Storyboard::registerScene(kBoard, identifier, make);
-    platform::Storyboard::registerSegue(kBoard, source, segue, platform::SegueKind::Push, make);
+    });
+    platform::Storyboard::registerSegue(kBoard, source, segue, platform::SegueKind::Push,
+                                        platform::Storyboard::scene(kBoard, identifier));
 }
 
 }  // namespace
@@ -48,11 +47,7 @@ void registerProfileScenes() {
     registerPushed<MotifyWeChatViewController>("MotifyWeChatViewController", profile, "GotoMofityWeChatIdentifier");
     registerPushed<BindAliPayViewController>("BindAliPayViewController", profile, "GotoBindAliPayIdentifier");
     registerPushed<MotifyAliPayViewController>("MotifyAliPayViewController", profile, "GotoMofityAliPayIdentifier");
-    platform::Storyboard::registerScene("Income", "NotVerificateWechatController", [] {
-        auto screen = std::make_shared<NotVerificateWechatController>();
-        screen->setStoryboardIdentity("Income", "NotVerificateWechatController");
-        return screen;
-    });
+    platform::Storyboard::registerScreen<NotVerificateWechatController>("Income", "NotVerificateWechatController");
 }
 
 }  // namespace pelvar

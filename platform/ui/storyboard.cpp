@@ -30,6 +30,13 @@ void Storyboard::registerScene(const std::string& storyboard, const std::string&
     registry().scenes[{storyboard, identifier}] = std::move(factory);
 }
 
+Storyboard::Factory Storyboard::scene(std::string storyboard, std::string identifier) {
+    return [storyboard = std::move(storyboard), identifier = std::move(identifier)]() -> std::shared_ptr<ViewController> {
+        const auto board = named(storyboard);
+        return board ? board->instantiate(identifier) : nullptr;
+    };
+}
+
 void Storyboard::setInitialScene(const std::string& storyboard, const std::string& identifier) {
     registry().initial[storyboard] = identifier;
 }

@@ -36,8 +36,17 @@ class Storyboard {
 public:
     using Factory = std::function<std::shared_ptr<ViewController>()>;
 
-    // A screen of storyboard `storyboard` under `identifier`.
+    // A screen of storyboard `storyboard` under `identifier`. The registry
+    // gives each screen it makes its storyboard name and identifier.
     static void registerScene(const std::string& storyboard, const std::string& identifier, Factory factory);
+    // As registerScene, for a screen that is a new `Screen` and nothing more.
+    template <class Screen>
+    static void registerScreen(const std::string& storyboard, const std::string& identifier) {
+        registerScene(storyboard, identifier, [] { return std::make_shared<Screen>(); });
+    }
+    // Makes the scene `identifier` of `storyboard` as instantiate does (none
+    // when there is none): the destination of a segue to a scene of its own.
+    static Factory scene(std::string storyboard, std::string identifier);
     static void setInitialScene(const std::string& storyboard, const std::string& identifier);
     // A segue from the screens of `storyboard` (from the scene `sourceIdentifier`
     // only, unless it is empty) to the screen a factory makes.

@@ -457,5 +457,32 @@ TEST_F(ControllerTest, StoryboardMakesScreensAndSeguesByIdentifier) {
     Storyboard::unregisterAll();
 }
 
+// Screens of a storyboard that are nothing but a new screen of their class.
+class FormScreen : public ViewController {};
+class ConfirmScreen : public ViewController {};
+
+TEST_F(ControllerTest, ASegueToASceneGivesItTheScenesIdentifier) {
+    // Each scene is named once, where it is registered: the screen a segue
+    // makes of it carries that name, so the segues from it are found.
+    Storyboard::registerScreen<FormScreen>("Profile", "Form");
+    Storyboard::registerScreen<ConfirmScreen>("Profile", "Confirm");
+    Storyboard::registerSegue("Profile", "Form", "GotoConfirm", SegueKind::Push, Storyboard::scene("Profile", "Confirm"));
+    Storyboard::registerSegue("Profile", "Form", "GotoNowhere", SegueKind::Push, Storyboard::scene("Profile", "Gone"));
+    auto form = Storyboard::named("Profile")->instantiate("Form");
+    ASSERT_TRUE(std::dynamic_pointer_cast<FormScreen>(form));
+    EXPECT_EQ(form->storyboardIdentifier(), "Form");
+    auto nav = NavigationController::withRoot(form);
+    window->setRootViewController(nav);
+    ASSERT_TRUE(form->performSegue("GotoConfirm"));
+    auto confirm = nav->topViewController();
+    ASSERT_TRUE(std::dynamic_pointer_cast<ConfirmScreen>(confirm));
+    EXPECT_EQ(confirm->storyboardName(), "Profile");
+    EXPECT_EQ(confirm->storyboardIdentifier(), "Confirm");
+    // A scene that is not registered makes no segue.
+    EXPECT_FALSE(form->performSegue("GotoNowhere"));
+    EXPECT_EQ(nav->topViewController(), confirm);
+    Storyboard::unregisterAll();
+}
+
 }  // namespace
 }  // namespace platform
