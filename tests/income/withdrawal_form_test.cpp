@@ -40,6 +40,10 @@ protected:
     std::shared_ptr<VerificatedWechatController> openWechatForm() {
         return choose<VerificatedWechatController>("微信红包提现");
     }
+    // The Alipay form for an account that has bound none.
+    std::shared_ptr<NotVerificateAlipayController> openTypedAlipayForm() {
+        return choose<NotVerificateAlipayController>("支付宝提现（手续费1元）");
+    }
     // Taps the amount field, lets the picker slide in and takes its first entry.
     static void pickFirstAmount(WithdrawalForm& form, platform::TextField& field) {
         field.becomeFirstResponder();
@@ -52,6 +56,23 @@ protected:
 
     std::shared_ptr<platform::NavigationController> navigation;
     std::shared_ptr<IncomeIndexController> overview;
+};
+
+// The WeChat form with its application of 10 sent and the reply held back
+// by the service until the test releases it.
+class HeldWithdrawalTest : public WithdrawalFormTest {
+protected:
+    void SetUp() override {
+        WithdrawalFormTest::SetUp();
+        form = openWechatForm();
+        ASSERT_TRUE(form);
+        form->choseTextFile->setText("10");
+        control().setFault("/api/income/apply", services::Fault::hold(1));
+        form->applyButton()->sendActions(platform::ControlEvent::TouchUpInside);
+        ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/income/apply"));
+    }
+
+    std::shared_ptr<VerificatedWechatController> form;
 };
 
 }  // namespace
@@ -88,7 +109,7 @@ TEST_F(WithdrawalFormTest, ABoundWechatWithdrawalLowersTheBalance) {
 }
 
 TEST_F(WithdrawalFormTest, PickerRisesOnceAndLeavesOnTouchOrNewField) {
-    auto form = choose<NotVerificateAlipayController>("支付宝提现（手续费1元）");
+    auto form = openTypedAlipayForm();
     ASSERT_TRUE(form);
     const double H = platform::Screen::main().size().height;
     form->choseCountLabel->becomeFirstResponder();
@@ -128,7 +149,7 @@ TEST_F(WithdrawalFormTest, PickerRisesOnceAndLeavesOnTouchOrNewField) {
 }
 
 TEST_F(WithdrawalFormTest, TheChecksOnTheDeviceComeFirstInTheirOrder) {
-    auto form = choose<NotVerificateAlipayController>("支付宝提现（手续费1元）");
+    auto form = openTypedAlipayForm();
     ASSERT_TRUE(form);
     struct Case {
         const char* account;
@@ -160,7 +181,7 @@ TEST_F(WithdrawalFormTest, TheChecksOnTheDeviceComeFirstInTheirOrder) {
 }
 
 TEST_F(WithdrawalFormTest, TypedAlipayWithdrawalSendsAndEmptiesForm) {
-    auto form = choose<NotVerificateAlipayController>("支付宝提现（手续费1元）");
+    auto form = openTypedAlipayForm();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->title(), "支付宝提现");
     form->alipayCountNumber->setText("pay@example.com");
@@ -259,13 +280,7 @@ TEST_F(WithdrawalFormTest, FailedApplicationsLeaveTheFormUsable) {
     }
 }
 
-TEST_F(WithdrawalFormTest, OneApplicationPerTapAlsoAfterAnotherError) {
-    auto form = openWechatForm();
-    ASSERT_TRUE(form);
-    form->choseTextFile->setText("10");
-    control().setFault("/api/income/apply", services::Fault::hold(1));
-    form->applyButton()->sendActions(platform::ControlEvent::TouchUpInside);
-    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/income/apply"));
+TEST_F(HeldWithdrawalTest, OneApplicationPerTapAlsoAfterAnotherError) {
     EXPECT_TRUE(hud().takesTouches());
     // Another request's 503 replaces the busy indicator and lets touches through.
     control().setFault("/api/income/index", services::Fault::replyCode(503, "维护中", 1));
@@ -285,13 +300,7 @@ TEST_F(WithdrawalFormTest, OneApplicationPerTapAlsoAfterAnotherError) {
     EXPECT_EQ(GlobalInfo::getInstance().applyModel()->balance.textOr(), "5.50");
 }
 
-TEST_F(WithdrawalFormTest, BalanceIsLoweredByTheAmountThatWasSent) {
-    auto form = openWechatForm();
-    ASSERT_TRUE(form);
-    control().setFault("/api/income/apply", services::Fault::hold(1));
-    form->choseTextFile->setText("10");
-    form->applyButton()->sendActions(platform::ControlEvent::TouchUpInside);
-    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/income/apply"));
+TEST_F(HeldWithdrawalTest, BalanceIsLoweredByTheAmountThatWasSent) {
     // The field is emptied before the answer: the sent amount counts.
     form->choseTextFile->setText("");
     control().releaseHeld("/api/income/apply");
@@ -300,13 +309,7 @@ TEST_F(WithdrawalFormTest, BalanceIsLoweredByTheAmountThatWasSent) {
     EXPECT_EQ(GlobalInfo::getInstance().applyModel()->balance.textOr(), "5.50");
 }
 
-TEST_F(WithdrawalFormTest, AcceptedAfterTheFormClosedLowersTheRecord) {
-    auto form = openWechatForm();
-    ASSERT_TRUE(form);
-    form->choseTextFile->setText("10");
-    control().setFault("/api/income/apply", services::Fault::hold(1));
-    form->applyButton()->sendActions(platform::ControlEvent::TouchUpInside);
-    ASSERT_TRUE(test_support::runUntilHeld(control(), "/api/income/apply"));
+TEST_F(HeldWithdrawalTest, AcceptedAfterTheFormClosedLowersTheRecord) {
     std::weak_ptr<VerificatedWechatController> gone = form;
     navigation->popViewController(false);
     form.reset();
@@ -361,5 +364,5 @@ TEST_F(WithdrawalFormTest, WechatNotBoundOpensNothingOfTheseForms) {
                        services::Fault::envelope(R"({"code":200,"data":{"balance":"20","is_bind_alipay":"1"}})", 1));
     auto form = choose<VerificatedWechatController>("微信红包提现");
     EXPECT_FALSE(form);
-    EXPECT_NE(navigation->viewControllers().back()->typeName(), "VerificatedWechatController");
+    EXPECT_FALSE(std::dynamic_pointer_cast<WithdrawalForm>(navigation->viewControllers().back()));
 }
