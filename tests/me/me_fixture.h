@@ -2,12 +2,9 @@
 // The application launched in this process against the stand-in services
 // and their demo data, past the first-start guide, on the "我的" tab.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
-#include "core/app_delegate.h"
 #include "core/global_info.h"
 #include "core/login/login_manager.h"
 #include "core/login/login_view_controller.h"
@@ -22,49 +19,25 @@
 #include "platform/foundation/sandbox.h"
 #include "platform/net/http_client.h"
 #include "platform/runloop/background_queue.h"
-#include "platform/runloop/run_loop.h"
-#include "platform/ui/alert_view.h"
-#include "platform/ui/finger.h"
-#include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/text_field.h"
-#include "platform/ui/view_query.h"
-#include "platform/ui/window.h"
 #include "resources/storyboards.h"
 #include "services/seed.h"
 #include "services/services.h"
-#include "tests/support/app_device.h"
-#include "tests/support/demo_login.h"
-#include "tests/support/stand_in_services.h"
+#include "tests/support/launched_app.h"
 
 namespace pelvar::me_testing {
 
-class MeTabTest : public ::testing::Test {
+class MeTabTest : public test_support::LaunchedAppTest {
 protected:
     void SetUp() override {
-        app = device.launch();
-        ASSERT_TRUE(tap("IntroductionView_skipBtn"));
-        ASSERT_TRUE(tabs());
+        LaunchedAppTest::SetUp();
         ASSERT_TRUE(tabs()->tapTab(3));
         settle();
         ASSERT_TRUE(page());
     }
 
-    static void settle() { platform::RunLoop::main().settle(10); }
-    // Lets animations and slides end.
-    static void pass(double seconds = 1) {
-        platform::RunLoop::main().advance(seconds);
-        settle();
-    }
-    platform::Window& window() { return *app->window; }
-    std::shared_ptr<MainTabBarController> tabs() {
-        return std::dynamic_pointer_cast<MainTabBarController>(window().rootViewController());
-    }
-    std::shared_ptr<platform::NavigationController> meNavigation() {
-        auto t = tabs();
-        if (!t || t->viewControllers().size() < 4) return nullptr;
-        return std::dynamic_pointer_cast<platform::NavigationController>(t->viewControllers()[3]);
-    }
+    std::shared_ptr<platform::NavigationController> meNavigation() { return tabNavigation(3); }
     std::shared_ptr<PersonalViewController> page() {
         auto nav = meNavigation();
         if (!nav || nav->viewControllers().empty()) return nullptr;
@@ -103,35 +76,11 @@ protected:
         auto c = cell(section, row);
         return c && c->hasTextLabel() ? c->textLabel().text() : std::string();
     }
-    // The login screen presented over the tabs, if any.
-    std::shared_ptr<LoginViewController> presentedLogin() {
-        auto nav = std::dynamic_pointer_cast<platform::NavigationController>(tabs()->presentedViewController());
-        if (!nav || nav->viewControllers().empty()) return nullptr;
-        return std::dynamic_pointer_cast<LoginViewController>(nav->viewControllers().front());
-    }
-    // Logs the demo account in on the presented login screen and closes the
-    // system-message alerts that its first fetch brings.
-    void logInOnPresentedScreen() {
-        auto login = presentedLogin();
-        ASSERT_TRUE(login);
-        ASSERT_TRUE(test_support::logInDemoAccount(window(), *login));
-        pass();
-        ASSERT_FALSE(tabs()->presentedViewController());
-        ASSERT_TRUE(LoginManager::shareManager().isLogin());
-        while (auto alert = platform::AlertView::frontmost()) {
-            ASSERT_TRUE(alert->tapButton("确定"));
-            settle();
-        }
-    }
     void logInFromTopCell() {
         tapRow(0, 0);
-        logInOnPresentedScreen();
+        logInOnPresentedLogin();
     }
     NotificationViewModel& flags() { return *GlobalInfo::getInstance().notificationViewModel(); }
-
-    test_support::StandInServices stand;
-    test_support::AppDevice device{stand.settings()};
-    std::shared_ptr<AppDelegate> app;
 };
 
 }  // namespace pelvar::me_testing

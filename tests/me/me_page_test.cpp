@@ -100,7 +100,7 @@ TEST_F(MeTabTest, NotificationsRowLoggedOutAsksLogin) {
     ASSERT_TRUE(presentedLogin());
     EXPECT_FALSE(table().indexPathForSelectedRow());
 
-    logInOnPresentedScreen();
+    logInOnPresentedLogin();
     // Reloaded by the login, not taken to the list.
     EXPECT_EQ(meNavigation()->viewControllers().size(), 1u);
     EXPECT_EQ(rowText(3, 0), kLogoutRowText);
