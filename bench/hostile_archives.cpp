@@ -50,19 +50,17 @@ void wideSharedRecord(benchmark::State& state) {
     readArchive(state, crafted::wideSharedRecord(200'000 * scale / 4, 10'000 * scale), crafted::Holder::type());
 }
 
-void sharedList(benchmark::State& state) {
+// One collection of `size` members (times the scale) that the holder's
+// values refer to 10,000 times (times the scale).
+void readSharedCollection(benchmark::State& state, crafted::Collection kind, std::size_t size) {
     const auto scale = static_cast<std::size_t>(state.range(0));
-    readArchive(state, crafted::sharedList(100'000 * scale, 10'000 * scale), crafted::Holder::type());
+    readArchive(state, crafted::sharedCollection(kind, size * scale, 10'000 * scale), crafted::Holder::type());
 }
 
-void sharedDictionary(benchmark::State& state) {
-    const auto scale = static_cast<std::size_t>(state.range(0));
-    readArchive(state, crafted::sharedDictionary(50'000 * scale, 10'000 * scale), crafted::Holder::type());
-}
-
+void sharedList(benchmark::State& state) { readSharedCollection(state, crafted::Collection::List, 100'000); }
+void sharedDictionary(benchmark::State& state) { readSharedCollection(state, crafted::Collection::Dictionary, 50'000); }
 void sharedPlainObject(benchmark::State& state) {
-    const auto scale = static_cast<std::size_t>(state.range(0));
-    readArchive(state, crafted::sharedPlainObject(50'000 * scale, 10'000 * scale), crafted::Holder::type());
+    readSharedCollection(state, crafted::Collection::PlainObject, 50'000);
 }
 
 void longClassName(benchmark::State& state) {

@@ -205,9 +205,11 @@ TEST(KeyedArchiveBudgetTest, SharedBeyondItsSizeIsRefused) {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"one list of 1,000 numbers, 1,000 times", crafted::sharedList(1000, 1000)},
-        {"one dictionary of 1,000 entries, 1,000 times", crafted::sharedDictionary(1000, 1000)},
-        {"one object of 1,000 keys, 1,000 times", crafted::sharedPlainObject(1000, 1000)},
+        {"one list of 1,000 numbers, 1,000 times", crafted::sharedCollection(crafted::Collection::List, 1000, 1000)},
+        {"one dictionary of 1,000 entries, 1,000 times",
+         crafted::sharedCollection(crafted::Collection::Dictionary, 1000, 1000)},
+        {"one object of 1,000 keys, 1,000 times",
+         crafted::sharedCollection(crafted::Collection::PlainObject, 1000, 1000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,7 +220,8 @@ TEST(KeyedArchiveBudgetTest, SharedBeyondItsSizeIsRefused) {
 }
 
 TEST(KeyedArchiveBudgetTest, ModestSharingIsRead) {
-    for (const std::string& bytes : {crafted::sharedList(50, 20), crafted::sharedDictionary(50, 20), crafted::sharedPlainObject(50, 20)}) {
+    for (auto kind : {crafted::Collection::List, crafted::Collection::Dictionary, crafted::Collection::PlainObject}) {
+        const std::string bytes = crafted::sharedCollection(kind, 50, 20);
         std::string error;
         auto holder = std::dynamic_pointer_cast<crafted::Holder>(KeyedUnarchiver::unarchive(bytes, crafted::Holder::type(), &error));
         ASSERT_TRUE(holder) << error;

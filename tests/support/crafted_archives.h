@@ -87,6 +87,14 @@ private:
     std::vector<Ref> objects_;
 };
 
+// The archive of a Holder whose `field` ("items" or "values") is an NSArray
+// of these objects of `b`.
+inline std::string holderWith(ArchiveBuilder& b, std::uint64_t holderClass, std::uint64_t arrayClass,
+                              const std::string& field, const std::vector<std::uint64_t>& members) {
+    const auto array = b.array(arrayClass, members);
+    return b.finish(b.object(holderClass, {{b.key(field), b.uid(array)}}));
+}
+
 // A Holder whose `items` refer `references` times to one Element record
 // that has `keys` keys besides its own: each reference makes the reader
 // look its fields up among all of them.
@@ -101,53 +109,50 @@ inline std::string wideSharedRecord(std::size_t keys, std::size_t references) {
     for (std::size_t i = 0; i < keys; ++i) entries.emplace_back(b.key("k" + std::to_string(i)), b.uid(zero));
     entries.emplace_back(b.key("name"), b.uid(b.add(b.out.text("shared"))));
     const auto element = b.object(elementClass, std::move(entries));
-    const auto items = b.array(arrayClass, std::vector<std::uint64_t>(references, element));
-    return b.finish(b.object(holderClass, {{b.key("items"), b.uid(items)}}));
+    return holderWith(b, holderClass, arrayClass, "items", std::vector<std::uint64_t>(references, element));
 }
 
-// A Holder whose `values` hold `references` references to one NSArray of
-// `members` integers (the reader copies the array at each reference).
-inline std::string sharedList(std::size_t members, std::size_t references) {
+// The collection that sharedCollection refers to again and again.
+enum class Collection {
+    List,        // an NSArray of `size` integers
+    Dictionary,  // an NSDictionary of `size` texts to integers
+    PlainObject  // an object of another class with `size` keys, read as a dictionary of its keys
+};
+
+// A Holder whose `values` hold `references` references to one collection
+// of `size` members: the reader copies it at each reference.
+inline std::string sharedCollection(Collection kind, std::size_t size, std::size_t references) {
     ArchiveBuilder b;
     const auto holderClass = b.classEntry("CraftedHolder");
     const auto arrayClass = b.classEntry("NSArray");
     const auto number = b.add(b.out.integer(7));
-    const auto inner = b.array(arrayClass, std::vector<std::uint64_t>(members, number));
-    const auto outer = b.array(arrayClass, std::vector<std::uint64_t>(references, inner));
-    return b.finish(b.object(holderClass, {{b.key("values"), b.uid(outer)}}));
-}
-
-// As sharedList, with one NSDictionary of `entries` texts to integers.
-inline std::string sharedDictionary(std::size_t entries, std::size_t references) {
-    ArchiveBuilder b;
-    const auto holderClass = b.classEntry("CraftedHolder");
-    const auto arrayClass = b.classEntry("NSArray");
-    const auto dictionaryClass = b.classEntry("NSDictionary");
-    const auto number = b.add(b.out.integer(7));
-    std::vector<ArchiveBuilder::Ref> keys;
-    std::vector<ArchiveBuilder::Ref> values;
-    for (std::size_t i = 0; i < entries; ++i) {
-        keys.push_back(b.uid(b.add(b.out.text("key " + std::to_string(i)))));
-        values.push_back(b.uid(number));
+    std::uint64_t shared = 0;
+    switch (kind) {
+        case Collection::List:
+            shared = b.array(arrayClass, std::vector<std::uint64_t>(size, number));
+            break;
+        case Collection::Dictionary: {
+            const auto dictionaryClass = b.classEntry("NSDictionary");
+            std::vector<ArchiveBuilder::Ref> keys;
+            std::vector<ArchiveBuilder::Ref> values;
+            for (std::size_t i = 0; i < size; ++i) {
+                keys.push_back(b.uid(b.add(b.out.text("key " + std::to_string(i)))));
+                values.push_back(b.uid(number));
+            }
+            shared = b.object(dictionaryClass,
+                              {{b.key("NS.keys"), b.out.array(keys)}, {b.key("NS.objects"), b.out.array(values)}});
+            break;
+        }
+        case Collection::PlainObject: {
+            const auto otherClass = b.classEntry("SomeObject");
+            ArchiveBuilder::Entries entries;
+            for (std::size_t i = 0; i < size; ++i)
+                entries.emplace_back(b.key("field" + std::to_string(i)), b.uid(number));
+            shared = b.object(otherClass, std::move(entries));
+            break;
+        }
     }
-    const auto inner = b.object(dictionaryClass, {{b.key("NS.keys"), b.out.array(keys)}, {b.key("NS.objects"), b.out.array(values)}});
-    const auto outer = b.array(arrayClass, std::vector<std::uint64_t>(references, inner));
-    return b.finish(b.object(holderClass, {{b.key("values"), b.uid(outer)}}));
-}
-
-// As sharedList, with one object of another class that has `keys` keys (read
-// as a dictionary of its keys).
-inline std::string sharedPlainObject(std::size_t keys, std::size_t references) {
-    ArchiveBuilder b;
-    const auto holderClass = b.classEntry("CraftedHolder");
-    const auto arrayClass = b.classEntry("NSArray");
-    const auto otherClass = b.classEntry("SomeObject");
-    const auto number = b.add(b.out.integer(7));
-    ArchiveBuilder::Entries entries;
-    for (std::size_t i = 0; i < keys; ++i) entries.emplace_back(b.key("field" + std::to_string(i)), b.uid(number));
-    const auto inner = b.object(otherClass, std::move(entries));
-    const auto outer = b.array(arrayClass, std::vector<std::uint64_t>(references, inner));
-    return b.finish(b.object(holderClass, {{b.key("values"), b.uid(outer)}}));
+    return holderWith(b, holderClass, arrayClass, "values", std::vector<std::uint64_t>(references, shared));
 }
 
 // A Holder of `records` Elements whose class entry's name is `nameBytes`
@@ -158,8 +163,7 @@ inline std::string longClassName(std::size_t records, std::size_t nameBytes) {
     const auto arrayClass = b.classEntry("NSArray");
     const auto longClass = b.classEntry(std::string(nameBytes, 'C'));
     const auto element = b.object(longClass, {});
-    const auto items = b.array(arrayClass, std::vector<std::uint64_t>(records, element));
-    return b.finish(b.object(holderClass, {{b.key("items"), b.uid(items)}}));
+    return holderWith(b, holderClass, arrayClass, "items", std::vector<std::uint64_t>(records, element));
 }
 
 // An ordinary archive: a Holder of `records` Elements, each with a text
@@ -176,8 +180,7 @@ inline std::string ordinaryArchive(std::size_t records) {
         const auto count = b.add(b.out.integer(static_cast<std::int64_t>(i)));
         elements.push_back(b.object(elementClass, {{b.key("name"), b.uid(name)}, {b.key("count"), b.uid(count)}}));
     }
-    const auto items = b.array(arrayClass, elements);
-    return b.finish(b.object(holderClass, {{b.key("items"), b.uid(items)}}));
+    return holderWith(b, holderClass, arrayClass, "items", elements);
 }
 
 // The binary property list with `extra` more entries in its offset table,
