@@ -30,8 +30,6 @@ inline constexpr TabEntry kMainTabs[] = {
 
 class MainTabBarController : public platform::TabBarController, public platform::TabBarControllerDelegate {
 public:
-    std::string typeName() const override { return "MainTabBarController"; }
-
     void viewDidLoad() override;
     // Builds the four tabs and adds them in order.
     void setupAllChildViewController();

@@ -10,7 +10,6 @@ namespace pelvar {
 class NTESCustomLeftBarView : public platform::Control {
 public:
     NTESCustomLeftBarView();
-    std::string typeName() const override { return "NTESCustomLeftBarView"; }
 };
 
 }  // namespace pelvar

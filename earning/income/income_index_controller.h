@@ -39,7 +39,6 @@ public:
     // Tags of the three content buttons.
     enum ContentButtonTag { kIncomeDetailTag = 1, kIncomeRecordTag = 2, kDepositTag = 3 };
 
-    std::string typeName() const override { return "IncomeIndexController"; }
     platform::StatusBarStyle preferredStatusBarStyle() const override { return platform::StatusBarStyle::LightContent; }
 
     void loadView() override;

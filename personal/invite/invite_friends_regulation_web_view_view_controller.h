@@ -11,8 +11,6 @@ namespace pelvar {
 inline constexpr const char* kInvitationRulesPath = "/statement/make_money_invitation";
 inline constexpr const char* kInvitationRulesTitle = "邀请规则";
 
-class InviteFriendsRegulationWebViewViewController : public CommonWebViewControllerTemplate {
-public:
-};
+class InviteFriendsRegulationWebViewViewController : public CommonWebViewControllerTemplate {};
 
 }  // namespace pelvar

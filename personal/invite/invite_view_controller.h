@@ -47,8 +47,6 @@ class InviteViewController : public platform::ViewController,
                              public platform::AlertViewDelegate,
                              public ShareManagerDelegate {
 public:
-    std::string typeName() const override { return "InviteViewController"; }
-
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

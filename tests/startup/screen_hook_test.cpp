@@ -10,9 +10,7 @@
 namespace pelvar {
 namespace {
 
-class PlainScreen : public platform::ViewController {
-public:
-};
+class PlainScreen : public platform::ViewController {};
 
 // A screen whose own loading code sets its left item after the hook ran.
 class ScreenWithOwnLeftItem : public platform::ViewController {

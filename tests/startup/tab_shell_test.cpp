@@ -11,17 +11,11 @@ namespace pelvar {
 namespace {
 
 // Stands in for the login screen, so the gate can be watched alone.
-class LoginStandIn : public platform::ViewController, public LoginFlowScreen {
-public:
-    std::string typeName() const override { return "LoginStandIn"; }
-};
+class LoginStandIn : public platform::ViewController, public LoginFlowScreen {};
 
 // A gated tab root under a name of its own, and an ungated screen under the
 // income root's name: the gate follows the type, not the name.
-class RenamedGatedRoot : public platform::ViewController, public LoginGatedTabRoot {
-public:
-    std::string typeName() const override { return "RenamedGatedRoot"; }
-};
+class RenamedGatedRoot : public platform::ViewController, public LoginGatedTabRoot {};
 class NamedLikeTheIncomeRoot : public platform::ViewController {
 public:
     std::string typeName() const override { return "IncomeIndexController"; }
