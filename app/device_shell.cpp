@@ -119,8 +119,9 @@ int runDeviceShell(const std::vector<std::string>& arguments, std::istream& in, 
     // One clock: the built-in services keep the device's time, and `wait` moves both.
     if (standIn) standIn->control().setClock(platform::RunLoop::main().now());
     platform::Sandbox::setDataDirectory(options.dataDirectory);
-    // A new device comes with a few pictures in its photo album.
-    platform::PhotoAlbum::shared().stockNewAlbum();
+    // A new device comes with a few pictures in its photo album, made when
+    // the album is first opened.
+    platform::PhotoAlbum::shared().stockWhenFirstUsed();
     // The device's image library fetches pictures by address over the network.
     platform::installNetworkImageFetcher();
     Settings::setCurrent(std::move(*settings));

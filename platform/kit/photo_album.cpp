@@ -44,6 +44,7 @@ PhotoAlbum& PhotoAlbum::shared() {
 std::filesystem::path PhotoAlbum::directory() { return Sandbox::dataDirectory() / "Media" / "DCIM"; }
 
 std::vector<std::filesystem::path> PhotoAlbum::savedPictures() const {
+    stockIfPending();
     std::vector<std::filesystem::path> pictures;
     std::error_code error;
     for (std::filesystem::directory_iterator it(directory(), error), end; !error && it != end; it.increment(error)) {
@@ -72,6 +73,7 @@ std::optional<PhotoAlbumError> PhotoAlbum::write(const Image& image) {
     }
     auto jpeg = codec::encodeJpeg(*pixels, 1.0);
     if (!jpeg) return PhotoAlbumError{Kind::WriteFailed, "the picture could not be encoded"};
+    stockIfPending();
     std::error_code error;
     std::filesystem::create_directories(directory(), error);
     if (error) return PhotoAlbumError{Kind::WriteFailed, "the album folder could not be made: " + error.message()};
@@ -91,7 +93,14 @@ std::optional<std::string> PhotoAlbum::nextName(const char* extension) const {
     return std::string(name);
 }
 
-bool PhotoAlbum::stockNewAlbum() {
+void PhotoAlbum::stockIfPending() const {
+    if (!stockPending_) return;
+    // Once, also when it fails (logged): an album that cannot be stocked is used as it is.
+    stockPending_ = false;
+    stockNewAlbum();
+}
+
+bool PhotoAlbum::stockNewAlbum() const {
     std::error_code error;
     if (std::filesystem::exists(directory(), error) || error) return !error;
     std::filesystem::create_directories(directory(), error);
@@ -118,6 +127,7 @@ bool PhotoAlbum::stockNewAlbum() {
 
 void PhotoAlbum::reset() {
     accessGranted_ = true;
+    stockPending_ = false;
     failNextWrite_ = false;
 }
 

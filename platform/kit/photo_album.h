@@ -2,8 +2,9 @@
 // The device's photo album: pictures an application saves land as files in
 // one folder of the data directory ("Media/DCIM", numbered IMG_0001.JPG on),
 // where tests and the device shell find them. A device that is new gets a
-// few pictures of the album's own first (stockNewAlbum), as a phone comes
-// with photographs on it. Access can be refused and a
+// few pictures of the album's own first (stockNewAlbum, or stockWhenFirstUsed
+// to make them only when the album is first used), as a phone comes with
+// photographs on it. Access can be refused and a
 // write can be made to fail, as on a device whose user said no or whose
 // storage is full. The completion runs on the main loop, after the write.
 
@@ -42,7 +43,12 @@ public:
     // the album's own pictures in it (JPEG and PNG files of several sizes,
     // lying and standing). An album that exists, even empty, stays as it is.
     // False when the pictures could not be written (logged).
-    bool stockNewAlbum();
+    bool stockNewAlbum() const;
+    // Stocks a new album as stockNewAlbum does, but when the album is first
+    // used (its pictures listed or one written), not now: drawing and
+    // encoding the pictures is most of a new device's first start, and most
+    // runs never open the album.
+    void stockWhenFirstUsed() { stockPending_ = true; }
 
     // Whether the user lets applications add pictures (default yes).
     bool accessGranted() const { return accessGranted_; }
@@ -57,6 +63,11 @@ private:
     std::optional<PhotoAlbumError> write(const Image& image);
     // The file name the next picture of that kind gets; none when the album is full.
     std::optional<std::string> nextName(const char* extension) const;
+    // Makes the album's own pictures now if that was put off to the first use.
+    void stockIfPending() const;
+
+    // Set by stockWhenFirstUsed until the first use stocks the album.
+    mutable bool stockPending_ = false;
 
     bool accessGranted_ = true;
     bool failNextWrite_ = false;

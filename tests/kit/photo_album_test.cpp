@@ -1,8 +1,10 @@
 // The photo album, the pasteboard and drawing an image view into a bitmap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -184,6 +186,33 @@ TEST_F(PhotoAlbumTest, ANewAlbumHoldsPicturesOfItsOwn) {
     EXPECT_EQ(after.back().filename().string().substr(0, 4), "IMG_");
     EXPECT_EQ(after.back().extension(), ".JPG");
     EXPECT_GT(after.back().filename(), pictures.back().filename());
+}
+
+// Put off to the album's first use, stocking makes the same pictures then:
+// before a listing, and before a picture saved (which comes after them).
+TEST_F(PhotoAlbumTest, AnAlbumStockedAtFirstUseHasItsPicturesThen) {
+    auto& album = PhotoAlbum::shared();
+    ASSERT_TRUE(album.stockNewAlbum());
+    std::vector<std::string> stocked;
+    for (const auto& path : album.savedPictures()) stocked.push_back(path.filename().string());
+    ASSERT_FALSE(stocked.empty());
+
+    for (const bool listedFirst : {true, false}) {
+        SCOPED_TRACE(listedFirst ? "listed first" : "written first");
+        std::filesystem::remove_all(PhotoAlbum::directory());
+        album.stockWhenFirstUsed();
+        EXPECT_FALSE(std::filesystem::exists(PhotoAlbum::directory()));
+        if (!listedFirst) {
+            ASSERT_TRUE(save(platform::Image::fromBitmap(solid(8, 8, 1, 2, 3))));
+        }
+        std::vector<std::string> names;
+        for (const auto& path : album.savedPictures()) names.push_back(path.filename().string());
+        ASSERT_EQ(names.size(), stocked.size() + (listedFirst ? 0 : 1));
+        EXPECT_TRUE(std::equal(stocked.begin(), stocked.end(), names.begin()));
+    }
+    // Once: an album its user emptied afterwards stays empty.
+    for (const auto& path : album.savedPictures()) std::filesystem::remove(path);
+    EXPECT_TRUE(album.savedPictures().empty());
 }
 
 TEST_F(PhotoAlbumTest, AnAlbumThatExistsIsNotStockedAgain) {
