@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/base/log.h"
 
@@ -163,6 +164,8 @@ Database::Database(sqlite3* db) : db_(db) {
 }
 
 std::optional<Database> Database::open(const std::optional<std::string>& path, std::string* error) {
+    std::error_code absent;
+    const bool newFile = path && (std::filesystem::file_size(*path, absent) == 0 || absent);
     // The file holds password hashes and sessions: readable by its owner only,
     // also when it already existed (SQLite gives its journal files the same mode).
     if (path && !makePrivateFile(*path, error)) return std::nullopt;
@@ -180,10 +183,16 @@ std::optional<Database> Database::open(const std::optional<std::string>& path, s
     // A commit is not flushed to the disk on its own: the log is flushed at
     // each checkpoint. A process that ends loses nothing; a power loss may
     // take back the last commits of the stand-in's state, never damage it.
-    if (path && !db.execute("PRAGMA synchronous = NORMAL", error)) return std::nullopt;
+    // A new file holds nothing that cannot be made again until flushCommits:
+    // a power loss before that leaves a file the next start cannot read (and
+    // sets aside) or an empty one.
+    if (path && !db.execute(newFile ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = NORMAL", error))
+        return std::nullopt;
     if (path && !db.execute("PRAGMA journal_mode = WAL", error)) return std::nullopt;
     return db;
 }
+
+bool Database::flushCommits(std::string* error) { return execute("PRAGMA synchronous = NORMAL", error); }
 
 std::optional<Database> Database::copyIntoMemory(const std::string& path, std::string* error) {
     std::string reason;

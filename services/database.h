@@ -70,6 +70,8 @@ private:
 class Database {
 public:
     // Opens (creating) the file, or a private in-memory database for nullopt.
+    // A file that is new (absent or empty) is not flushed to the disk until
+    // flushCommits: what it is first filled with can be made again.
     static std::optional<Database> open(const std::optional<std::string>& path, std::string* error = nullptr);
     // A private in-memory database holding a copy of the file's content; the
     // file is only read (also when it cannot be written at all).
@@ -78,6 +80,8 @@ public:
     Database(Database&&) noexcept = default;
     Database& operator=(Database&&) noexcept = default;
 
+    // From now on each checkpoint is flushed (see open).
+    bool flushCommits(std::string* error = nullptr);
     // Runs statements without parameters (schema, transactions).
     bool execute(std::string_view sql, std::string* error = nullptr);
     // A prepared statement; check ok() before use when the SQL is not constant.

@@ -118,7 +118,9 @@ std::unique_ptr<Services> Services::start(const ServicesOptions& options, std::s
     impl->ctx.accountBase = "http://" + options.host + ":" + std::to_string(impl->accountPort);
     impl->ctx.contentBase = "http://" + options.host + ":" + std::to_string(impl->contentPort);
 
-    if (!prepareState(impl->ctx, false, options.seedDemo)) {
+    // A new state file is made and seeded without flushes; what the services
+    // keep from here on is flushed at each checkpoint.
+    if (!prepareState(impl->ctx, false, options.seedDemo) || !impl->ctx.db.flushCommits()) {
         if (error) *error = "cannot prepare the database: " + impl->ctx.db.lastError();
         return nullptr;
     }

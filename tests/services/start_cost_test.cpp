@@ -1,10 +1,13 @@
 // What starting the services costs a device: a few threads, no password
-// hashing for the demo accounts.
+// hashing for the demo accounts, no flushes while a new state file is made.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "platform/base/temporary_directory.h"
+#include "services/database.h"
 #include "services/seed.h"
 #include "services/services.h"
 #include "services/users.h"
@@ -32,6 +35,30 @@ TEST(StartCost, TheDemoPasswordsAreStoredReadyHashed) {
     EXPECT_TRUE(credentialMatches(secondDemoCredential(), demo::kSecondPassword));
     EXPECT_FALSE(credentialMatches(firstDemoCredential(), demo::kSecondPassword));
     EXPECT_NE(firstDemoCredential().salt, secondDemoCredential().salt);
+}
+
+// A new state file (absent or empty) is made and filled without flushes;
+// from flushCommits on, and in a file that existed, checkpoints are flushed.
+TEST(StartCost, ANewStateFileIsFlushedOnceItIsFilled) {
+    platform::TemporaryDirectory dir("pelvar-start-cost");
+    auto synchronous = [](Database& db) { return db.queryInteger("PRAGMA synchronous").value_or(-1); };
+    const auto absent = dir.path() / "absent.db";
+    const auto empty = dir.path() / "empty.db";
+    std::ofstream{empty};
+    for (const auto& path : {absent, empty}) {
+        SCOPED_TRACE(path.filename().string());
+        {
+            auto made = Database::open(path.string());
+            ASSERT_TRUE(made);
+            EXPECT_EQ(synchronous(*made), 0);
+            ASSERT_TRUE(made->run("CREATE TABLE kept (value INTEGER)"));
+            ASSERT_TRUE(made->flushCommits());
+            EXPECT_EQ(synchronous(*made), 1);
+        }
+        auto existing = Database::open(path.string());
+        ASSERT_TRUE(existing);
+        EXPECT_EQ(synchronous(*existing), 1);
+    }
 }
 
 }  // namespace
