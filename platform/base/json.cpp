@@ -2,79 +2,34 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/json_value_builder.h"
+
 namespace platform::json {
 namespace {
 
-// Room for the containers open at once in a typical reply, made once.
-constexpr std::size_t kDepthExpected = 8;
-
-// Builds a Value straight from parser events, with a depth limit.
-class ValueBuilder : public nlohmann::json_sax<nlohmann::json> {
+// Hands nlohmann's parser events to the shared builder.
+class NlohmannEvents : public nlohmann::json_sax<nlohmann::json> {
 public:
-    Value result;
-    std::string error;
+    ValueBuilder builder;
 
-    ValueBuilder() {
-        stack_.reserve(kDepthExpected);
-        keys_.reserve(kDepthExpected);
-    }
-
-    bool null() override { return put(nullptr); }
-    bool boolean(bool v) override { return put(v); }
-    bool number_integer(number_integer_t v) override { return put(static_cast<long long>(v)); }
+    bool null() override { return builder.put(nullptr); }
+    bool boolean(bool v) override { return builder.put(v); }
+    bool number_integer(number_integer_t v) override { return builder.put(static_cast<long long>(v)); }
     bool number_unsigned(number_unsigned_t v) override {
-        if (v > static_cast<number_unsigned_t>(INT64_MAX)) return put(static_cast<double>(v));
-        return put(static_cast<long long>(v));
+        if (v > static_cast<number_unsigned_t>(INT64_MAX)) return builder.put(static_cast<double>(v));
+        return builder.put(static_cast<long long>(v));
     }
-    bool number_float(number_float_t v, const string_t&) override { return put(v); }
-    bool string(string_t& v) override { return put(std::move(v)); }
-    bool binary(binary_t&) override { return put(nullptr); }
-    bool start_object(std::size_t) override { return open(Value(Dictionary{})); }
-    bool key(string_t& k) override {
-        keys_.back() = std::move(k);
-        return true;
-    }
-    bool end_object() override { return close(); }
-    bool start_array(std::size_t) override { return open(Value(List{})); }
-    bool end_array() override { return close(); }
+    bool number_float(number_float_t v, const string_t&) override { return builder.put(v); }
+    bool string(string_t& v) override { return builder.put(std::move(v)); }
+    bool binary(binary_t&) override { return builder.put(nullptr); }
+    bool start_object(std::size_t) override { return builder.openDictionary(); }
+    bool key(string_t& k) override { return builder.key(std::move(k)); }
+    bool end_object() override { return builder.close(); }
+    bool start_array(std::size_t) override { return builder.openList(); }
+    bool end_array() override { return builder.close(); }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
-        error = "malformed JSON at byte " + std::to_string(position) + ": " + ex.what();
+        builder.error = "malformed JSON at byte " + std::to_string(position) + ": " + ex.what();
         return false;
-    }
-
-private:
-    std::vector<Value> stack_;
-    std::vector<std::string> keys_;
-
-    // The value is made where it is kept, from what makes it.
-    template <typename Making>
-    bool put(Making&& making) {
-        if (stack_.empty()) {
-            result = Value(std::forward<Making>(making));
-        } else if (auto list = stack_.back().list()) {
-            list->emplace_back(std::forward<Making>(making));
-        } else {
-            // The key is moved in: a repeated key keeps its last value.
-            auto [entry, added] = stack_.back().dictionary()->try_emplace(std::move(keys_.back()),
-                                                                         std::forward<Making>(making));
-            if (!added) entry->second = Value(std::forward<Making>(making));
-        }
-        return true;
-    }
-    bool open(Value container) {
-        if (static_cast<int>(stack_.size()) >= kMaxDepth) {
-            error = "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels";
-            return false;
-        }
-        stack_.push_back(std::move(container));
-        keys_.emplace_back();
-        return true;
-    }
-    bool close() {
-        Value done = std::move(stack_.back());
-        stack_.pop_back();
-        keys_.pop_back();
-        return put(std::move(done));
     }
 };
 
@@ -104,8 +59,9 @@ nlohmann::json toJson(const Value& value) {
 }  // namespace
 
 std::optional<Value> parse(std::string_view text, std::string* error) {
-    ValueBuilder builder;
-    bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+    NlohmannEvents events;
+    ValueBuilder& builder = events.builder;
+    bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &events, nlohmann::json::input_format_t::json,
                                         /*strict=*/true);
     if (!ok) {
         if (error) *error = builder.error.empty() ? "malformed JSON" : builder.error;
