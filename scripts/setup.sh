@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential ccache cmake ninja-build lld pkg-config python3 sqlite3
-  libcurl4-openssl-dev nlohmann-json3-dev rapidjson-dev libplist-dev libsqlite3-dev libssl-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libplist-dev libsqlite3-dev libssl-dev
   libcpp-httplib-dev libturbojpeg0-dev libpng-dev libgumbo-dev libreadline-dev
   libqrencode-dev libzbar-dev libhowardhinnant-date-dev tzdata
   libcairo2-dev libpango1.0-dev fonts-wqy-microhei

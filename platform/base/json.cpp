@@ -15,7 +15,10 @@ public:
     bool null() override { return builder.put(nullptr); }
     bool boolean(bool v) override { return builder.put(v); }
     bool number_integer(number_integer_t v) override { return builder.put(static_cast<long long>(v)); }
-    bool number_unsigned(number_unsigned_t v) override { return builder.putUnsigned(v); }
+    bool number_unsigned(number_unsigned_t v) override {
+        if (v > static_cast<number_unsigned_t>(INT64_MAX)) return builder.put(static_cast<double>(v));
+        return builder.put(static_cast<long long>(v));
+    }
     bool number_float(number_float_t v, const string_t&) override { return builder.put(v); }
     bool string(string_t& v) override { return builder.put(std::move(v)); }
     bool binary(binary_t&) override { return builder.put(nullptr); }

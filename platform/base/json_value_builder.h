@@ -3,7 +3,6 @@
 // opened or closed), with the depth limit and a repeated key keeping its last
 // value. Shared by every reader, so each reads a document to the same Value.
 
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,11 +36,6 @@ public:
             if (!added) entry->second = Value(std::forward<Making>(making));
         }
         return true;
-    }
-    // Past the signed range an integer is kept as a real number.
-    bool putUnsigned(std::uint64_t v) {
-        if (v > static_cast<std::uint64_t>(INT64_MAX)) return put(static_cast<double>(v));
-        return put(static_cast<long long>(v));
     }
     bool key(std::string k) {
         keys_.back() = std::move(k);

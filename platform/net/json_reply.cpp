@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/net/reply_json.h"
+#include "platform/base/json.h"
 
 namespace platform {
 
@@ -61,7 +61,7 @@ JsonReply readJsonReply(HttpResult result, const std::vector<std::string>& accep
                     "Request failed: unacceptable content-type: " + (type.empty() ? std::string("(none)") : type));
     }
     std::string parseError;
-    auto parsed = readReplyJson(response.body, &parseError);
+    auto parsed = json::parse(response.body, &parseError);
     if (!parsed) {
         return fail(HttpError::Kind::MalformedBody, "The reply could not be read because it is not JSON (" +
                                                         parseError + ")");

@@ -1,17 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "platform/base/json.h"
-#include "platform/net/reply_json.h"
 
 using namespace platform;
 
@@ -129,66 +123,16 @@ std::vector<ReadingCase> readingCases() {
 
 }  // namespace
 
-// The general reader and the reply reader make the same of every case; a
-// refused text is refused by both for the same reason.
-TEST(JsonReadingCases, BothReadersKeepEachOutcome) {
+TEST(JsonReadingCases, ReaderKeepsEachOutcome) {
     for (const auto& c : readingCases()) {
-        std::string generalError;
-        std::string replyError;
-        auto general = json::parse(c.text, &generalError);
-        auto reply = readReplyJson(c.text, &replyError);
+        std::string error;
+        auto parsed = json::parse(c.text, &error);
         if (!c.expected) {
-            EXPECT_FALSE(general) << c.text;
-            EXPECT_FALSE(reply) << c.text;
-            EXPECT_FALSE(generalError.empty()) << c.text;
-            EXPECT_EQ(replyError, generalError) << c.text;
+            EXPECT_FALSE(parsed) << c.text;
+            EXPECT_FALSE(error.empty()) << c.text;
             continue;
         }
-        ASSERT_TRUE(general) << c.text << ": " << generalError;
-        ASSERT_TRUE(reply) << c.text << ": " << replyError;
-        EXPECT_EQ(*general, *c.expected) << c.text;
-        EXPECT_EQ(*reply, *c.expected) << c.text;
-    }
-}
-
-// Numbers of every shape (long mantissas, exponents near the ends of the
-// range, halfway cases) read to the same bits by both readers.
-TEST(JsonReadingCases, BothReadersReadNumbersAlike) {
-    std::mt19937_64 random(29);
-    auto digits = [&](int count) {
-        std::string out;
-        for (int i = 0; i < count; ++i) out += static_cast<char>('0' + random() % 10);
-        return out;
-    };
-    std::vector<std::string> numbers;
-    for (int i = 0; i < 3000; ++i) {
-        double bits;
-        std::uint64_t word = random();
-        std::memcpy(&bits, &word, sizeof bits);
-        if (!std::isfinite(bits)) continue;
-        char printed[40];
-        std::snprintf(printed, sizeof printed, "%.17g", bits);
-        numbers.push_back(printed);
-        std::snprintf(printed, sizeof printed, "%.*e", static_cast<int>(random() % 25), bits);
-        numbers.push_back(printed);
-        std::string mantissa = std::to_string(1 + random() % 9) + digits(static_cast<int>(random() % 40));
-        numbers.push_back(mantissa);
-        numbers.push_back("-" + mantissa.substr(0, 1) + "." + mantissa.substr(1) + "e" +
-                          std::to_string(static_cast<int>(random() % 640) - 330));
-    }
-    for (const auto& number : numbers) {
-        std::string text = "[" + number + "]";
-        auto general = json::parse(text);
-        auto reply = readReplyJson(text);
-        ASSERT_EQ(general.has_value(), reply.has_value()) << text;
-        if (!general) continue;
-        const Value& g = (*general->list())[0];
-        const Value& r = (*reply->list())[0];
-        ASSERT_EQ(g.kind(), r.kind()) << text;
-        if (g.real()) {
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(*g.real()), std::bit_cast<std::uint64_t>(*r.real())) << text;
-        } else {
-            EXPECT_EQ(g, r) << text;
-        }
+        ASSERT_TRUE(parsed) << c.text << ": " << error;
+        EXPECT_EQ(*parsed, *c.expected) << c.text;
     }
 }
