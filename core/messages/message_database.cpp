@@ -43,8 +43,8 @@ std::size_t tableIndex(MessageTable table) { return static_cast<std::size_t>(tab
 std::unique_ptr<MessageDatabase> MessageDatabase::open(const std::filesystem::path& path, std::string& error) {
     std::error_code sizeError;
     const bool newFile = !std::filesystem::exists(path, sizeError) || std::filesystem::file_size(path, sizeError) == 0;
-    auto connection = SqliteConnection::open(path, error);
-    if (!connection) return nullptr;
+    auto db = platform::SqliteDatabase::open(path, {}, &error);
+    if (!db) return nullptr;
     // Write-ahead logging: a commit is one flush of the log, not four of a
     // rollback journal, the database file and its folder. Every commit is
     // still flushed before it returns (synchronous FULL), so a row answered
@@ -52,10 +52,10 @@ std::unique_ptr<MessageDatabase> MessageDatabase::open(const std::filesystem::pa
     // lose: it is switched to the log without flushing. A file that is no
     // database refuses all three; the first statement that needs the
     // database then fails.
-    if (newFile) connection->execute("PRAGMA synchronous=OFF");
-    connection->execute("PRAGMA journal_mode=WAL");
-    connection->execute("PRAGMA synchronous=FULL");
-    return std::unique_ptr<MessageDatabase>(new MessageDatabase(std::move(connection)));
+    if (newFile) db->execute("PRAGMA synchronous=OFF");
+    db->execute("PRAGMA journal_mode=WAL");
+    db->execute("PRAGMA synchronous=FULL");
+    return std::unique_ptr<MessageDatabase>(new MessageDatabase(std::move(*db), path));
 }
 
 bool MessageDatabase::ensureTables(const std::string& accountId) {
@@ -64,27 +64,26 @@ bool MessageDatabase::ensureTables(const std::string& accountId) {
     constexpr MessageTable kTables[] = {MessageTable::Message, MessageTable::Chat, MessageTable::Feedback};
     // The three tables are made in one transaction (one commit), unless a
     // transaction is already under way.
-    const bool ownTransaction = !connection_->inTransaction();
+    const bool ownTransaction = !db_.inTransaction();
     // What failed is kept for lastError(): the rollback after it clears the connection's error.
     auto fail = [&] {
-        tablesError_ = connection_->lastError();
-        if (ownTransaction) connection_->rollback();
+        tablesError_ = db_.lastError();
+        if (ownTransaction && db_.inTransaction()) db_.execute("ROLLBACK");
         return false;
     };
     tablesError_.clear();
-    if (ownTransaction && !connection_->begin()) return fail();
+    if (ownTransaction && !db_.execute("BEGIN")) return fail();
     for (const auto table : kTables) {
-        if (!connection_->execute(createStatement(table, accountId))) return fail();
+        if (!db_.execute(createStatement(table, accountId))) return fail();
     }
-    if (ownTransaction && !connection_->commit()) return fail();
+    if (ownTransaction && !db_.execute("COMMIT")) return fail();
     AccountStatements statements;
-    for (const auto table : kTables) {
-        statements.insert[tableIndex(table)] = connection_->prepare(insertStatement(table, accountId));
-        if (!statements.insert[tableIndex(table)]) return false;
+    for (const auto table : kTables) statements.insert[tableIndex(table)] = insertStatement(table, accountId);
+    statements.readMessageIds = "SELECT id FROM " + quotedMessageTableName(MessageTable::Message, accountId);
+    for (const auto& sql : statements.insert) {
+        if (!db_.prepare(sql).ok()) return false;
     }
-    statements.readMessageIds =
-        connection_->prepare("SELECT id FROM " + quotedMessageTableName(MessageTable::Message, accountId));
-    if (!statements.readMessageIds) return false;
+    if (!db_.prepare(statements.readMessageIds).ok()) return false;
     accounts_.emplace(accountId, statements);
     return true;
 }
@@ -98,19 +97,13 @@ const std::unordered_set<std::string>* MessageDatabase::messageIds(const std::st
     if (const auto found = messageIds_.find(accountId); found != messageIds_.end()) return &found->second;
     const auto* statements = statementsOf(accountId);
     if (!statements) return nullptr;
-    auto* statement = statements->readMessageIds;
+    auto statement = db_.prepare(statements->readMessageIds);
     std::unordered_set<std::string> ids;
-    for (;;) {
-        const auto step = statement->step();
-        if (step == SqliteStatement::Step::Done) break;
-        if (step == SqliteStatement::Step::Error) {
-            statement->reset();
-            return nullptr;
-        }
+    while (statement.step()) {
         // A NULL id matches no id, as in an SQL comparison.
-        if (!statement->columnIsNull(0)) ids.insert(statement->columnText(0));
+        if (!statement.isNull(0)) ids.insert(statement.text(0));
     }
-    statement->reset();
+    if (!statement.ok()) return nullptr;
     return &messageIds_.emplace(accountId, std::move(ids)).first->second;
 }
 
@@ -124,19 +117,16 @@ std::optional<bool> MessageDatabase::containsMessageId(const std::string& accoun
 bool MessageDatabase::insert(MessageTable table, const std::string& accountId, const NotificationModel& message) {
     const auto* statements = statementsOf(accountId);
     if (!statements) return false;
-    auto* statement = statements->insert[tableIndex(table)];
-    bool bound = true;
-    for (std::size_t i = 0; i < kColumns.size() && bound; ++i) {
-        const auto* field = columnFields()[i];
-        const int index = static_cast<int>(i) + 1;
+    std::vector<platform::SqlValue> values;
+    values.reserve(kColumns.size());
+    for (const auto* field : columnFields()) {
         if (field->kind == platform::FieldKind::Integer) {
-            bound = statement->bindInteger(index, field->access->get(message).integer().value_or(0));
+            values.emplace_back(static_cast<std::int64_t>(field->access->get(message).integer().value_or(0)));
         } else {
-            bound = statement->bindText(index, field->access->valueIn(message)->textOr());
+            values.emplace_back(field->access->valueIn(message)->textOr());
         }
     }
-    const bool written = bound && statement->step() == SqliteStatement::Step::Done;
-    statement->reset();
+    const bool written = db_.run(statements->insert[tableIndex(table)], values);
     if (written && table == MessageTable::Message) {
         if (auto known = messageIds_.find(accountId); known != messageIds_.end()) {
             known->second.insert(message.id.textOr());
@@ -150,43 +140,37 @@ std::optional<std::vector<std::shared_ptr<NotificationModel>>> MessageDatabase::
                                                                                      bool onlyNotifications) {
     std::string sql = "SELECT * FROM " + quotedMessageTableName(table, accountId);
     if (onlyNotifications) sql += " where type='message'";
-    auto* statement = connection_->prepare(sql);
-    if (!statement) return std::nullopt;
+    auto statement = db_.prepare(sql);
+    if (!statement.ok()) return std::nullopt;
 
     std::vector<const platform::Field*> fields;
-    for (int i = 0; i < statement->columnCount(); ++i) fields.push_back(messageField(statement->columnName(i)));
+    for (int i = 0; i < statement.columnCount(); ++i) fields.push_back(messageField(statement.columnName(i)));
 
     std::vector<std::shared_ptr<NotificationModel>> rows;
-    for (;;) {
-        const auto step = statement->step();
-        if (step == SqliteStatement::Step::Done) break;
-        if (step == SqliteStatement::Step::Error) {
-            statement->reset();
-            return std::nullopt;
-        }
+    while (statement.step()) {
         auto row = std::make_shared<NotificationModel>();
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const auto* field = fields[i];
             const int column = static_cast<int>(i);
-            if (!field || statement->columnIsNull(column)) continue;
+            if (!field || statement.isNull(column)) continue;
             if (field->kind == platform::FieldKind::Integer) {
-                field->access->set(*row, platform::Value(static_cast<long long>(statement->columnInteger(column))));
+                field->access->set(*row, platform::Value(static_cast<long long>(statement.integer(column))));
             } else if (field->kind == platform::FieldKind::Text) {
-                field->access->set(*row, platform::Value(statement->columnText(column)));
+                field->access->set(*row, platform::Value(statement.text(column)));
             }
         }
         rows.push_back(std::move(row));
     }
-    statement->reset();
+    if (!statement.ok()) return std::nullopt;
     return rows;
 }
 
-bool MessageDatabase::beginTransaction() { return connection_->inTransaction() || connection_->begin(); }
+bool MessageDatabase::beginTransaction() { return db_.inTransaction() || db_.execute("BEGIN"); }
 
 bool MessageDatabase::commit() {
-    if (!connection_->inTransaction()) return true;
-    if (connection_->commit()) return true;
-    connection_->rollback();
+    if (!db_.inTransaction()) return true;
+    if (db_.execute("COMMIT")) return true;
+    if (db_.inTransaction()) db_.execute("ROLLBACK");
     // The ids noted by the rolled-back inserts are not in the table.
     messageIds_.clear();
     return false;

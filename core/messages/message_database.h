@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/messages/message_tables.h"
-#include "core/messages/sqlite_connection.h"
 #include "core/models/notification_model.h"
 #include "platform/base/value.h"
+#include "platform/foundation/sqlite_database.h"
 
 namespace pelvar {
 
@@ -23,7 +23,7 @@ public:
     // Opens the database file; nothing when it cannot be opened (`error` says why).
     static std::unique_ptr<MessageDatabase> open(const std::filesystem::path& path, std::string& error);
 
-    const std::filesystem::path& path() const { return connection_->path(); }
+    const std::filesystem::path& path() const { return path_; }
 
     // Makes sure the account's Message, Chat and Feedback tables exist, in that
     // order, stopping at the first failure. The account must be usable
@@ -53,24 +53,26 @@ public:
     // that fails rolls the transaction back (and is false).
     bool beginTransaction();
     bool commit();
-    bool inTransaction() const { return connection_->inTransaction(); }
+    bool inTransaction() const { return db_.inTransaction(); }
 
-    std::string lastError() const { return tablesError_.empty() ? connection_->lastError() : tablesError_; }
+    std::string lastError() const { return tablesError_.empty() ? db_.lastError() : tablesError_; }
 
 private:
-    // The prepared statements of one account's tables, owned by the connection.
+    // The statements of one account's tables (each prepared once, then
+    // kept by the connection for its SQL).
     struct AccountStatements {
-        std::array<SqliteStatement*, 3> insert{};  // by MessageTable
-        SqliteStatement* readMessageIds = nullptr;
+        std::array<std::string, 3> insert;  // by MessageTable
+        std::string readMessageIds;
     };
     // The ids in an account's Message table, read on the first lookup and
     // kept up to date by the inserts of this connection.
     const std::unordered_set<std::string>* messageIds(const std::string& accountId);
 
-    explicit MessageDatabase(std::unique_ptr<SqliteConnection> connection) : connection_(std::move(connection)) {}
+    MessageDatabase(platform::SqliteDatabase db, std::filesystem::path path) : db_(std::move(db)), path_(std::move(path)) {}
     const AccountStatements* statementsOf(const std::string& accountId) const;
 
-    std::unique_ptr<SqliteConnection> connection_;
+    platform::SqliteDatabase db_;
+    std::filesystem::path path_;
     // An account is listed once its tables exist on this connection.
     std::map<std::string, AccountStatements, std::less<>> accounts_;
     std::map<std::string, std::unordered_set<std::string>, std::less<>> messageIds_;

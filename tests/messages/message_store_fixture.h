@@ -10,9 +10,9 @@
 
 #include "core/global_info.h"
 #include "core/messages/message_data_base_manager.h"
-#include "core/messages/sqlite_connection.h"
 #include "core/settings.h"
 #include "platform/foundation/notification_center.h"
+#include "platform/foundation/sqlite_database.h"
 #include "platform/runloop/run_loop.h"
 #include "tests/support/app_device.h"
 
@@ -63,21 +63,15 @@ protected:
     // The rows of a table as another program sees the file; -1 when the
     // table cannot be read.
     long long rowsSeenOutside(const std::string& table) const {
-        std::string error;
-        auto connection = SqliteConnection::open(databasePath(), error);
-        if (!connection) return -1;
-        auto* statement = connection->prepare("SELECT count(*) FROM \"" + table + "\"");
-        if (!statement || statement->step() != SqliteStatement::Step::Row) return -1;
-        return statement->columnInteger(0);
+        auto db = platform::SqliteDatabase::open(databasePath(), {});
+        if (!db) return -1;
+        return db->queryInteger("SELECT count(*) FROM \"" + table + "\"").value_or(-1);
     }
     long long tablesSeenOutside() const {
         if (!std::filesystem::exists(databasePath())) return 0;
-        std::string error;
-        auto connection = SqliteConnection::open(databasePath(), error);
-        if (!connection) return -1;
-        auto* statement = connection->prepare("SELECT count(*) FROM sqlite_master WHERE type='table'");
-        if (!statement || statement->step() != SqliteStatement::Step::Row) return -1;
-        return statement->columnInteger(0);
+        auto db = platform::SqliteDatabase::open(databasePath(), {});
+        if (!db) return -1;
+        return db->queryInteger("SELECT count(*) FROM sqlite_master WHERE type='table'").value_or(-1);
     }
 
     test_support::AppDevice installation{Settings{}};

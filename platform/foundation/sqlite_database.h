@@ -1,0 +1,149 @@
+#pragma once
+// One connection to an SQLite database: values are always bound as
+// parameters (no outside text is ever put into SQL); prepared statements are
+// kept in a pool for their SQL text and taken by one user at a time, so
+// callers on several threads may prepare the same SQL on a shared connection.
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+
+class SqliteStatement {
+public:
+    SqliteStatement(SqliteStatement&&) noexcept = default;
+    SqliteStatement& operator=(SqliteStatement&&) noexcept = default;
+
+    // Binds parameters 1..n in order.
+    SqliteStatement& bind(const std::vector<SqlValue>& values);
+    // Steps once: true while a row is available. False at the end and on an
+    // error, which ok() then tells.
+    bool step();
+    // Runs to completion; false on an error.
+    bool run();
+
+    int columnCount() const;
+    std::string columnName(int column) const;
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+    // The column as text ("" for NULL).
+    std::string text(int column) const;
+    bool isNull(int column) const;
+
+    // False when the statement did not compile, a value could not be bound
+    // or a step failed.
+    bool ok() const { return ok_; }
+
+    class Pool;
+
+private:
+    friend class SqliteDatabase;
+    // A used statement goes back to its pool, reset, for the next use of the same SQL.
+    struct Release {
+        Pool* pool = nullptr;
+        std::string sql;
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    SqliteStatement(sqlite3* db, sqlite3_stmt* statement, Release release);
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<sqlite3_stmt, Release> statement_;
+    bool ok_ = true;
+};
+
+// Prepared statements kept for their SQL text, each used by one caller at a
+// time; and how the connection reports a failed statement.
+class SqliteStatement::Pool {
+public:
+    explicit Pool(std::string failureArea) : failureArea_(std::move(failureArea)) {}
+    ~Pool();
+    sqlite3_stmt* take(const std::string& sql);
+    void giveBack(const std::string& sql, sqlite3_stmt* statement);
+    // A statement that could not be prepared or stepped.
+    void reportFailure(const std::string& what) const;
+
+private:
+    std::mutex mutex_;
+    std::multimap<std::string, sqlite3_stmt*, std::less<>> idle_;
+    std::string failureArea_;
+};
+
+class SqliteDatabase {
+public:
+    struct Options {
+        // Calls on the connection from several threads are serialised by
+        // SQLite; otherwise the connection is used from one thread only.
+        bool sharedAcrossThreads = false;
+        // The file (and SQLite's journal files beside it) readable and
+        // writable by its owner only, also when it already existed.
+        bool ownerOnly = false;
+        // A statement that fails to compile or step is logged as a warning
+        // in this area; when empty the caller reports what failed (see
+        // lastError) and the wrapper logs it only as a debug line.
+        std::string failureArea;
+    };
+
+    // Opens (creating when missing) the database file at `path`; nothing
+    // when it cannot be opened, with the reason in *error.
+    static std::optional<SqliteDatabase> open(const std::filesystem::path& path, const Options& options,
+                                              std::string* error = nullptr);
+    // A private database in memory.
+    static std::optional<SqliteDatabase> openInMemory(const Options& options, std::string* error = nullptr);
+    // A private database in memory holding a copy of the file's content; the
+    // file is only read (also when it cannot be written at all), with its
+    // journal when that can be read, else as last closed.
+    static std::optional<SqliteDatabase> copyIntoMemory(const std::filesystem::path& path, const Options& options,
+                                                        std::string* error = nullptr);
+
+    SqliteDatabase(SqliteDatabase&&) noexcept = default;
+    SqliteDatabase& operator=(SqliteDatabase&&) noexcept = default;
+
+    // Runs statements without parameters and without rows to read (schema,
+    // pragmas, transactions).
+    bool execute(std::string_view sql, std::string* error = nullptr);
+    // A prepared statement, ready for binding; check ok() before use when
+    // the SQL is not constant.
+    SqliteStatement prepare(std::string_view sql);
+    // Prepares, binds and runs one statement that returns no rows.
+    bool run(std::string_view sql, const std::vector<SqlValue>& values = {});
+    // The first column of the first row, if any.
+    std::optional<std::int64_t> queryInteger(std::string_view sql, const std::vector<SqlValue>& values = {});
+    std::optional<std::string> queryText(std::string_view sql, const std::vector<SqlValue>& values = {});
+
+    bool inTransaction() const;
+    std::int64_t lastInsertId() const;
+    int changes() const;
+    // How many transactions that wrote (rows or schema) have committed on this
+    // connection: while it stays the same, so does the content.
+    std::int64_t commitCount() const;
+    std::string lastError() const;
+
+private:
+    SqliteDatabase(sqlite3* db, const Options& options);
+    struct Closer {
+        void operator()(sqlite3* db) const;
+    };
+    static std::optional<SqliteDatabase> openNamed(const std::string& name, int flags, const Options& options,
+                                                   std::string* error);
+    // Counted by the connection's commit hook; outlives the connection.
+    std::unique_ptr<std::atomic<std::int64_t>> commits_ = std::make_unique<std::atomic<std::int64_t>>(0);
+    std::unique_ptr<sqlite3, Closer> db_;
+    // Declared after the connection: its statements are finalised before the
+    // connection is closed.
+    std::unique_ptr<SqliteStatement::Pool> pool_;
+};
+
+}  // namespace platform

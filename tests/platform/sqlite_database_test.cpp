@@ -1,0 +1,84 @@
+// The SQLite wrapper: statements kept for their SQL, values bound as
+// parameters, failures reported by the owner of the connection.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/base/temporary_directory.h"
+#include "platform/foundation/sqlite_database.h"
+#include "tests/support/log_capture.h"
+
+using namespace platform;
+
+TEST(SqliteDatabaseTest, BoundValuesComeBackAsTheyWere) {
+    auto db = SqliteDatabase::openInMemory({});
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->execute("CREATE TABLE t(a, b)"));
+    const std::string quote = "it's \"quoted\"; DROP TABLE t; --";
+    for (const auto& value : {SqlValue{std::int64_t{-7}}, SqlValue{2.5}, SqlValue{quote}, SqlValue{nullptr}})
+        ASSERT_TRUE(db->run("INSERT INTO t VALUES (?, ?)", {value, std::int64_t{1}}));
+    auto rows = db->prepare("SELECT a FROM t ORDER BY rowid");
+    ASSERT_TRUE(rows.step());
+    EXPECT_EQ(rows.integer(0), -7);
+    ASSERT_TRUE(rows.step());
+    EXPECT_DOUBLE_EQ(rows.real(0), 2.5);
+    ASSERT_TRUE(rows.step());
+    EXPECT_EQ(rows.text(0), quote);
+    ASSERT_TRUE(rows.step());
+    EXPECT_TRUE(rows.isNull(0));
+    EXPECT_FALSE(rows.step());
+    EXPECT_TRUE(rows.ok());
+    EXPECT_EQ(rows.columnName(0), "a");
+    EXPECT_EQ(db->queryInteger("SELECT count(*) FROM t WHERE b = ?", {std::int64_t{1}}), 4);
+}
+
+TEST(SqliteDatabaseTest, AFailureIsLoggedOnceWhereItIsHandled) {
+    struct Case {
+        const char* what;
+        std::string area;
+        std::size_t warnings;
+    } cases[] = {
+        {"an owner that leaves reporting to the wrapper", "services", 1},
+        {"an owner that reports what failed itself", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SqliteDatabase::Options options;
+        options.failureArea = c.area;
+        auto db = SqliteDatabase::openInMemory(options);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->execute("CREATE TABLE t(a UNIQUE)"));
+        ASSERT_TRUE(db->run("INSERT INTO t VALUES (1)"));
+        pelvar::test_support::LogCapture log(log::Level::warning);
+        EXPECT_FALSE(db->run("INSERT INTO t VALUES (1)"));
+        EXPECT_FALSE(db->prepare("SELECT a FROM nowhere").ok());
+        EXPECT_NE(db->lastError().find("no such table"), std::string::npos) << db->lastError();
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 2 * c.warnings);
+        for (const auto& line : lines) EXPECT_EQ(line.area, c.area);
+    }
+}
+
+TEST(SqliteDatabaseTest, ACopyIntoMemoryLeavesTheFileAsItWas) {
+    TemporaryDirectory dir;
+    const auto path = dir.path() / "state.db";
+    {
+        auto file = SqliteDatabase::open(path, {});
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->execute("CREATE TABLE t(a); INSERT INTO t VALUES ('kept')"));
+    }
+    auto copy = SqliteDatabase::copyIntoMemory(path, {});
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(copy->run("UPDATE t SET a = 'changed'"));
+    EXPECT_EQ(copy->queryText("SELECT a FROM t"), "changed");
+    {
+        auto again = SqliteDatabase::open(path, {});
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->queryText("SELECT a FROM t"), "kept");
+    }
+
+    std::string error;
+    { std::ofstream(path) << "no database at all"; }
+    EXPECT_FALSE(SqliteDatabase::copyIntoMemory(path, {}, &error));
+    EXPECT_FALSE(error.empty());
+}
