@@ -10,17 +10,14 @@
 #include <vector>
 
 #include "platform/base/json.h"
+#include "platform/base/text.h"
 
 namespace pelvar::shell {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+using platform::trim;
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Splits off the first word; `rest` is what follows the blanks after it.
 std::string_view firstWord(std::string_view s, std::string_view& rest) {

@@ -50,7 +50,4 @@ ApiRequest decodeRequest(ServiceKind service, const httplib::Request& request);
 // "a=b; c=d" into its pairs (values kept as sent).
 std::map<std::string, std::string> parseCookieHeader(const std::string& header);
 
-// Percent-decoding of a cookie value ("+" stays a plus); malformed escapes stay as they are.
-std::string percentDecode(const std::string& text);
-
 }  // namespace services

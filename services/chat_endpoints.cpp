@@ -3,6 +3,7 @@
 // arrives is kept; each customer-service message gets a short answer that
 // the account receives with its next new-message fetch.
 
+#include "platform/base/text.h"
 #include "services/message_store.h"
 #include "services/router.h"
 #include "services/sessions.h"
@@ -23,7 +24,7 @@ std::string sentText(const std::string& value) {
     for (unsigned char c : value) {
         if (c >= 0x80) return value;
     }
-    const std::string decoded = percentDecode(value);
+    const std::string decoded = platform::percentDecode(value);
     for (unsigned char c : decoded) {
         if (c >= 0xE4 && c <= 0xE9) return decoded;
     }

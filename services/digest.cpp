@@ -4,19 +4,21 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <random>
 #include <vector>
+
+#include "platform/base/md5.h"
 
 namespace services::digest {
 namespace {
 
 constexpr int kPasswordIterations = 20000;
 
-std::string hex(const unsigned char* data, std::size_t size, bool upper) {
-    static constexpr char lower[] = "0123456789abcdef";
-    static constexpr char upperDigits[] = "0123456789ABCDEF";
-    const char* digits = upper ? upperDigits : lower;
+std::string hex(const unsigned char* data, std::size_t size) {
+    static constexpr char digits[] = "0123456789abcdef";
     std::string out;
     out.reserve(size * 2);
     for (std::size_t i = 0; i < size; ++i) {
@@ -29,10 +31,10 @@ std::string hex(const unsigned char* data, std::size_t size, bool upper) {
 }  // namespace
 
 std::string md5UpperHex(std::string_view text) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), out.data(), &size, EVP_md5(), nullptr);
-    return hex(out.data(), size, true);
+    std::string digest = platform::md5Hex(text);
+    std::transform(digest.begin(), digest.end(), digest.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return digest;
 }
 
 std::string passwordHash(std::string_view password, std::string_view salt) {
@@ -40,7 +42,7 @@ std::string passwordHash(std::string_view password, std::string_view salt) {
     PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
                       reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
                       kPasswordIterations, EVP_sha256(), static_cast<int>(out.size()), out.data());
-    return hex(out.data(), out.size(), false);
+    return hex(out.data(), out.size());
 }
 
 std::string randomHex(std::size_t bytes) {
@@ -50,7 +52,7 @@ std::string randomHex(std::size_t bytes) {
         std::random_device device;
         for (auto& byte : buffer) byte = static_cast<unsigned char>(device() & 0xff);
     }
-    return hex(buffer.data(), buffer.size(), false);
+    return hex(buffer.data(), buffer.size());
 }
 
 bool constantTimeEqual(std::string_view a, std::string_view b) {

@@ -1,12 +1,13 @@
 #include "services/page_login.h"
 
+#include "platform/base/text.h"
 #include "services/sessions.h"
 
 namespace services {
 
 PageViewer pageViewer(const ApiRequest& request, ServiceContext& ctx) {
     const std::string* cookie = request.cookie(kLoginCookie);
-    const std::string token = cookie ? percentDecode(*cookie) : "";
+    const std::string token = cookie ? platform::percentDecode(*cookie) : "";
     if (token.empty()) return {};
     auto userId = userForSession(ctx.db, token, ctx.clock.nowSeconds());
     auto user = userId ? findUserById(ctx.db, *userId) : std::nullopt;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/base/text.h"
+
 namespace services {
 namespace {
 
@@ -13,12 +15,6 @@ bool sameName(std::string_view a, std::string_view b) {
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
 }
 
 struct HeadFacts {
@@ -39,8 +35,8 @@ HeadFacts readHead(std::string_view head) {
         lineStart = lineEnd;
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        const std::string_view name = trimmed(line.substr(0, colon));
-        const std::string_view value = trimmed(line.substr(colon + 1));
+        const std::string_view name = platform::trim(line.substr(0, colon));
+        const std::string_view value = platform::trim(line.substr(colon + 1));
         if (sameName(name, "Content-Length")) {
             std::size_t length = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);

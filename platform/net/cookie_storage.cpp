@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/base/instance_registry.h"
+#include "platform/base/text.h"
 #include "platform/runloop/run_loop.h"
 
 namespace platform {
@@ -20,13 +21,6 @@ bool hasControlCharacter(const std::string& text) {
         auto byte = static_cast<unsigned char>(c);
         return byte < 0x20 || byte == 0x7F;
     });
-}
-
-std::string trim(const std::string& text) {
-    auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
 }
 
 std::string lower(std::string text) {
@@ -85,8 +79,8 @@ std::optional<Cookie> CookieStorage::parseSetCookie(const std::string& value, co
     auto equals = pieces.front().find('=');
     if (equals == std::string::npos) return std::nullopt;
     Cookie cookie;
-    cookie.name = trim(pieces.front().substr(0, equals));
-    cookie.value = trim(pieces.front().substr(equals + 1));
+    cookie.name = std::string(trim(pieces.front().substr(0, equals)));
+    cookie.value = std::string(trim(pieces.front().substr(equals + 1)));
     if (cookie.name.empty() || hasControlCharacter(cookie.name) || hasControlCharacter(cookie.value)) return std::nullopt;
 
     std::optional<double> maxAgeExpiry;
@@ -95,8 +89,8 @@ std::optional<Cookie> CookieStorage::parseSetCookie(const std::string& value, co
     std::string pathAttribute;
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         auto eq = pieces[i].find('=');
-        std::string name = lower(trim(pieces[i].substr(0, eq)));
-        std::string attribute = eq == std::string::npos ? std::string() : trim(pieces[i].substr(eq + 1));
+        std::string name = lower(std::string(trim(pieces[i].substr(0, eq))));
+        std::string attribute = eq == std::string::npos ? std::string() : std::string(trim(pieces[i].substr(eq + 1)));
         if (name == "max-age") {
             char* end = nullptr;
             long long seconds = std::strtoll(attribute.c_str(), &end, 10);

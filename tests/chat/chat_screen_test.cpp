@@ -9,6 +9,7 @@
 #include "core/messages/message_data_base_manager.h"
 #include "personal/chat/chat_view_controller.h"
 #include "platform/kit/busy_indicator.h"
+#include "platform/base/text.h"
 #include "platform/kit/keyboard_avoidance.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/screen.h"
@@ -182,7 +183,7 @@ TEST_F(ChatScreenTest, ServiceTextIsSentStoredShownAndAnswered) {
     EXPECT_EQ(request->params.at("uid"), std::to_string(services::demo::kFirstUserId));
     EXPECT_EQ(request->params.at("buid"), "1");
     // Sent as the query of a GET: the ideographs percent-encoded once more.
-    EXPECT_EQ(services::percentDecode(request->params.at("text")), "怎么提现");
+    EXPECT_EQ(platform::percentDecode(request->params.at("text")), "怎么提现");
     EXPECT_EQ(bubbles(*screen).back(), (Bubble{"怎么提现", 1, "txt"}));
     EXPECT_TRUE(flags().chatBadge);  // the store raises it for an own service message
 

@@ -1,3 +1,4 @@
+#include "platform/base/text.h"
 #include "services/html.h"
 #include "services/seed.h"
 #include "services_fixture.h"
@@ -26,7 +27,7 @@ std::vector<std::string> links(const std::string& html) {
     return out;
 }
 
-std::string decoded(const std::string& link) { return percentDecode(link); }
+std::string decoded(const std::string& link) { return platform::percentDecode(link); }
 
 class ArticlePages : public ServicesTest {};
 
@@ -83,6 +84,6 @@ TEST_F(ArticlePages, UnknownArticlesAre404) {
 
 TEST_F(ArticlePages, UrlEncodingKeepsOnlyUnreservedCharacters) {
     EXPECT_EQ(html::urlEncode("a b/你{\"x\"}-_.~"), "a%20b%2F%E4%BD%A0%7B%22x%22%7D-_.~");
-    EXPECT_EQ(percentDecode(html::urlEncode("{\"t\":\"分享 & 赚钱\"}")), "{\"t\":\"分享 & 赚钱\"}");
+    EXPECT_EQ(platform::percentDecode(html::urlEncode("{\"t\":\"分享 & 赚钱\"}")), "{\"t\":\"分享 & 赚钱\"}");
     EXPECT_EQ(html::escape("<a href=\"x\">&'"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;");
 }
