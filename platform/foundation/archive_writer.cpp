@@ -1,32 +1,10 @@
 #include "platform/foundation/archive_writer.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include "platform/base/log.h"
 #include <set>
 
 #include "platform/foundation/file_io.h"
 
 namespace platform {
-namespace {
-
-// Moves an unreadable file out of the way of the write that replaces it;
-// false when it is still there.
-bool keepUnreadableFile(const std::filesystem::path& path) {
-    if (auto aside = moveAside(path)) {
-        log::warning("archive", path.filename().string() + " could not be read; it is kept as " +
-                                    aside->filename().string() + " and a new one is written");
-        return true;
-    }
-    const int why = errno;
-    if (why == ENOENT) return true;  // gone meanwhile
-    log::error("archive", path.filename().string() + " could not be read nor moved aside (" + std::strerror(why) +
-                              "); it is not replaced");
-    return false;
-}
-
-}  // namespace
 
 ArchiveWriter& ArchiveWriter::shared() {
     static ArchiveWriter* writer = new ArchiveWriter;  // never destroyed: queued saves may run during exit
@@ -58,7 +36,7 @@ ArchiveWriter::Outcome ArchiveWriter::writeLocked(const std::filesystem::path& p
     auto& last = lastPlace_[path];
     if (place < last) return Outcome::Unchanged;  // a newer state is already there
     if (unreadable_.count(path) != 0) {
-        if (!keepUnreadableFile(path)) return Outcome::Failed;
+        if (!setAsideUnreadable(path, "archive")) return Outcome::Failed;
         unreadable_.erase(path);
     }
     if (fileHolds(path, bytes)) {

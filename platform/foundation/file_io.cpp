@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/base/log.h"
+
 namespace platform {
 namespace {
 
@@ -181,6 +183,19 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
         if (errno != EEXIST) return std::nullopt;
     }
     return std::nullopt;
+}
+
+bool setAsideUnreadable(const std::filesystem::path& path, std::string_view area) {
+    if (auto aside = moveAside(path)) {
+        log::warning(area, path.filename().string() + " could not be read; it is kept as " +
+                               aside->filename().string() + " and a new one is written");
+        return true;
+    }
+    const int why = errno;
+    if (why == ENOENT) return true;  // gone meanwhile
+    log::error(area, path.filename().string() + " could not be read nor moved aside (" + std::strerror(why) +
+                         "); it is not replaced");
+    return false;
 }
 
 }  // namespace platform

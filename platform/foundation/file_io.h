@@ -66,5 +66,10 @@ void setFileWriteObserver(FileWriteObserver observer);
 // that a file that could not be read survives what is written in its place.
 // The new path, or nullopt when nothing is at `path` or it could not be moved.
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path);
+// Moves the file at `path` aside (as moveAside) before something is written
+// in its place, saying in the log, under `area`, where it went. True when
+// nothing is in the way any more; false, logged as an error, when the file
+// is still there and must not be replaced.
+bool setAsideUnreadable(const std::filesystem::path& path, std::string_view area);
 
 }  // namespace platform

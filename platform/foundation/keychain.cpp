@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/base/instance_registry.h"
+#include "platform/base/log.h"
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/property_list.h"
 #include "platform/foundation/sandbox.h"
@@ -36,6 +37,9 @@ struct KeptItems {
     std::filesystem::path file;
     std::optional<FileStamp> stamp;
     List items;
+    // The file is there but could not be read: it is set aside before the
+    // next write, not overwritten.
+    bool unreadable = false;
 };
 
 struct State {
@@ -52,13 +56,14 @@ State& state() {
     return s;
 }
 
-// The items as stored: a list of {"svce", "acct", "v_Data"} dictionaries.
-List readItems(const std::filesystem::path& file) {
+// The items as stored: a list of {"svce", "acct", "v_Data"} dictionaries;
+// nullopt when the file cannot be read as such a list.
+std::optional<List> readItems(const std::filesystem::path& file) {
     ++state().fileReads;
     auto bytes = readWholeFile(file);
-    if (!bytes) return {};
+    if (!bytes) return std::nullopt;
     auto value = property_list::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (!value || !value->isList()) return {};
+    if (!value || !value->isList()) return std::nullopt;
     List items;
     for (const Value& item : *value->list()) {
         if (item["svce"].isText() && item["acct"].isText() && item["v_Data"].isBytes()) items.push_back(item);
@@ -72,18 +77,27 @@ List load() {
     auto stamp = stampOf(file);
     auto& kept = state().kept;
     if (kept && kept->file == file && kept->stamp == stamp) return kept->items;
-    List items = stamp ? readItems(file) : List{};
-    kept = KeptItems{std::move(file), stamp, items};
-    return items;
+    std::optional<List> items = stamp ? readItems(file) : List{};
+    if (!items) log::warning("keychain", file.filename().string() + " cannot be read; it holds no items");
+    // A folder in the file's place is left alone: no write can replace it.
+    std::error_code ignored;
+    const bool unreadable = !items && !std::filesystem::is_directory(file, ignored);
+    kept = KeptItems{std::move(file), stamp, items.value_or(List{}), unreadable};
+    return kept->items;
 }
 
 bool save(const List& items) {
     auto bytes = property_list::writeBinary(Value(items.empty() ? List{} : items));
     if (!bytes) return false;
     auto file = Sandbox::keychainFile();
+    auto& kept = state().kept;
+    if (kept && kept->file == file && kept->unreadable) {
+        if (!setAsideUnreadable(file, "keychain")) return false;
+        kept->unreadable = false;
+    }
     if (!writeFileAtomically(file, *bytes, 0600)) return false;
     auto stamp = stampOf(file);
-    state().kept = KeptItems{std::move(file), stamp, items};
+    state().kept = KeptItems{std::move(file), stamp, items, false};
     return true;
 }
 

@@ -26,6 +26,7 @@ void UserDefaults::resetStandard() {
     defaults.loadedFrom_.clear();
     defaults.values_.clear();
     defaults.registered_.clear();
+    defaults.unreadable_ = false;
 }
 
 std::filesystem::path UserDefaults::filePath() const {
@@ -38,19 +39,30 @@ void UserDefaults::loadIfNeeded() const {
     if (path == loadedFrom_) return;
     loadedFrom_ = path;
     values_.clear();
-    auto bytes = readWholeFile(path);
-    if (!bytes) return;
-    auto value = property_list::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    unreadable_ = false;
+    FileReadFailure failure;
+    auto bytes = readWholeFile(path, kMaxStoredFileBytes, &failure);
+    if (!bytes && failure.missing) return;
+    auto value = bytes ? property_list::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
+                       : std::nullopt;
     if (value && value->isDictionary()) {
         values_ = *value->dictionary();
     } else {
+        // A folder in the file's place is left alone: no write can replace it.
+        std::error_code ignored;
+        unreadable_ = !std::filesystem::is_directory(path, ignored);
         log::warning("user defaults", path.string() + " cannot be read; starting empty");
     }
 }
 
 bool UserDefaults::saveLocked() const {
     auto bytes = property_list::writeBinary(Value(values_));
-    return bytes && writeFileAtomically(loadedFrom_, *bytes);
+    if (!bytes) return false;
+    if (unreadable_) {
+        if (!setAsideUnreadable(loadedFrom_, "user defaults")) return false;
+        unreadable_ = false;
+    }
+    return writeFileAtomically(loadedFrom_, *bytes);
 }
 
 Value UserDefaults::objectForKey(const std::string& key) const {

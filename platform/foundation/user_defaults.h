@@ -52,6 +52,9 @@ private:
     mutable std::recursive_mutex mutex_;
     mutable std::filesystem::path loadedFrom_;
     mutable Dictionary values_;
+    // The file is there but could not be read: it is set aside before the
+    // next write, not overwritten.
+    mutable bool unreadable_ = false;
     Dictionary registered_;
 };
 

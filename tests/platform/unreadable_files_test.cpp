@@ -1,21 +1,25 @@
 // Stored files that cannot be read: one larger than a stored file may be is
-// refused before it is read, and whatever could not be read is moved aside
-// before the next save writes in its place, so nothing stored is lost.
+// refused before it is read, and whatever could not be read (an archive, the
+// keychain, the user defaults) is moved aside before the next save writes in
+// its place, so nothing stored is lost.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/base/instance_registry.h"
 #include "platform/base/temporary_directory.h"
 #include "platform/foundation/archive_writer.h"
 #include "platform/foundation/file_io.h"
+#include "platform/foundation/keychain.h"
 #include "platform/foundation/keyed_archiver.h"
 #include "platform/foundation/property_list.h"
 #include "platform/foundation/sandbox.h"
+#include "platform/foundation/user_defaults.h"
 
 using namespace platform;
 
@@ -194,4 +198,62 @@ TEST_F(UnreadableFilesTest, MissingOrReadableArchivesAreNotMoved) {
     ASSERT_TRUE(KeyedArchiver::archiveRootObject(changed, path));
     for (const auto& entry : std::filesystem::directory_iterator(Sandbox::documents()))
         EXPECT_EQ(entry.path().filename(), "NoteRecord.dat");
+}
+
+TEST_F(UnreadableFilesTest, KeychainAndDefaultsAreMovedAsideFirst) {
+    // One write through each store, and whether it reads back.
+    struct Store {
+        std::filesystem::path file;
+        std::function<void()> write;
+        std::function<bool()> readsBack;
+    };
+    const Store keychain{Sandbox::keychainFile(),
+                         [] {
+                             Keychain::shared().remove("svc", "acct");
+                             EXPECT_EQ(Keychain::shared().add("svc", "acct", Bytes{1, 2}), KeychainStatus::Success);
+                         },
+                         [] {
+                             Bytes data;
+                             return Keychain::shared().find("svc", "acct", &data) == KeychainStatus::Success &&
+                                    data == Bytes{1, 2};
+                         }};
+    const Store defaults{UserDefaults::standard().filePath(),
+                         [] { UserDefaults::standard().setObject(Value("v"), "k"); },
+                         [] { return UserDefaults::standard().objectForKey("k") == Value("v"); }};
+    const std::string dictionary = property_list::writeXml(Value(Dictionary{{"a", 1}}));
+    const std::string list = *property_list::writeBinary(Value(List{Value("a")}));
+    struct Case {
+        const char* what;
+        const Store& store;
+        std::string bytes;
+        bool setAside;
+    } cases[] = {
+        {"keychain: damaged bytes", keychain, "bplist00 and then nothing that reads", true},
+        {"keychain: a dictionary, not a list", keychain, dictionary, true},
+        {"user defaults: damaged bytes", defaults, "bplist00 and then nothing that reads", true},
+        {"user defaults: a list, not a dictionary", defaults, list, true},
+        {"user defaults: a readable file", defaults, dictionary, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path aside = c.store.file.string() + ".unreadable";
+        std::filesystem::remove(aside);
+        std::filesystem::create_directories(c.store.file.parent_path());
+        writeBytes(c.store.file, c.bytes);
+        // Read afresh, as at a start.
+        InstanceRegistry::resetAll();
+        Sandbox::setDataDirectory(dir.path());
+        c.store.write();
+        EXPECT_TRUE(c.store.readsBack());
+        EXPECT_EQ(std::filesystem::exists(aside), c.setAside);
+        if (c.setAside) {
+            EXPECT_EQ(contentsOf(aside), c.bytes);
+        }
+        // Set aside once: the next write replaces the readable file as usual.
+        InstanceRegistry::resetAll();
+        Sandbox::setDataDirectory(dir.path());
+        c.store.write();
+        EXPECT_TRUE(c.store.readsBack());
+        EXPECT_FALSE(std::filesystem::exists(c.store.file.string() + ".unreadable-2"));
+    }
 }
