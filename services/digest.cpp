@@ -4,9 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <random>
 #include <vector>
 
@@ -30,12 +28,7 @@ std::string hex(const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
-std::string md5UpperHex(std::string_view text) {
-    std::string digest = platform::md5Hex(text);
-    std::transform(digest.begin(), digest.end(), digest.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return digest;
-}
+std::string md5UpperHex(std::string_view text) { return platform::md5HexUpper(text); }
 
 std::string passwordHash(std::string_view password, std::string_view salt) {
     std::array<unsigned char, 32> out{};
