@@ -30,7 +30,12 @@ using platform::PhotoAlbumError;
 
 platform::Bitmap solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
     platform::Bitmap bitmap{width, height, {}};
+    // GCC 12 at -O3 takes the first insert into the empty vector as writing
+    // past a region of size 0 (-Wstringop-overflow): the insert allocates first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
     for (int i = 0; i < width * height; ++i) bitmap.rgba.insert(bitmap.rgba.end(), {r, g, b, a});
+#pragma GCC diagnostic pop
     return bitmap;
 }
 

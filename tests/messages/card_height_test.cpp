@@ -24,7 +24,12 @@ protected:
     }
     static NotificationModel card(std::string content, platform::Value link, platform::Value footer) {
         NotificationModel m;
+        // GCC 12 at -O3 takes the moved-from Value as freeing storage it never
+        // allocated (-Wfree-nonheap-object): a variant frees only what it holds.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
         m.content = std::move(content);
+#pragma GCC diagnostic pop
         m.link_url = std::move(link);
         m.footer = std::move(footer);
         return m;

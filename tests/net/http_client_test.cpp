@@ -427,7 +427,12 @@ TEST_F(HttpClientTest, WhileAReplyIsSlowTimersAndOtherWorkGoOn) {
     });
     // Large enough to be read off the main thread.
     std::string large = "[";
+    // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
+    // (-Wrestrict, GCC bug 105329): the strings are distinct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     for (int i = 0; i < 20000; ++i) large += (i ? "," : "") + std::to_string(i);
+#pragma GCC diagnostic pop
     large += "]";
     server.routes().Get("/large", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(large, "application/json");

@@ -57,11 +57,17 @@ public:
     }
 
     // Starts the application as the process entry does and lets it settle.
+    // GCC 12 at -O3 takes the moved-from options' variant as possibly
+    // uninitialized where they end (-Wmaybe-uninitialized): every Value is
+    // constructed whole.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     std::shared_ptr<AppDelegate> launch(platform::Value launchOptions = {}) {
         app_ = launchApplication({std::move(launchOptions)});
         settle();
         return app_;
     }
+#pragma GCC diagnostic pop
     std::shared_ptr<AppDelegate> app() const { return app_; }
 
     // The archived records loaded, as a start loads them.
