@@ -83,6 +83,11 @@ struct ReplyRules {
         rules.forTheAccount = false;
         return rules;
     }
+    // GCC 12 at -O3 under ThreadSanitizer takes the moved rules' optional
+    // ticket as possibly uninitialized (-Wmaybe-uninitialized): an optional
+    // is always constructed, empty or holding a ticket.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     // The same rules, latest wins by `latest`.
     ReplyRules withTicket(ReplySequence::Ticket latest) && {
         ticket = std::move(latest);
@@ -93,6 +98,7 @@ struct ReplyRules {
         dropped = std::move(action);
         return std::move(*this);
     }
+#pragma GCC diagnostic pop
 };
 
 // The logged-in account's identifier as requests carry it in "uid"; none

@@ -8,6 +8,11 @@
 
 namespace pelvar {
 
+// GCC 12 at -O3 under ThreadSanitizer takes the local record's optional
+// phone as possibly uninitialized where the record ends
+// (-Wmaybe-uninitialized): it is constructed empty.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 std::optional<FogetPasswordInfo> readFogetPasswordInfo() {
     const platform::Value stored = platform::UserDefaults::standard().objectForKey(kFogetPasswordInfoKey);
     if (!stored.isDictionary()) return std::nullopt;
@@ -16,6 +21,7 @@ std::optional<FogetPasswordInfo> readFogetPasswordInfo() {
     if (const auto* phone = stored[kFogetPasswordPhoneKey].text()) info.phone = *phone;
     return info;
 }
+#pragma GCC diagnostic pop
 
 void writeFogetPasswordInfo(double date, const std::string& phone) {
     platform::Dictionary record{{kFogetPasswordDateKey, platform::Date{date}}, {kFogetPasswordPhoneKey, phone}};
