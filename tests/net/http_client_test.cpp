@@ -224,20 +224,25 @@ TEST_F(HttpClientTest, StatusErrorsSayWhatHappened) {
 }
 
 TEST_F(HttpClientTest, RequestsOverlapAndEachCompletesOnItsOwn) {
-    std::mutex mutex;
-    std::condition_variable fastServed;
-    bool fastDone = false;
-    server.routes().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
-        std::unique_lock lock(mutex);
+    // Shared with the server's threads, which may still be in a handler
+    // when the test ends.
+    struct Order {
+        std::mutex mutex;
+        std::condition_variable fastServed;
+        bool fastDone = false;
+    };
+    auto order = std::make_shared<Order>();
+    server.routes().Get("/slow", [order](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(order->mutex);
         // Answers only once the later request has been served.
-        bool released = fastServed.wait_for(lock, std::chrono::seconds(10), [&] { return fastDone; });
+        bool released = order->fastServed.wait_for(lock, std::chrono::seconds(10), [&] { return order->fastDone; });
         res.set_content(released ? "slow" : "serialised", "text/plain");
     });
-    server.routes().Get("/fast", [&](const httplib::Request&, httplib::Response& res) {
+    server.routes().Get("/fast", [order](const httplib::Request&, httplib::Response& res) {
         res.set_content("fast", "text/plain");
-        std::lock_guard lock(mutex);
-        fastDone = true;
-        fastServed.notify_all();
+        std::lock_guard lock(order->mutex);
+        order->fastDone = true;
+        order->fastServed.notify_all();
     });
     server.start();
     std::vector<std::string> bodies;
@@ -434,7 +439,8 @@ TEST_F(HttpClientTest, WhileAReplyIsSlowTimersAndOtherWorkGoOn) {
     for (int i = 0; i < 20000; ++i) large += (i ? "," : "") + std::to_string(i);
 #pragma GCC diagnostic pop
     large += "]";
-    server.routes().Get("/large", [&](const httplib::Request&, httplib::Response& res) {
+    // A copy of its own: a server thread may still be in the handler when the test ends.
+    server.routes().Get("/large", [large](const httplib::Request&, httplib::Response& res) {
         res.set_content(large, "application/json");
     });
     server.start();

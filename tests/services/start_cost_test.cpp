@@ -27,7 +27,13 @@ TEST(StartCost, BothServicesStartWithAFewThreads) {
     auto running = Services::start({}, &error);
     ASSERT_TRUE(running) << error;
     // Each service: its accepting thread and its gathering thread; workers come with requests.
-    EXPECT_LE(threadsOfThisProcess() - before, 4u);
+    // ThreadSanitizer starts one thread of its own with the first thread of the process.
+#if defined(__SANITIZE_THREAD__)
+    constexpr std::size_t kSanitizerThreads = 1;
+#else
+    constexpr std::size_t kSanitizerThreads = 0;
+#endif
+    EXPECT_LE(threadsOfThisProcess() - before, 4u + kSanitizerThreads);
 }
 
 TEST(StartCost, TheDemoPasswordsAreStoredReadyHashed) {
