@@ -370,7 +370,12 @@ TEST_F(HttpClientTest, EachRequestSendsItsOwnHeadersOnAKeptHandle) {
     server.routes().Get("/h", [&](const httplib::Request& req, httplib::Response& res) {
         std::string headers;
         for (const char* name : {"X-One", "X-Two"}) {
+            // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
+            // (-Wrestrict, GCC bug 105329): the strings are distinct.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
             headers += std::string(name) + (req.has_header(name) ? "=" + req.get_header_value(name) : "-") + " ";
+#pragma GCC diagnostic pop
         }
         seen.push_back(headers);
         res.set_content("{}", "application/json");
