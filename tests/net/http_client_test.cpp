@@ -366,8 +366,13 @@ TEST_F(HttpClientTest, SentRequestsAreRecordedWithTheirHeaders) {
 }
 
 TEST_F(HttpClientTest, EachRequestSendsItsOwnHeadersOnAKeptHandle) {
-    std::vector<std::string> seen;
-    server.routes().Get("/h", [&](const httplib::Request& req, httplib::Response& res) {
+    // Written by the server's threads, read by the test.
+    struct Seen {
+        std::mutex mutex;
+        std::vector<std::string> headers;
+    };
+    auto seen = std::make_shared<Seen>();
+    server.routes().Get("/h", [seen](const httplib::Request& req, httplib::Response& res) {
         std::string headers;
         for (const char* name : {"X-One", "X-Two"}) {
             // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
@@ -377,7 +382,10 @@ TEST_F(HttpClientTest, EachRequestSendsItsOwnHeadersOnAKeptHandle) {
             headers += std::string(name) + (req.has_header(name) ? "=" + req.get_header_value(name) : "-") + " ";
 #pragma GCC diagnostic pop
         }
-        seen.push_back(headers);
+        {
+            std::lock_guard lock(seen->mutex);
+            seen->headers.push_back(headers);
+        }
         res.set_content("{}", "application/json");
     });
     server.start();
@@ -399,7 +407,8 @@ TEST_F(HttpClientTest, EachRequestSendsItsOwnHeadersOnAKeptHandle) {
         request.headers = headers;
         ASSERT_TRUE(exchange(std::move(request)).succeeded());
     }
-    EXPECT_EQ(seen, expected);
+    std::lock_guard lock(seen->mutex);
+    EXPECT_EQ(seen->headers, expected);
 }
 
 TEST_F(HttpClientTest, TimeOutIsATransportError) {
