@@ -30,6 +30,10 @@ public:
         });
         server_.start();
     }
+    // The server's threads stop before the pages and counts they use go.
+    ~PageServer() { server_.stop(); }
+    PageServer(const PageServer&) = delete;
+    PageServer& operator=(const PageServer&) = delete;
 
     std::string address() const { return server_.url(""); }
 

@@ -59,6 +59,7 @@ protected:
     HttpResult exchange(HttpRequest request) {
         std::optional<HttpResult> outcome;
         bool onMain = false;
+        server.syncWithHandlers();
         HttpClient::shared().send(std::move(request), [&](HttpResult result) {
             onMain = RunLoop::isMainThread();
             outcome = std::move(result);
@@ -66,14 +67,17 @@ protected:
         EXPECT_FALSE(outcome) << "delivered before the loop ran";
         EXPECT_TRUE(RunLoop::main().settle(20));
         EXPECT_TRUE(onMain);
+        server.syncWithHandlers();
         return outcome.value_or(HttpResult{});
     }
 
     JsonReply exchangeJson(HttpRequest request) {
         std::optional<JsonReply> outcome;
+        server.syncWithHandlers();
         HttpClient::shared().sendForJson(std::move(request), defaultJsonContentTypes(),
                                          [&](JsonReply reply) { outcome = std::move(reply); });
         EXPECT_TRUE(RunLoop::main().settle(20));
+        server.syncWithHandlers();
         return outcome.value_or(JsonReply{});
     }
 

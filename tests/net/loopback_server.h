@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -31,6 +32,14 @@ public:
     // Binds (the port accepts connections from here on) and serves.
     void start() {
         server_->set_tcp_nodelay(true);
+        // Every request passes through this lock before and after its handler.
+        server_->set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+            std::lock_guard lock(handled_);
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        server_->set_post_routing_handler([this](const httplib::Request&, httplib::Response&) {
+            std::lock_guard lock(handled_);
+        });
         port_ = server_->bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_->listen_after_bind(); });
         // stop() only reaches a server that has begun listening.
@@ -44,6 +53,13 @@ public:
             thread_.join();
         }
     }
+    // Called before a request is sent and after its reply has arrived, so
+    // that what the test wrote is seen by the handler and what the handler
+    // wrote is seen by the test. The request and the reply order the two
+    // already, but through a socket, which ThreadSanitizer cannot follow:
+    // the lock both sides take shows it that order.
+    void syncWithHandlers() { std::lock_guard lock(handled_); }
+
     int port() const { return port_; }
     std::string url(const std::string& path, const std::string& host = "127.0.0.1") const {
         return scheme_ + "://" + host + ":" + std::to_string(port_) + path;
@@ -53,6 +69,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::string scheme_ = "http";
     std::thread thread_;
+    std::mutex handled_;
     int port_ = 0;
 };
 

@@ -65,7 +65,9 @@ std::vector<std::string> layout(const HtmlDocument& doc) {
             }
             if (i < block.size()) marked += block[i];
         }
-        out.push_back((piece.heading ? "h" + std::to_string(piece.heading) + " " : "") + encodeUtf8(marked));
+        std::string line;
+        if (piece.heading) line.append("h").append(std::to_string(piece.heading)).append(" ");
+        out.push_back(line + encodeUtf8(marked));
     }
     return out;
 }

@@ -95,6 +95,8 @@ protected:
         return requests;
     }
     void load(const std::string& path) {
+        // Routes a test added after the start are seen by the server's threads.
+        server.syncWithHandlers();
         web->loadRequest(HttpRequest::get(server.url(path)));
         settle();
     }
