@@ -182,8 +182,10 @@ TEST(RunLoopWaiterTest, RunSleepsUntilTheNextTimerOrAPost) {
     auto& loop = RunLoop::main();
     auto waiter = std::make_shared<CountingWaiter>();
     loop.setWaiter(waiter);
-    bool fired = false;
-    loop.postAfter(0.01, [&] { fired = true; });
+    // The timer is far enough away that a slow start (a sanitizer, a busy
+    // machine) cannot make it due before the loop first sleeps.
+    bool late = false;
+    loop.postAfter(60, [&] { late = true; });
     std::thread quitter([&] {
         waiter->waits.wait(0);
         loop.post([&] { loop.quit(); });
@@ -191,7 +193,13 @@ TEST(RunLoopWaiterTest, RunSleepsUntilTheNextTimerOrAPost) {
     loop.run();
     quitter.join();
     ASSERT_TRUE(waiter->firstTimeout()) << "a loop with a timer sleeps no longer than until it";
-    EXPECT_LE(*waiter->firstTimeout(), std::chrono::milliseconds(10));
+    EXPECT_LE(*waiter->firstTimeout(), std::chrono::seconds(60));
+    EXPECT_GE(*waiter->firstTimeout(), std::chrono::seconds(50)) << "it sleeps until the timer, not less";
+    EXPECT_FALSE(late) << "the post woke it before the timer was due";
+
+    // A timer that comes due ends the sleep and runs.
+    bool fired = false;
+    loop.postAfter(0.01, [&] { fired = true; });
     loop.settleUntil([&] { return fired; }, 5);
     EXPECT_TRUE(fired);
     RunLoop::resetMainVirtual();
