@@ -10,25 +10,20 @@
 #include <fstream>
 #include <string>
 
+#include "bench/device_on_stand_in.h"
 #include "bench/resident_memory.h"
 #include "core/app_delegate.h"
 #include "core/guide/guide_pager_controller.h"
 #include "core/login/login_manager.h"
 #include "core/login/login_view_controller.h"
-#include "core/settings.h"
 #include "platform/base/instance_registry.h"
-#include "platform/base/json.h"
-#include "platform/base/temporary_directory.h"
-#include "platform/foundation/sandbox.h"
 #include "platform/net/http_client.h"
 #include "platform/runloop/background_queue.h"
 #include "platform/runloop/run_loop.h"
 #include "platform/ui/navigation_controller.h"
-#include "platform/ui/storyboard.h"
 #include "platform/ui/tab_bar_controller.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/window.h"
-#include "resources/storyboards.h"
 #include "services/seed.h"
 #include "services/services.h"
 
@@ -36,24 +31,8 @@ namespace {
 
 void BM_PeakMemoryAfterStartupAndDemoLogin(benchmark::State& state) {
     for (auto _ : state) {
-        auto stand = services::Services::start();
-        if (!stand) {
-            state.SkipWithError("the stand-in services did not start");
-            break;
-        }
-        auto parsed = platform::json::parse(stand->settingsText());
-        auto settings = parsed ? pelvar::Settings::fromValue(*parsed).settings : std::nullopt;
-        if (!settings) {
-            state.SkipWithError("no settings from the stand-in services");
-            break;
-        }
-        platform::TemporaryDirectory dataDirectory("pelvar-bench-memory");
-        platform::InstanceRegistry::resetAll();
-        platform::RunLoop::resetMainVirtual();
-        platform::Sandbox::setDataDirectory(dataDirectory.path());
-        platform::Storyboard::unregisterAll();
-        pelvar::registerStoryboards();
-        pelvar::Settings::setCurrent(*settings);
+        auto device = prepareDeviceOnStandIn(state, "pelvar-bench-memory");
+        if (!device) break;
         const double before = currentResidentMegabytes();
 
         auto app = pelvar::launchApplication();
@@ -86,7 +65,7 @@ void BM_PeakMemoryAfterStartupAndDemoLogin(benchmark::State& state) {
         state.counters["startup_growth_mb"] = currentResidentMegabytes() - before;
 
         platform::HttpClient::shared().closeIdleConnections();
-        stand->stop();
+        device->stand->stop();
         platform::BackgroundQueue::shared().drain();
         app.reset();
         platform::InstanceRegistry::resetAll();

@@ -21,6 +21,7 @@
 #include "platform/foundation/property_list_check.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/foundation/user_defaults.h"
+#include "tests/platform/stored_files_fixture.h"
 #include "tests/support/crafted_archives.h"
 
 using namespace platform;
@@ -287,18 +288,6 @@ TEST(PropertyListCheckTest, ALongOffsetTableCostsOnlyItsSize) {
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->items.size(), 3u);
 }
-
-// The platform alone, below the application: a data directory of the test's
-// own rather than the test support's device, which brings the application.
-class StoredFilesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        InstanceRegistry::resetAll();
-        Sandbox::setDataDirectory(dir.path());
-    }
-    void TearDown() override { InstanceRegistry::resetAll(); }
-    TemporaryDirectory dir;
-};
 
 TEST_F(StoredFilesTest, AFifoInAFilesPlaceIsRefusedWithoutWaiting) {
     const std::filesystem::path fifos[] = {

@@ -20,6 +20,7 @@
 #include "platform/foundation/property_list.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/foundation/user_defaults.h"
+#include "tests/platform/stored_files_fixture.h"
 
 using namespace platform;
 
@@ -64,15 +65,7 @@ std::string noteArchive(const std::string& text) {
     return KeyedArchiver::archivedData(note);
 }
 
-class UnreadableFilesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        InstanceRegistry::resetAll();
-        Sandbox::setDataDirectory(dir.path());
-    }
-    void TearDown() override { InstanceRegistry::resetAll(); }
-    TemporaryDirectory dir;
-};
+class UnreadableFilesTest : public StoredFilesTest {};
 
 }  // namespace
 
