@@ -1,6 +1,5 @@
 #include "platform/net/cookie_storage.h"
 
-#include <curl/curl.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "platform/base/instance_registry.h"
 #include "platform/base/text.h"
+#include "platform/net/curl_library.h"
 #include "platform/runloop/run_loop.h"
 
 namespace platform {
@@ -96,7 +96,7 @@ std::optional<Cookie> CookieStorage::parseSetCookie(const std::string& value, co
             long long seconds = std::strtoll(attribute.c_str(), &end, 10);
             if (!attribute.empty() && end && *end == '\0') maxAgeExpiry = seconds <= 0 ? 0.0 : now + double(seconds);
         } else if (name == "expires") {
-            time_t when = curl_getdate(attribute.c_str(), nullptr);
+            time_t when = curl::library().getdate(attribute.c_str(), nullptr);
             if (when != -1) expiresDate = double(when);
         } else if (name == "domain") {
             domainAttribute = lower(attribute);

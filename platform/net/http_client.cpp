@@ -44,7 +44,7 @@ bool isRedirectStatus(int status) {
 HttpError transportError(CURLcode code, const std::string& url, const char* detail, bool tooLarge) {
     HttpError error;
     error.url = url;
-    std::string reason = detail && *detail ? detail : curl_easy_strerror(code);
+    std::string reason = detail && *detail ? detail : curl::library().easy_strerror(code);
     switch (code) {
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -190,7 +190,7 @@ struct HttpClient::Transfer {
 // How the main loop sleeps while the client is bound to it: in libcurl's
 // wait on the transfers' sockets, which a post from any thread ends.
 struct HttpClient::Engine final : RunLoopWaiter {
-    explicit Engine(HttpClient& owner) : client(owner), multi(curl_multi_init()) {}
+    explicit Engine(HttpClient& owner) : client(owner), multi(curl::library().multi_init()) {}
 
     void wait(std::optional<Duration> timeout) override {
         // Posts made while the transfers run here are looked at when the wait
@@ -203,12 +203,12 @@ struct HttpClient::Engine final : RunLoopWaiter {
     void wake() override {
         if (driving.load(std::memory_order_relaxed) == std::this_thread::get_id()) return;
         std::lock_guard guard(multiMutex);
-        curl_multi_wakeup(multi.get());
+        curl::library().multi_wakeup(multi.get());
     }
 
     // Main thread: a fresh multi handle (one without cached connections).
     void renew() {
-        curl::Multi fresh(curl_multi_init());
+        curl::Multi fresh(curl::library().multi_init());
         std::lock_guard guard(multiMutex);
         multi.swap(fresh);
     }
@@ -234,14 +234,14 @@ HttpClient& HttpClient::shared() {
 }
 
 HttpClient::HttpClient() : running_(std::make_unique<Running>()) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    curl::library().global_init(CURL_GLOBAL_DEFAULT);
     engine_ = std::make_shared<Engine>(*this);
 }
 
 HttpClient::~HttpClient() {
     if (auto loop = boundLoop_.lock()) loop->setWaiter(nullptr);
     for (auto& [easy, transfer] : running_->transfers) {
-        if (easy) curl_multi_remove_handle(engine_->multi.get(), easy);
+        if (easy) curl::library().multi_remove_handle(engine_->multi.get(), easy);
     }
     running_->transfers.clear();
 }
@@ -334,7 +334,7 @@ void HttpClient::dropTransfersOfOtherLoops(const RunLoop* current) {
             ++entry;
             continue;
         }
-        if (entry->first) curl_multi_remove_handle(engine_->multi.get(), entry->first);
+        if (entry->first) curl::library().multi_remove_handle(engine_->multi.get(), entry->first);
         if (owner) owner->endExternalWork();
         entry = running_->transfers.erase(entry);
     }
@@ -376,7 +376,7 @@ void HttpClient::cancel(RequestId id) {
         cancelled_.insert(id);
         return;
     }
-    if (found->first) curl_multi_remove_handle(engine_->multi.get(), found->first);
+    if (found->first) curl::library().multi_remove_handle(engine_->multi.get(), found->first);
     std::shared_ptr<RunLoop> loop = found->second->loop.lock();
     running_->transfers.erase(found);
     if (loop) loop->endExternalWork();
@@ -400,7 +400,7 @@ void HttpClient::driveWhileIdle(std::optional<std::chrono::steady_clock::duratio
         timeoutMs = static_cast<int>(std::clamp(std::ceil(ms), 0.0, 86'400'000.0));
     }
     // Also returns when a transfer has something to do, or on its own time-outs.
-    curl_multi_poll(engine_->multi.get(), nullptr, 0, timeoutMs, nullptr);
+    curl::library().multi_poll(engine_->multi.get(), nullptr, 0, timeoutMs, nullptr);
     performTransfers();
 }
 
@@ -409,10 +409,10 @@ bool HttpClient::performTransfers() {
     if (running_->transfers.empty()) return false;
     CURLM* multi = engine_->multi.get();
     int stillRunning = 0;
-    curl_multi_perform(multi, &stillRunning);
+    curl::library().multi_perform(multi, &stillRunning);
     bool finished = false;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = curl::library().multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         finish(message->easy_handle, message->data.result);
         finished = true;
@@ -421,6 +421,7 @@ bool HttpClient::performTransfers() {
 }
 
 void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
+    const curl::Library& lib = curl::library();
     Transfer& t = *transfer;
     const HttpRequest& request = *t.request;
     t.response = HttpResponse{};
@@ -432,7 +433,7 @@ void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
         idleHandles.pop_back();
     } else {
         t.handle = PooledEasy{};
-        t.handle.easy.reset(curl_easy_init());
+        t.handle.easy.reset(lib.easy_init());
         t.handle.errorBuffer = std::make_unique<char[]>(CURL_ERROR_SIZE);
     }
     CURL* easy = t.handle.easy.get();
@@ -445,23 +446,23 @@ void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     }
     if (!t.handle.fitsKindOf(request)) {
         // A handle of another kind of request keeps its buffers; reset drops its options.
-        if (t.handle.configured) curl_easy_reset(easy);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+        if (t.handle.configured) lib.easy_reset(easy);
+        lib.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        lib.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        lib.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        lib.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+        lib.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
         // Certificates and host names are always checked.
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (request.caFile && !request.caFile->empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, request.caFile->c_str());
+        lib.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        lib.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (request.caFile && !request.caFile->empty()) lib.easy_setopt(easy, CURLOPT_CAINFO, request.caFile->c_str());
         if (request.method == "GET") {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            lib.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         } else if (request.method == "HEAD") {
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            lib.easy_setopt(easy, CURLOPT_NOBODY, 1L);
         } else {
-            if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            if (request.method != "POST") lib.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            lib.easy_setopt(easy, CURLOPT_POST, 1L);
         }
         t.handle.method = request.method;
         t.handle.caFile = request.caFile;
@@ -469,24 +470,24 @@ void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
         t.handle.configured = true;
     }
     // What every request sets anew: the address, the body, the headers, where the reply goes.
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    lib.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     t.handle.errorBuffer[0] = '\0';
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.handle.errorBuffer.get());
+    lib.easy_setopt(easy, CURLOPT_ERRORBUFFER, t.handle.errorBuffer.get());
     if (request.method != "GET" && request.method != "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        lib.easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+        lib.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
     t.handle.setHeaderLines(request.headers);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.handle.headerLines.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    lib.easy_setopt(easy, CURLOPT_HTTPHEADER, t.handle.headerLines.get());
+    lib.easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    lib.easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     auto timeoutMs = static_cast<long>(std::clamp(request.timeoutSeconds, 0.001, 86400.0) * 1000);
     if (timeoutMs != t.handle.timeoutMs) {
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+        lib.easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
         t.handle.timeoutMs = timeoutMs;
     }
     running_->transfers.emplace(easy, transfer);
-    curl_multi_add_handle(engine_->multi.get(), easy);
+    lib.multi_add_handle(engine_->multi.get(), easy);
     running_->added = true;
 }
 
@@ -498,12 +499,12 @@ void HttpClient::finish(void* easyHandle, int curlCode) {
     running_->transfers.erase(found);
     Transfer& t = *transfer;
     if (easy) {
-        curl_multi_remove_handle(engine_->multi.get(), easy);
+        curl::library().multi_remove_handle(engine_->multi.get(), easy);
         t.result = {};
         auto code = static_cast<CURLcode>(curlCode);
         if (code == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl::library().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             t.response.status = static_cast<int>(status);
             t.response.url = t.request->url;
             t.result.response = std::move(t.response);

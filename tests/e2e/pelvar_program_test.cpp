@@ -70,6 +70,17 @@ TEST_F(PelvarProgram, HelpAndMistakesOnTheCommandLine) {
     EXPECT_NE(folder.err.find("it is a directory"), std::string::npos) << folder.err;
 }
 
+// A start loads only what every run needs: the network's libraries come with
+// the first request, the screen's with the first drawing.
+TEST_F(PelvarProgram, AStartLoadsNoNetworkOrDrawingLibrary) {
+    ProcessResult loaded = runProcess("/usr/bin/ldd", {pelvarBinary().string()}, scratch.path());
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+    ASSERT_NE(loaded.out.find("libstdc++"), std::string::npos) << loaded.out;
+    for (const char* library : {"libcurl", "libnghttp2", "libcairo", "libpango"}) {
+        EXPECT_EQ(loaded.out.find(library), std::string::npos) << library << " is loaded at start:\n" << loaded.out;
+    }
+}
+
 TEST_F(PelvarProgram, TheServicesProgramExplainsEachOption) {
     const auto services = std::filesystem::path(PELVAR_BINARY_DIR) / "pelvar-services";
     ProcessResult help = runProcess(services, {"--help"}, scratch.path());
