@@ -106,14 +106,23 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) 
     return size * count;
 }
 
-// libcurl alone: the same signed body to the same address, on the calling thread.
+// libcurl alone: the same request on the calling thread, byte for byte what
+// the client sends (the signed body, the request's headers, the User-Agent
+// the client adds) under the same time limit, so libcurl's own work for the
+// request weighs the same on both sides.
 class PlainLibcurl {
 public:
     explicit PlainLibcurl(const std::string& url) {
         RequestParameters parameters = typicalParameters();
         network_detail::completeAndSign(parameters, url, false);
-        body_ = platform::encodeForm(network_detail::formFields(parameters));
-        headers_ = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+        const platform::HttpRequest request =
+            platform::HttpRequest::formPost(url, network_detail::formFields(parameters));
+        body_ = request.body;
+        for (const auto& header : request.headers) {
+            headers_ = curl_slist_append(headers_, (header.name + ": " + header.value).c_str());
+        }
+        const std::string agent = "User-Agent: " + platform::HttpClient::shared().defaultUserAgent();
+        headers_ = curl_slist_append(headers_, agent.c_str());
         headers_ = curl_slist_append(headers_, "Expect:");
         curl_easy_setopt(easy_.get(), CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, headers_);
@@ -121,6 +130,7 @@ public:
         curl_easy_setopt(easy_.get(), CURLOPT_WRITEFUNCTION, &collect);
         curl_easy_setopt(easy_.get(), CURLOPT_WRITEDATA, &reply_);
         curl_easy_setopt(easy_.get(), CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy_.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
     }
     ~PlainLibcurl() {
         easy_.reset();
