@@ -2,6 +2,11 @@
 // Builds a Value from a JSON reader's events (a value, a key, a container
 // opened or closed), with the depth limit and a repeated key keeping its last
 // value. Shared by every reader, so each reads a document to the same Value.
+//
+// Every value is made where it stays: a container is placed in its parent
+// when it opens, and the builder keeps only where the open containers are.
+// The parent of an open container is never written meanwhile (values go to
+// the innermost one), so those places stay put until it closes.
 
 #include <string>
 #include <utility>
@@ -17,53 +22,61 @@ public:
     Value result;
     std::string error;
 
-    ValueBuilder() {
-        stack_.reserve(kDepthExpected);
-        keys_.reserve(kDepthExpected);
-    }
+    ValueBuilder() { open_.reserve(kDepthExpected); }
 
-    // The value is made where it is kept, from what makes it.
     template <typename Making>
     bool put(Making&& making) {
-        if (stack_.empty()) {
+        if (open_.empty()) {
             result = Value(std::forward<Making>(making));
-        } else if (auto list = stack_.back().list()) {
-            list->emplace_back(std::forward<Making>(making));
+        } else if (Open& top = open_.back(); top.slot) {
+            *top.slot = Value(std::forward<Making>(making));
         } else {
-            // The key is moved in: a repeated key keeps its last value.
-            auto [entry, added] = stack_.back().dictionary()->try_emplace(std::move(keys_.back()),
-                                                                         std::forward<Making>(making));
-            if (!added) entry->second = Value(std::forward<Making>(making));
+            top.container->list()->emplace_back(std::forward<Making>(making));
         }
         return true;
     }
-    bool key(std::string k) {
-        keys_.back() = std::move(k);
+    // The next value of the open dictionary goes under `k`; a repeated key
+    // gets the new value in place of the old.
+    bool key(std::string&& k) {
+        Open& top = open_.back();
+        top.slot = &(*top.container->dictionary())[std::move(k)];
         return true;
     }
-    bool openDictionary() { return open(Value(Dictionary{})); }
-    bool openList() { return open(Value(List{})); }
+    bool openDictionary() { return open(Dictionary{}); }
+    bool openList() { return open(List{}); }
     bool close() {
-        Value done = std::move(stack_.back());
-        stack_.pop_back();
-        keys_.pop_back();
-        return put(std::move(done));
+        open_.pop_back();
+        return true;
     }
 
 private:
     // Room for the containers open at once in a typical reply, made once.
     static constexpr std::size_t kDepthExpected = 8;
 
-    std::vector<Value> stack_;
-    std::vector<std::string> keys_;
+    struct Open {
+        Value* container;
+        // In a dictionary: the entry of the last key read.
+        Value* slot = nullptr;
+    };
+    std::vector<Open> open_;
 
-    bool open(Value container) {
-        if (static_cast<int>(stack_.size()) >= kMaxDepth) {
+    template <typename Container>
+    bool open(Container&& empty) {
+        if (static_cast<int>(open_.size()) >= kMaxDepth) {
             error = "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels";
             return false;
         }
-        stack_.push_back(std::move(container));
-        keys_.emplace_back();
+        Value* place = nullptr;
+        if (open_.empty()) {
+            result = Value(std::forward<Container>(empty));
+            place = &result;
+        } else if (Open& top = open_.back(); top.slot) {
+            *top.slot = Value(std::forward<Container>(empty));
+            place = top.slot;
+        } else {
+            place = &top.container->list()->emplace_back(std::forward<Container>(empty));
+        }
+        open_.push_back(Open{place});
         return true;
     }
 };

@@ -113,6 +113,13 @@ std::vector<ReadingCase> readingCases() {
         {"[\xff]", refused},
         // A repeated key keeps its last value.
         {R"({"a":1,"a":{"b":2}})", Value(Dictionary{{"a", Dictionary{{"b", 2LL}}}})},
+        {R"({"a":{"b":2},"a":1})", Value(Dictionary{{"a", 1LL}})},
+        {R"([{"a":1},{"a":2,"a":[3]}])",
+         Value(List{Dictionary{{"a", 1LL}}, Dictionary{{"a", List{3LL}}}})},
+        // Containers beside and inside each other, each value where it belongs.
+        {R"([[1],[2,[3,{}]],{"k":[4,{"m":null}],"l":5},6])",
+         Value(List{List{1LL}, List{2LL, List{3LL, Dictionary{}}},
+                    Dictionary{{"k", List{4LL, Dictionary{{"m", nullptr}}}}, {"l", 5LL}}, 6LL})},
         {R"({"a":{"b":2},"a":3})", Value(Dictionary{{"a", 3LL}})},
         // Nesting up to the limit, and one past it.
         {nested(json::kMaxDepth), nestedValue(json::kMaxDepth)},
