@@ -16,10 +16,14 @@ struct MultiDeleter {
 struct ListDeleter {
     void operator()(curl_slist* list) const { library().slist_free_all(list); }
 };
+struct UrlDeleter {
+    void operator()(CURLU* handle) const { library().url_cleanup(handle); }
+};
 
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using Multi = std::unique_ptr<CURLM, MultiDeleter>;
 using List = std::unique_ptr<curl_slist, ListDeleter>;
+using Url = std::unique_ptr<CURLU, UrlDeleter>;
 
 // Appends a line to a header list, keeping ownership in `list`.
 inline bool append(List& list, const char* line) {

@@ -89,6 +89,12 @@ struct PooledEasy {
     // The header lines of the last request, kept for the next one that sends
     // the same (declared before the handle, which is cleaned up first).
     curl::List headerLines;
+    // The last request's address, parsed, and its text. libcurl copies a
+    // parsed address at the start of a transfer instead of parsing the text
+    // and writing it out again; a request to the same address again is not
+    // parsed at all. Declared before the handle, which uses it.
+    curl::Url address;
+    std::string addressText;
     curl::Easy easy;
     // Where libcurl describes a failure; on the heap, so it stays put as the handle moves.
     std::unique_ptr<char[]> errorBuffer;
@@ -116,8 +122,28 @@ struct PooledEasy {
         curl::append(headerLines, kNoExpect);
     }
 
+    // `url` parsed as libcurl parses an address given as text, or nullptr
+    // where it refuses it: the transfer then reads the text itself and fails
+    // as it always has.
+    CURLU* parsedAddress(const std::string& url) {
+        if (address && addressText == url) return address.get();
+        // A fresh one: text given to one that holds an address is read relative to it.
+        curl::Url parsed(curl::library().url());
+        if (!parsed ||
+            curl::library().url_set(parsed.get(), CURLUPART_URL, url.c_str(), kAddressFlags) != CURLUE_OK) {
+            parsed.reset();
+        }
+        address = std::move(parsed);
+        addressText = address ? url : std::string();
+        return address.get();
+    }
+
 private:
     static constexpr const char* kNoExpect = "Expect:";
+    // What libcurl reads an address given as text with (its own options that
+    // would add to these, a user name refused or the path kept as it is, are
+    // never set here).
+    static constexpr unsigned kAddressFlags = CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME;
 
     bool headerLinesAre(const HttpHeaders& headers) const {
         const curl_slist* line = headerLines.get();
@@ -471,6 +497,7 @@ void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     }
     // What every request sets anew: the address, the body, the headers, where the reply goes.
     lib.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    lib.easy_setopt(easy, CURLOPT_CURLU, t.handle.parsedAddress(request.url));
     t.handle.errorBuffer[0] = '\0';
     lib.easy_setopt(easy, CURLOPT_ERRORBUFFER, t.handle.errorBuffer.get());
     if (request.method != "GET" && request.method != "HEAD") {

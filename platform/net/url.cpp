@@ -4,15 +4,10 @@
 #include <cctype>
 #include <memory>
 
-#include "platform/net/curl_library.h"
+#include "platform/net/curl_handles.h"
 
 namespace platform {
 namespace {
-
-struct UrlHandleDeleter {
-    void operator()(CURLU* handle) const { curl::library().url_cleanup(handle); }
-};
-using UrlHandle = std::unique_ptr<CURLU, UrlHandleDeleter>;
 
 struct CurlTextDeleter {
     void operator()(char* text) const { curl::library().free(text); }
@@ -33,7 +28,7 @@ std::string lower(std::string text) {
 }  // namespace
 
 std::optional<Url> Url::parse(const std::string& text) {
-    UrlHandle handle(curl::library().url());
+    curl::Url handle(curl::library().url());
     if (!handle) return std::nullopt;
     if (curl::library().url_set(handle.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         return std::nullopt;
@@ -53,7 +48,7 @@ std::optional<Url> Url::parse(const std::string& text) {
 }
 
 std::optional<std::string> Url::resolve(const std::string& base, const std::string& reference) {
-    UrlHandle handle(curl::library().url());
+    curl::Url handle(curl::library().url());
     if (!handle) return std::nullopt;
     if (curl::library().url_set(handle.get(), CURLUPART_URL, base.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         return std::nullopt;

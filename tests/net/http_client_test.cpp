@@ -415,6 +415,61 @@ TEST_F(HttpClientTest, EachRequestSendsItsOwnHeadersOnAKeptHandle) {
     EXPECT_EQ(seen->headers, expected);
 }
 
+struct AddressCase {
+    std::string address;  // a path after "http://127.0.0.1:PORT", or a whole address
+    std::string seen;     // the Host header and the request target the server saw; "" where it is refused
+};
+
+TEST_F(HttpClientTest, EachRequestGoesToItsOwnAddressOnAKeptHandle) {
+    // Written by the server's threads, read by the test.
+    struct Seen {
+        std::mutex mutex;
+        std::vector<std::string> requests;
+    };
+    auto seen = std::make_shared<Seen>();
+    server.routes().Get(".*", [seen](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(seen->mutex);
+        seen->requests.push_back(req.get_header_value("Host") + " " + req.target);
+        res.set_content("{}", "application/json");
+    });
+    server.start();
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    const std::vector<AddressCase> cases = {
+        {"/a", host + " /a"},
+        {"/a", host + " /a"},  // the same again
+        {"/b?x=1", host + " /b?x=1"},
+        {"/b?x=2", host + " /b?x=2"},
+        {"/b", host + " /b"},
+        {"/a?", host + " /a?"},
+        {"/c/../d/./e", host + " /d/e"},
+        {"/f#part", host + " /f"},
+        {"/g?q=%41%20b&r", host + " /g?q=%41%20b&r"},
+        {"/h%2Fi", host + " /h%2Fi"},
+        {"/j k", ""},
+        {"/a", host + " /a"},  // after a refused address
+        {"HTTP://" + host + "/UP", host + " /UP"},
+        {host + "/guessed", host + " /guessed"},
+        {"http://" + host, host + " /"},
+        {"http://[::1", ""},
+        {"/a", host + " /a"},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        HttpResult result = exchange(HttpRequest::get(c.address.starts_with('/') ? server.url(c.address) : c.address));
+        if (c.seen.empty()) {
+            ASSERT_TRUE(result.error);
+            EXPECT_EQ(result.error->kind, HttpError::Kind::Other);
+            EXPECT_TRUE(result.error->description.starts_with("The request failed: ")) << result.error->description;
+        } else {
+            EXPECT_TRUE(result.succeeded()) << (result.error ? result.error->description : "");
+            expected.push_back(c.seen);
+        }
+    }
+    std::lock_guard lock(seen->mutex);
+    EXPECT_EQ(seen->requests, expected);
+}
+
 TEST_F(HttpClientTest, TimeOutIsATransportError) {
     // The handler may still be waiting when the test body ends; its state
     // lives as long as the handler does.
