@@ -9,7 +9,6 @@
 #include "platform/net/reachability.h"
 #include "platform/runloop/run_loop.h"
 #include "services/control.h"
-#include "services/router.h"
 
 namespace pelvar::shell {
 namespace {
@@ -26,23 +25,8 @@ std::string ago(double seconds) {
     return std::to_string(whole / 3600) + " h ago";
 }
 
-// The paths the services answer; a prefix ends in "/" and stands for every path under it.
-const std::vector<std::string>& servedPaths() {
-    static const std::vector<std::string> paths = [] {
-        services::Router router;
-        services::addAllRoutes(router);
-        std::vector<std::string> all;
-        for (const auto& route : router.routes()) {
-            if (std::find(all.begin(), all.end(), route.path) == all.end()) all.push_back(route.path);
-        }
-        std::sort(all.begin(), all.end());
-        return all;
-    }();
-    return paths;
-}
-
-bool served(const std::string& path) {
-    for (const auto& known : servedPaths()) {
+bool served(const std::vector<std::string>& paths, const std::string& path) {
+    for (const auto& known : paths) {
         if (path == known || (known.ends_with("/") && path.starts_with(known))) return true;
     }
     return false;
@@ -104,9 +88,10 @@ Outcome listSmsCodes(StandInServices* services) {
 
 Outcome setFault(StandInServices* services, const FaultCommand& command) {
     if (auto refused = withoutServices(services)) return *refused;
-    if (!served(command.path)) {
+    const auto paths = services->servedPaths();
+    if (!served(paths, command.path)) {
         std::string list;
-        for (const auto& path : servedPaths()) list += "\n  " + path;
+        for (const auto& path : paths) list += "\n  " + path;
         return Outcome::failed("the services do not serve " + command.path + "; they serve:" + list);
     }
     services->control().setFault(command.path, command.fault);

@@ -4,7 +4,6 @@
 #include "platform/base/json.h"
 #include "platform/net/http_client.h"
 #include "services/seed.h"
-#include "services/services.h"
 
 namespace pelvar {
 
@@ -34,10 +33,11 @@ void addLine(std::string& lines, const std::string& line) {
 // demo data in memory when no state can be kept at all.
 class Starter {
 public:
-    Starter(std::filesystem::path folder, services::ServicesOptions options, std::string& notice)
-        : folder_(std::move(folder)), options_(std::move(options)), notice_(notice) {}
+    Starter(services::StartServices start, std::filesystem::path folder, services::ServicesOptions options,
+            std::string& notice)
+        : start_(start), folder_(std::move(folder)), options_(std::move(options)), notice_(notice) {}
 
-    std::unique_ptr<services::Services> run(bool fresh, std::string& error) {
+    std::unique_ptr<services::RunningServices> run(bool fresh, std::string& error) {
         std::error_code ignored;
         if (fresh) std::filesystem::remove_all(folder_, ignored);
         std::string problem = prepareFolder(folder_);
@@ -56,11 +56,13 @@ public:
 private:
     std::filesystem::path database() const { return folder_ / kDatabaseFile; }
 
-    std::unique_ptr<services::Services> attempt(const services::ServicesOptions& options) {
-        return services::Services::start(options, &reason_);
+    std::unique_ptr<services::RunningServices> attempt(const services::ServicesOptions& options) {
+        std::unique_ptr<services::RunningServices> running;
+        if (!start_(&options, &running, &reason_)) return nullptr;
+        return running;
     }
 
-    std::unique_ptr<services::Services> onStoredState() {
+    std::unique_ptr<services::RunningServices> onStoredState() {
         auto options = options_;
         options.databasePath = database().string();
         if (auto running = attempt(options)) return running;
@@ -80,7 +82,7 @@ private:
     }
 
     // Kept aside, not deleted: nothing of it is lost.
-    std::unique_ptr<services::Services> onNewState(const std::string& readProblem) {
+    std::unique_ptr<services::RunningServices> onNewState(const std::string& readProblem) {
         std::filesystem::path aside = folder_;
         aside += ".unreadable";
         std::error_code ignored;
@@ -99,7 +101,7 @@ private:
         return attempt(options);
     }
 
-    std::unique_ptr<services::Services> onDemoInMemory(const std::string& problem) {
+    std::unique_ptr<services::RunningServices> onDemoInMemory(const std::string& problem) {
         auto options = options_;
         options.databasePath.reset();
         options.memoryCopyOf.reset();
@@ -111,6 +113,7 @@ private:
         return running;
     }
 
+    services::StartServices start_;
     std::filesystem::path folder_;
     services::ServicesOptions options_;
     std::string& notice_;
@@ -122,6 +125,17 @@ private:
 
 std::unique_ptr<StandInServices> StandInServices::start(const std::filesystem::path& stateFolder, bool fresh,
                                                         std::string& error, std::string& notice) {
+    return start(shell::servicesLibrary(), stateFolder, fresh, error, notice);
+}
+
+std::unique_ptr<StandInServices> StandInServices::start(const shell::ServicesLibrary& library,
+                                                        const std::filesystem::path& stateFolder, bool fresh,
+                                                        std::string& error, std::string& notice) {
+    const auto* startServices = std::get_if<services::StartServices>(&library);
+    if (!startServices) {
+        error = "cannot start the stand-in services: " + std::get<std::string>(library);
+        return nullptr;
+    }
     // The ports outlive a fresh start and a state set aside: addresses the
     // application keeps name them.
     std::string portsProblem;
@@ -136,7 +150,7 @@ std::unique_ptr<StandInServices> StandInServices::start(const std::filesystem::p
         options.contentPort = stored->content;
         options.freePortWhenTaken = true;
     }
-    Starter starter(stateFolder, options, notice);
+    Starter starter(*startServices, stateFolder, options, notice);
     auto running = starter.run(fresh, error);
     if (!running) return nullptr;
 
@@ -168,7 +182,7 @@ std::unique_ptr<StandInServices> StandInServices::start(const std::filesystem::p
     return std::unique_ptr<StandInServices>(new StandInServices(std::move(running), std::move(*settings.settings)));
 }
 
-StandInServices::StandInServices(std::unique_ptr<services::Services> services, Settings settings)
+StandInServices::StandInServices(std::unique_ptr<services::RunningServices> services, Settings settings)
     : services_(std::move(services)), settings_(std::move(settings)) {}
 
 StandInServices::~StandInServices() {
@@ -178,6 +192,8 @@ StandInServices::~StandInServices() {
 }
 
 services::Control& StandInServices::control() { return services_->control(); }
+
+std::vector<std::string> StandInServices::servedPaths() const { return services_->servedPaths(); }
 
 std::string StandInServices::demoLine() {
     using namespace services::demo;

@@ -8,13 +8,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/services_library.h"
 #include "core/settings.h"
-
-namespace services {
-class Control;
-class Services;
-}  // namespace services
 
 namespace pelvar {
 
@@ -26,7 +23,13 @@ public:
     // start over; a state that cannot be written (a full disk) is used in
     // memory; ports that are taken make way for free ones for this run.
     // `notice` then says so, one line each.
+    // The services are those of the library beside the program; a library
+    // that cannot be loaded fails the start with the loader's reason.
     static std::unique_ptr<StandInServices> start(const std::filesystem::path& stateFolder, bool fresh,
+                                                  std::string& error, std::string& notice);
+    // The same with the services of `library`.
+    static std::unique_ptr<StandInServices> start(const shell::ServicesLibrary& library,
+                                                  const std::filesystem::path& stateFolder, bool fresh,
                                                   std::string& error, std::string& notice);
     ~StandInServices();
     StandInServices(const StandInServices&) = delete;
@@ -36,13 +39,15 @@ public:
     const Settings& settings() const { return settings_; }
     // The control side: SMS codes sent, faults, the request journal, the clock.
     services::Control& control();
+    // The paths they answer, sorted; one that ends in "/" stands for every path under it.
+    std::vector<std::string> servedPaths() const;
 
     // One line naming the demo accounts and the SMS code, for the start and `help`.
     static std::string demoLine();
 
 private:
-    StandInServices(std::unique_ptr<services::Services> services, Settings settings);
-    std::unique_ptr<services::Services> services_;
+    StandInServices(std::unique_ptr<services::RunningServices> services, Settings settings);
+    std::unique_ptr<services::RunningServices> services_;
     Settings settings_;
 };
 

@@ -2,9 +2,9 @@
 # Configures and builds into build/ (RelWithDebInfo), build-sanitize/ with
 # --sanitize (Debug, ASan and UBSan), build-release/ with --release, or
 # build-tsan/ with --tsan (under ThreadSanitizer);
-# with --app only what the application needs (pelvar and its drawing
-# library), not the tests and benchmarks. The build's progress goes to
-# standard error, the build folder's name to standard output.
+# with --app only what the application needs (pelvar and the drawing and
+# services libraries it loads), not the tests and benchmarks. The build's
+# progress goes to standard error, the build folder's name to standard output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build

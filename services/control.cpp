@@ -1,11 +1,13 @@
-#include "services/control.h"
+#include "services/state_control.h"
 
 #include "services/seed.h"
 #include "services/sessions.h"
 
 namespace services {
 
-bool Control::reset(bool seed) {
+StateControl::~StateControl() = default;
+
+bool StateControl::reset(bool seed) {
     faults_.clearAll();
     faults_.release();
     log_.clear();
@@ -14,50 +16,80 @@ bool Control::reset(bool seed) {
     return prepareState(ctx_, true, seed);
 }
 
-void Control::setClock(double secondsSince1970) { ctx_.clock.set(secondsSince1970); }
+void StateControl::setClock(double secondsSince1970) { ctx_.clock.set(secondsSince1970); }
 
-void Control::advanceClock(double seconds) { ctx_.clock.advance(seconds); }
+void StateControl::advanceClock(double seconds) { ctx_.clock.advance(seconds); }
 
-void Control::useRealClock() { ctx_.clock.useRealTime(); }
+void StateControl::useRealClock() { ctx_.clock.useRealTime(); }
 
-double Control::now() const { return ctx_.clock.now(); }
+double StateControl::now() const { return ctx_.clock.now(); }
 
-std::optional<SmsCode> Control::lastSmsCode(const std::string& phone) {
+std::optional<SmsCode> StateControl::lastSmsCode(const std::string& phone) {
     std::lock_guard lock(ctx_.mutex);
     return services::lastSmsCode(ctx_.db, phone);
 }
 
-std::vector<SmsCode> Control::lastSmsCodePerPhone() {
+std::vector<SmsCode> StateControl::lastSmsCodePerPhone() {
     std::lock_guard lock(ctx_.mutex);
     return services::lastSmsCodePerPhone(ctx_.db);
 }
 
-void Control::setFixedSmsCode(const std::string& code) {
+void StateControl::setFixedSmsCode(const std::string& code) {
     std::lock_guard lock(ctx_.mutex);
     ctx_.fixedSmsCode = code;
 }
 
-std::optional<UserRecord> Control::userByPhone(const std::string& phone) {
+std::optional<UserRecord> StateControl::userByPhone(const std::string& phone) {
     std::lock_guard lock(ctx_.mutex);
     return findUserByPhone(ctx_.db, phone);
 }
 
-std::optional<std::string> Control::queueMessage(const MessageSpec& message) {
+std::optional<std::string> StateControl::queueMessage(const MessageSpec& message) {
     std::lock_guard lock(ctx_.mutex);
     return services::queueMessage(ctx_.db, message, ctx_.clock.nowSeconds());
 }
 
-std::int64_t Control::pendingMessages(std::int64_t userId) {
+std::int64_t StateControl::pendingMessages(std::int64_t userId) {
     std::lock_guard lock(ctx_.mutex);
     return pendingMessageCount(ctx_.db, userId);
 }
 
-std::optional<std::int64_t> Control::userForWebLogin(const std::string& baseinfo) {
+std::optional<std::int64_t> StateControl::userForWebLogin(const std::string& baseinfo) {
     std::lock_guard lock(ctx_.mutex);
     return userForSession(ctx_.db, baseinfo, ctx_.clock.nowSeconds());
 }
 
-bool Control::forceShareReward(const std::optional<std::string>& amount) {
+std::vector<LoggedRequest> StateControl::requests() const { return log_.all(); }
+
+std::vector<LoggedRequest> StateControl::requests(const std::string& path) const { return log_.forPath(path); }
+
+std::optional<LoggedRequest> StateControl::lastRequest(const std::string& path) const { return log_.last(path); }
+
+void StateControl::clearRequests() { log_.clear(); }
+
+bool StateControl::waitForRequests(const std::string& path, std::size_t count, std::chrono::milliseconds timeout) const {
+    return log_.waitFor(path, count, timeout);
+}
+
+void StateControl::setFault(const std::string& path, Fault fault) { faults_.set(path, std::move(fault)); }
+
+void StateControl::clearFault(const std::string& path) { faults_.clear(path); }
+
+void StateControl::clearFaults() { faults_.clearAll(); }
+
+std::map<std::string, Fault> StateControl::faults() const { return faults_.all(); }
+
+int StateControl::releaseHeld(const std::string& path) { return faults_.release(path); }
+
+int StateControl::heldCount(const std::string& path) const { return faults_.heldCount(path); }
+
+bool StateControl::waitUntilHeld(const std::string& path, int count, std::chrono::milliseconds timeout) const {
+    return faults_.waitUntilHeld(path, count, timeout);
+}
+
+void StateControl::endWaitingReplies() { faults_.shutDown(); }
+
+bool StateControl::forceShareReward(const std::optional<std::string>& amount) {
     std::optional<std::int64_t> cents;
     if (amount) {
         cents = parseYuan(*amount);

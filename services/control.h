@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,6 @@
 #include "services/faults.h"
 #include "services/message_store.h"
 #include "services/request_log.h"
-#include "services/service_context.h"
 #include "services/sms_codes.h"
 #include "services/users.h"
 
@@ -21,63 +21,59 @@ namespace services {
 
 class Control {
 public:
-    Control(ServiceContext& ctx, RequestLog& log, FaultTable& faults) : ctx_(ctx), log_(log), faults_(faults) {}
+    // Every method is virtual, and defined with the services (StateControl):
+    // a program that loads them as a library reaches this side through the
+    // virtual table and needs none of their code. Nothing here is out of
+    // line, so the type information a sanitizer checks calls against is made
+    // wherever the class is used.
+    virtual ~Control() = default;
 
     // Empties every table and, when asked, seeds the demo data again; also
     // clears the request log, the faults and a forced reward (held replies are released).
-    bool reset(bool seed = true);
+    virtual bool reset(bool seed = true) = 0;
 
-    void setClock(double secondsSince1970);
-    void advanceClock(double seconds);
-    void useRealClock();
-    double now() const;
+    virtual void setClock(double secondsSince1970) = 0;
+    virtual void advanceClock(double seconds) = 0;
+    virtual void useRealClock() = 0;
+    virtual double now() const = 0;
 
-    std::optional<SmsCode> lastSmsCode(const std::string& phone = "");
-    std::vector<SmsCode> lastSmsCodePerPhone();
+    virtual std::optional<SmsCode> lastSmsCode(const std::string& phone = "") = 0;
+    virtual std::vector<SmsCode> lastSmsCodePerPhone() = 0;
     // The SMS code every request gets; "" for random codes.
-    void setFixedSmsCode(const std::string& code);
+    virtual void setFixedSmsCode(const std::string& code) = 0;
 
-    std::optional<UserRecord> userByPhone(const std::string& phone);
-    std::optional<std::string> queueMessage(const MessageSpec& message);
-    std::int64_t pendingMessages(std::int64_t userId);
+    virtual std::optional<UserRecord> userByPhone(const std::string& phone) = 0;
+    virtual std::optional<std::string> queueMessage(const MessageSpec& message) = 0;
+    virtual std::int64_t pendingMessages(std::int64_t userId) = 0;
     // The account of a web login value, when its session is live.
-    std::optional<std::int64_t> userForWebLogin(const std::string& baseinfo);
+    virtual std::optional<std::int64_t> userForWebLogin(const std::string& baseinfo) = 0;
 
-    std::vector<LoggedRequest> requests() const { return log_.all(); }
-    std::vector<LoggedRequest> requests(const std::string& path) const { return log_.forPath(path); }
-    std::optional<LoggedRequest> lastRequest(const std::string& path = "") const { return log_.last(path); }
-    void clearRequests() { log_.clear(); }
-    bool waitForRequests(const std::string& path, std::size_t count,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
-        return log_.waitFor(path, count, timeout);
-    }
+    virtual std::vector<LoggedRequest> requests() const = 0;
+    virtual std::vector<LoggedRequest> requests(const std::string& path) const = 0;
+    virtual std::optional<LoggedRequest> lastRequest(const std::string& path = "") const = 0;
+    virtual void clearRequests() = 0;
+    virtual bool waitForRequests(const std::string& path, std::size_t count,
+                                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) const = 0;
 
-    void setFault(const std::string& path, Fault fault) { faults_.set(path, std::move(fault)); }
-    void clearFault(const std::string& path) { faults_.clear(path); }
-    void clearFaults() { faults_.clearAll(); }
-    std::map<std::string, Fault> faults() const { return faults_.all(); }
-    int releaseHeld(const std::string& path = "") { return faults_.release(path); }
-    int heldCount(const std::string& path = "") const { return faults_.heldCount(path); }
-    bool waitUntilHeld(const std::string& path, int count = 1,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
-        return faults_.waitUntilHeld(path, count, timeout);
-    }
+    virtual void setFault(const std::string& path, Fault fault) = 0;
+    virtual void clearFault(const std::string& path) = 0;
+    virtual void clearFaults() = 0;
+    virtual std::map<std::string, Fault> faults() const = 0;
+    virtual int releaseHeld(const std::string& path = "") = 0;
+    virtual int heldCount(const std::string& path = "") const = 0;
+    virtual bool waitUntilHeld(const std::string& path, int count = 1,
+                               std::chrono::milliseconds timeout = std::chrono::seconds(5)) const = 0;
     // Held replies and running delays end at once, their connections
     // dropped, and no request is held or delayed again: the services are
     // about to stop (a device shell quitting).
-    void endWaitingReplies() { faults_.shutDown(); }
+    virtual void endWaitingReplies() = 0;
 
     // The share call-back answers this reward (in yuan, as "0.50") instead of
     // the ledger's; nothing returns to the ledger's rule.
-    bool forceShareReward(const std::optional<std::string>& amount);
+    virtual bool forceShareReward(const std::optional<std::string>& amount) = 0;
 
     // Gives the account a bound Alipay account (as the Alipay binding does).
-    bool bindAlipay(std::int64_t userId, const std::string& account, const std::string& name);
-
-private:
-    ServiceContext& ctx_;
-    RequestLog& log_;
-    FaultTable& faults_;
+    virtual bool bindAlipay(std::int64_t userId, const std::string& account, const std::string& name) = 0;
 };
 
 // "0.10" -> 10 cents, "-1" -> -100; nothing for a text that is no amount of yuan with at most two decimals.

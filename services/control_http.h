@@ -23,6 +23,7 @@
 //   POST /control/share_reward   reward="0.50" | reward=null (back to the ledger's rule)
 
 #include "services/control.h"
+#include "services/service_context.h"
 #include "services/reply.h"
 
 namespace httplib {

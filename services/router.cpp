@@ -1,5 +1,7 @@
 #include "services/router.h"
 
+#include <algorithm>
+
 namespace services {
 
 void Router::api(ServiceKind service, std::string path, Handler handler) {
@@ -28,6 +30,14 @@ void Router::pagePrefixReadingOnly(ServiceKind service, std::string prefix, Hand
     Route route{service, std::move(prefix), false, true, std::move(handler)};
     route.readsOnly = true;
     routes_.push_back(std::move(route));
+}
+
+std::vector<std::string> Router::paths() const {
+    std::vector<std::string> all;
+    for (const auto& route : routes_) all.push_back(route.path);
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
 }
 
 void addAllRoutes(Router& router) {

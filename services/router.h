@@ -44,6 +44,8 @@ public:
 
     const Route* find(ServiceKind service, const std::string& path) const;
     const std::vector<Route>& routes() const { return routes_; }
+    // The paths of every route, sorted, each once (a prefix ends in "/").
+    std::vector<std::string> paths() const;
 
 private:
     std::vector<Route> routes_;

@@ -13,6 +13,7 @@
 #include "services/gathering_server.h"
 #include "services/request_dispatch.h"
 #include "services/seed.h"
+#include "services/state_control.h"
 
 namespace services {
 namespace {
@@ -39,7 +40,7 @@ struct Services::Impl {
     ServiceContext ctx;
     RequestLog log;
     FaultTable faults;
-    Control control;
+    StateControl control;
     Router router;
     GatheringServer accountServer;
     GatheringServer contentServer;
@@ -162,5 +163,7 @@ const std::string& Services::controlToken() const { return impl_->options.contro
 std::string Services::settingsText() const { return settings().dump(); }
 
 Control& Services::control() { return impl_->control; }
+
+std::vector<std::string> Services::servedPaths() const { return impl_->router.paths(); }
 
 }  // namespace services

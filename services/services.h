@@ -9,12 +9,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "services/connection_limits.h"
 #include "services/control.h"
-#include "services/settings.h"
+#include "services/running_services.h"
+#include "services/services_options.h"
 
 namespace services {
 
@@ -22,52 +23,28 @@ namespace services {
 // with its form fields fits).
 inline constexpr std::size_t kMaxRequestBodyBytes = 10 * 1024 * 1024;
 
-struct ServicesOptions {
-    std::string host = "127.0.0.1";
-    int accountPort = 0;  // 0: a free port is chosen
-    int contentPort = 0;
-    // A port that is taken makes way for a free one instead of failing the start.
-    bool freePortWhenTaken = false;
-    std::optional<std::string> databasePath;  // none: a private in-memory database
-    // Without `databasePath`: the in-memory database starts as a copy of this
-    // file, which is only read.
-    std::optional<std::string> memoryCopyOf;
-    bool seedDemo = true;
-    // Serves the control side over HTTP under "/control/" on the account port,
-    // to requests that carry the control token in the "X-Control-Token" header.
-    bool controlOverHttp = false;
-    std::string controlToken;  // "": a random one, see Services::controlToken()
-    // One console line per request (method, path, signature verdict, status).
-    bool logRequests = false;
-    ServiceKeys keys;
-    // What slow, lingering or many clients may cost each service.
-    ConnectionLimits limits;
-    // The code every SMS carries, for tests and the demo (demo::kSmsCode);
-    // "" sends random codes.
-    std::string fixedSmsCode;
-};
-
-class Services {
+class Services final : public RunningServices {
 public:
     // Binds both ports and starts serving; nothing (and the reason) on failure.
     static std::unique_ptr<Services> start(const ServicesOptions& options = {}, std::string* error = nullptr);
-    ~Services();
+    ~Services() override;
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
-    int accountPort() const;
-    int contentPort() const;
+    int accountPort() const override;
+    int contentPort() const override;
     std::string accountBase() const;  // "http://127.0.0.1:PORT"
     std::string contentBase() const;
 
     // The settings object the application should use to talk to these services.
     nlohmann::json settings() const;
     // The same as JSON text, for callers that need no JSON library.
-    std::string settingsText() const;
+    std::string settingsText() const override;
     // What the control side over HTTP asks for in "X-Control-Token".
     const std::string& controlToken() const;
 
-    Control& control();
+    Control& control() override;
+    std::vector<std::string> servedPaths() const override;
 
     // Releases held replies and stops both servers (also done on destruction).
     void stop();

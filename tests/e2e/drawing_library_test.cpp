@@ -10,17 +10,11 @@
 #include "app/drawing_library.h"
 #include "app/screenshots.h"
 #include "platform/base/temporary_directory.h"
+#include "tests/e2e/process_run.h"
 
 namespace {
 
-bool mappedInThisProcess(const std::string& fileNamePart) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        if (line.find(fileNamePart) != std::string::npos) return true;
-    }
-    return false;
-}
+using pelvar::e2e::mappedInThisProcess;
 
 std::string firstBytes(const std::filesystem::path& file, std::size_t count) {
     std::ifstream in(file, std::ios::binary);

@@ -131,6 +131,42 @@ TEST_F(PelvarProgram, WithASettingsFileNoStandInIsStarted) {
     EXPECT_NE(sms.err.find("only the built-in services"), std::string::npos) << sms.err;
 }
 
+TEST_F(PelvarProgram, TheProgramStartsWithoutTheServicesLibraries) {
+    // The dynamic loader lists what it loads before the program runs.
+    ProcessResult listed = runProcess("/usr/bin/env", {"LD_TRACE_LOADED_OBJECTS=1", pelvarBinary().string()},
+                                      scratch.path());
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find("libc.so"), std::string::npos) << listed.out;
+    for (const char* library : {"libpelvar-services", "libcpp-httplib", "libqrencode"}) {
+        EXPECT_EQ(listed.out.find(library), std::string::npos) << library << " is loaded at start:\n" << listed.out;
+    }
+}
+
+TEST_F(PelvarProgram, WithoutServicesLibraryOnlyBuiltInServicesFail) {
+    // The program alone in a folder of its own (a link to the same file).
+    const auto alone = scratch.path() / "alone" / "pelvar";
+    std::filesystem::create_directories(alone.parent_path());
+    std::error_code linkError;
+    std::filesystem::create_hard_link(pelvarBinary(), alone, linkError);
+    if (linkError) std::filesystem::copy_file(pelvarBinary(), alone);
+    const auto commands = scratch.path() / "commands.pelvar";
+    writeFile(commands, "expect IntroductionView1\n");
+
+    ProcessResult withSettings =
+        runProcess(alone, {"--data-dir", (scratch.path() / "a").string(), "--script", commands.string(), "--settings",
+                           settingsFile(unreachableServices())},
+                   scratch.path());
+    EXPECT_EQ(withSettings.exitCode, 0) << withSettings.err;
+
+    ProcessResult builtIn =
+        runProcess(alone, {"--data-dir", (scratch.path() / "b").string(), "--script", commands.string()}, scratch.path());
+    EXPECT_EQ(builtIn.exitCode, 1);
+    EXPECT_NE(builtIn.err.find("pelvar: cannot start the stand-in services: the services library cannot be loaded: " +
+                               (alone.parent_path() / "libpelvar-services.so").string()),
+              std::string::npos)
+        << builtIn.err;
+}
+
 TEST_F(PelvarProgram, TheDemoAccountsAndTheSmsCodesAreInPlainSight) {
     const std::string demo = "Demo accounts: 13800000001 (password 123456) and 13800000002 (password 654321)";
     auto run = script("sms\nhelp\n");

@@ -37,6 +37,8 @@ private:
 };
 
 std::string readFile(const std::filesystem::path& path);
+// Whether a file whose name contains `fileNamePart` is mapped into this process.
+bool mappedInThisProcess(const std::string& fileNamePart);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace pelvar::e2e
