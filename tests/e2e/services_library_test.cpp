@@ -71,9 +71,7 @@ TEST(ServicesLibrary, AFileThatIsNoServicesLibraryIsRefused) {
         {folder.path() / "missing.so",
          "the services library cannot be loaded: " + (folder.path() / "missing.so").string()},
         {folder.path() / "text.so", "the services library cannot be loaded: " + (folder.path() / "text.so").string()},
-        // A library of ours, but another one.
-        {std::filesystem::path(PELVAR_BINARY_DIR) / "libpelvar-render.so",
-         "the services library has no pelvar_services_start"},
+        {"libz.so.1", "the services library has no pelvar_services_start"},
     };
     for (const Case& c : cases) {
         const auto library = pelvar::shell::loadServicesLibrary(c.file);
