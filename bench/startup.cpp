@@ -20,16 +20,16 @@
 // its buttons again at every change of a tab's navigation items, libplist
 // built and freed a copy of each archive, the keychain was read twice.
 //
-// The whole process: 12.2-12.9 ms to the first screen against 3.4-3.7 ms
-// for the help (3.5x). The help's time is nearly all loading and starting
-// the shared libraries every run needs (twelve named by the program,
-// fourteen with what lies under them). What only some runs need is loaded when first used: the screen
-// drawing's libraries (Cairo, Pango and some thirty under them) when the
-// screen is first drawn, libcurl and its thirty-odd libraries at the first
-// request, the built-in services (cpp-httplib, libqrencode, OpenSSL's TLS)
-// when they start. With all of them loaded at start the help took 8.6-10.6
-// ms and the first screen 13.6-14.4 ms; the ratio rose because the help
-// fell, the first screen itself got no slower.
+// The whole process: 12.2-12.9 ms to the first screen against 3.4-3.7 ms for
+// the help (3.5x). The help's time is nearly all loading and starting the
+// shared libraries every run needs (twelve named by the program, fourteen
+// with what lies under them). What only some runs need is loaded when first
+// used: the screen drawing's libraries (Cairo, Pango and some thirty under
+// them) when the screen is first drawn, libcurl and its thirty-odd libraries
+// at the first request, the built-in services (cpp-httplib, libqrencode,
+// OpenSSL's TLS) when they start. With all of them loaded at start the help
+// took 8.6-10.6 ms and the first screen 13.6-14.4 ms; the ratio rose because
+// the help fell, the first screen itself got no slower.
 //
 // The default way, with the built-in services started in the process: before
 // they were made cheap, 4.9x the help on an installed data directory and 21x
