@@ -70,17 +70,6 @@ TEST_F(PelvarProgram, HelpAndMistakesOnTheCommandLine) {
     EXPECT_NE(folder.err.find("it is a directory"), std::string::npos) << folder.err;
 }
 
-// A start loads only what every run needs: the network's libraries come with
-// the first request, the screen's with the first drawing.
-TEST_F(PelvarProgram, AStartLoadsNoNetworkOrDrawingLibrary) {
-    ProcessResult loaded = runProcess("/usr/bin/ldd", {pelvarBinary().string()}, scratch.path());
-    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
-    ASSERT_NE(loaded.out.find("libstdc++"), std::string::npos) << loaded.out;
-    for (const char* library : {"libcurl", "libnghttp2", "libcairo", "libpango"}) {
-        EXPECT_EQ(loaded.out.find(library), std::string::npos) << library << " is loaded at start:\n" << loaded.out;
-    }
-}
-
 TEST_F(PelvarProgram, TheServicesProgramExplainsEachOption) {
     const auto services = std::filesystem::path(PELVAR_BINARY_DIR) / "pelvar-services";
     ProcessResult help = runProcess(services, {"--help"}, scratch.path());
@@ -131,13 +120,17 @@ TEST_F(PelvarProgram, WithASettingsFileNoStandInIsStarted) {
     EXPECT_NE(sms.err.find("only the built-in services"), std::string::npos) << sms.err;
 }
 
-TEST_F(PelvarProgram, TheProgramStartsWithoutTheServicesLibraries) {
+// A start loads only what every run needs: the network's libraries come with
+// the first request, the screen's with the first drawing, the built-in
+// services' when they start.
+TEST_F(PelvarProgram, AStartLoadsNoNetworkDrawingOrServicesLibrary) {
     // The dynamic loader lists what it loads before the program runs.
     ProcessResult listed = runProcess("/usr/bin/env", {"LD_TRACE_LOADED_OBJECTS=1", pelvarBinary().string()},
                                       scratch.path());
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
     EXPECT_NE(listed.out.find("libc.so"), std::string::npos) << listed.out;
-    for (const char* library : {"libpelvar-services", "libcpp-httplib", "libqrencode"}) {
+    for (const char* library : {"libcurl", "libnghttp2", "libcairo", "libpango", "libpelvar-render",
+                                "libpelvar-services", "libcpp-httplib", "libqrencode", "libssl"}) {
         EXPECT_EQ(listed.out.find(library), std::string::npos) << library << " is loaded at start:\n" << listed.out;
     }
 }
