@@ -26,13 +26,7 @@ public:
 
     template <typename Making>
     bool put(Making&& making) {
-        if (open_.empty()) {
-            result = Value(std::forward<Making>(making));
-        } else if (Open& top = open_.back(); top.slot) {
-            *top.slot = Value(std::forward<Making>(making));
-        } else {
-            top.container->list()->emplace_back(std::forward<Making>(making));
-        }
+        place(std::forward<Making>(making));
         return true;
     }
     // The next value of the open dictionary goes under `k`; a repeated key
@@ -60,23 +54,29 @@ private:
     };
     std::vector<Open> open_;
 
+    // Makes the next value where it stays: the document, the entry of the
+    // last key read, or the end of the open list.
+    template <typename Making>
+    Value& place(Making&& making) {
+        if (open_.empty()) {
+            result = Value(std::forward<Making>(making));
+            return result;
+        }
+        Open& top = open_.back();
+        if (top.slot) {
+            *top.slot = Value(std::forward<Making>(making));
+            return *top.slot;
+        }
+        return top.container->list()->emplace_back(std::forward<Making>(making));
+    }
+
     template <typename Container>
     bool open(Container&& empty) {
         if (static_cast<int>(open_.size()) >= kMaxDepth) {
             error = "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels";
             return false;
         }
-        Value* place = nullptr;
-        if (open_.empty()) {
-            result = Value(std::forward<Container>(empty));
-            place = &result;
-        } else if (Open& top = open_.back(); top.slot) {
-            *top.slot = Value(std::forward<Container>(empty));
-            place = top.slot;
-        } else {
-            place = &top.container->list()->emplace_back(std::forward<Container>(empty));
-        }
-        open_.push_back(Open{place});
+        open_.push_back(Open{&place(std::forward<Container>(empty))});
         return true;
     }
 };
