@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <csignal>
@@ -432,6 +433,53 @@ TEST_F(RenderTest, AnAlertDimsTheScreenAndShowsItsBox) {
     EXPECT_TRUE(near(corner, 153, 153, 153, 3)) << "white under 40 % black";
     const Size screen = Screen::main().size();
     EXPECT_GT(inkIn(picture, {screen.width / 2 - 100, screen.height / 2 - 40, 200, 80}), 50);
+}
+
+// An action sheet's buttons each drawn whole: read down a column inside its
+// boxes, the light stretches between the boxes' edges and the rules between
+// rows are its rows, and each button's blue title lies within one of them,
+// clear of its edges; an untitled sheet has no empty stretch above its first.
+TEST_F(RenderTest, ActionSheetRowsAreDrawnWhole) {
+    const auto isBox = [](Pixel p) { return near(p, 247, 247, 247, 2); };
+    const auto isBlue = [](Pixel p) { return p.blue > 200 && p.red < 120; };
+    for (const std::string title : {"", "选择提现方式"}) {
+        SCOPED_TRACE(title);
+        auto sheet = std::make_shared<ActionSheet>(title, std::weak_ptr<ActionSheetDelegate>(), "取消", std::nullopt,
+                                                   std::vector<std::string>{"微信红包提现", "支付宝提现（手续费1元）"});
+        sheet->showInView(window);
+        Picture picture = draw();
+        AlertView::closeAll();
+
+        // Stretches of box colour down the column 20 points from the left edge.
+        const int column = static_cast<int>(20 * picture.scale());
+        std::vector<std::pair<int, int>> stretches;
+        for (int y = 0; y < picture.height(); ++y) {
+            if (!isBox(picture.pixel(column, y))) continue;
+            if (stretches.empty() || stretches.back().second != y) stretches.push_back({y, y});
+            stretches.back().second = y + 1;
+        }
+        // Bands of pixel rows with blue across the screen.
+        std::vector<std::pair<int, int>> bands;
+        for (int y = 0; y < picture.height(); ++y) {
+            bool blue = false;
+            for (int x = 0; x < picture.width() && !blue; ++x) blue = isBlue(picture.pixel(x, y));
+            if (!blue) continue;
+            if (bands.empty() || bands.back().second != y) bands.push_back({y, y});
+            bands.back().second = y + 1;
+        }
+        ASSERT_EQ(bands.size(), 3u) << "a title for each button";
+        const int margin = static_cast<int>(4 * picture.scale());
+        std::size_t withText = 0;
+        for (const auto& [top, bottom] : stretches) {
+            const auto held = std::count_if(bands.begin(), bands.end(), [&](const auto& band) {
+                return band.first >= top + margin && band.second <= bottom - margin;
+            });
+            EXPECT_LE(held, 1) << "stretch " << top << "-" << bottom;
+            withText += held;
+        }
+        EXPECT_EQ(withText, bands.size()) << "every button's title whole inside its row";
+        EXPECT_EQ(stretches.size(), bands.size() + (title.empty() ? 0 : 1)) << "no empty row but the title's";
+    }
 }
 
 TEST_F(RenderTest, BadGeometryTextsPicturesDrawnOrSkippedSafely) {
