@@ -78,16 +78,28 @@ void ordinaryArchive(benchmark::State& state) {
     readArchive(state, crafted::ordinaryArchive(15'000 * scale), crafted::Holder::type());
 }
 
-// The same ordinary archive in the platform's XML form.
-void ordinaryXmlArchive(benchmark::State& state) {
-    const auto scale = static_cast<std::size_t>(state.range(0));
-    platform::PlistNode node = platform::property_list::parseNode(crafted::ordinaryArchive(5'000 * scale));
+// The platform's XML form of a binary property list.
+std::string xmlFormOf(const std::string& binary) {
+    platform::PlistNode node = platform::property_list::parseNode(binary);
     char* xml = nullptr;
     std::uint32_t length = 0;
     plist_to_xml(node.get(), &xml, &length);
     std::string bytes(xml, length);
     plist_to_xml_free(xml);
-    readArchive(state, bytes, crafted::Holder::type());
+    return bytes;
+}
+
+// The same ordinary archive in the platform's XML form.
+void ordinaryXmlArchive(benchmark::State& state) {
+    const auto scale = static_cast<std::size_t>(state.range(0));
+    readArchive(state, xmlFormOf(crafted::ordinaryArchive(5'000 * scale)), crafted::Holder::type());
+}
+
+// An XML archive of as many distinct short texts as its size allows:
+// each one the XML reader takes in is a text of the binary form it makes.
+void manyTextsXmlArchive(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    readArchive(state, xmlFormOf(crafted::manyTexts(count)), crafted::Holder::type());
 }
 
 void withScales(benchmark::internal::Benchmark* bench) {
@@ -105,4 +117,6 @@ BENCHMARK(longClassName)->Apply(withScales);
 BENCHMARK(longOffsetTable)->Apply(withScales);
 BENCHMARK(ordinaryArchive)->Apply(withScales);
 // Scale 28 is the largest whose XML form stays under 64 MiB.
+// 1.85 million texts make 54 MB, near the most nodes a property list may have.
+BENCHMARK(manyTextsXmlArchive)->Arg(115'625)->Arg(462'500)->Arg(1'850'000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 BENCHMARK(ordinaryXmlArchive)->Arg(1)->Arg(4)->Arg(16)->Arg(28)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);

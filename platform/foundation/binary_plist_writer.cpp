@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "platform/foundation/property_list.h"
@@ -82,6 +83,16 @@ std::vector<char16_t> utf16Of(std::string_view text) {
     return units;
 }
 
+// A number's bits mixed (the finalizer of SplitMix64), so that numbers
+// close together lie far apart in an index.
+std::uint64_t hashOfNumber(std::uint64_t value) {
+    value ^= value >> 30;
+    value *= 0xBF58476D1CE4E5B9u;
+    value ^= value >> 27;
+    value *= 0x94D049BB133111EBu;
+    return value ^ (value >> 31);
+}
+
 bool isAscii(const char* bytes, std::size_t length) {
     return std::all_of(bytes, bytes + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -107,22 +118,23 @@ std::string_view BinaryPlistWriter::keep(std::string_view bytes) {
     return {place, bytes.size()};
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::unique(std::unordered_map<std::uint64_t, Ref>& index, Kind kind,
-                                                 std::uint64_t scalar) {
-    auto [it, added] = index.try_emplace(scalar, 0);
-    if (added) it->second = add(Object{kind, scalar});
-    return it->second;
+BinaryPlistWriter::Ref BinaryPlistWriter::unique(ObjectIndex& index, Kind kind, std::uint64_t scalar) {
+    return index.findOrAdd(
+        hashOfNumber(scalar), [&](Ref known) { return objects_[known].scalar == scalar; },
+        [&] { return add(Object{kind, scalar}); });
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::text(std::string_view utf8) {
-    if (auto found = texts_.find(utf8); found != texts_.end()) return found->second;
-    std::string_view kept = keep(utf8);
-    Object object{Kind::Text};
-    object.bytes = kept.data();
-    object.length = kept.size();
-    Ref ref = add(object);
-    texts_.emplace(kept, ref);
-    return ref;
+    return texts_.findOrAdd(
+        std::hash<std::string_view>{}(utf8),
+        [&](Ref known) { return std::string_view(objects_[known].bytes, objects_[known].length) == utf8; },
+        [&] {
+            std::string_view kept = keep(utf8);
+            Object object{Kind::Text};
+            object.bytes = kept.data();
+            object.length = kept.size();
+            return add(object);
+        });
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::integer(std::int64_t value) {

@@ -14,11 +14,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/base/value.h"
+#include "platform/foundation/object_index.h"
 
 namespace platform {
 
@@ -61,7 +61,7 @@ private:
     };
 
     Ref add(const Object& object);
-    Ref unique(std::unordered_map<std::uint64_t, Ref>& index, Kind kind, std::uint64_t scalar);
+    Ref unique(ObjectIndex& index, Kind kind, std::uint64_t scalar);
     // A copy of the bytes that stays where it is while the writer lives.
     std::string_view keep(std::string_view bytes);
     void writeObject(std::string& out, const Object& object, std::size_t refSize) const;
@@ -70,9 +70,9 @@ private:
     std::vector<Ref> refs_;
     std::vector<std::unique_ptr<char[]>> arena_;
     std::size_t arenaLeft_ = 0;
-    std::unordered_map<std::string_view, Ref> texts_;  // views into the arena
-    std::unordered_map<std::uint64_t, Ref> integers_;
-    std::unordered_map<std::uint64_t, Ref> uids_;
+    ObjectIndex texts_;
+    ObjectIndex integers_;
+    ObjectIndex uids_;
 };
 
 }  // namespace platform

@@ -92,3 +92,50 @@ TEST(BinaryPlistWriterTest, AReservedContainerIsFilledLater) {
     out.fillDictionary(outer, {{out.text("inner"), inner}});
     EXPECT_EQ(readBack(out.finish(outer)), Value(Dictionary{{"inner", Value(List{Value(1)})}}));
 }
+
+// Files written before keep being written byte for byte the same: each
+// text, integer and UID once, in the order first used, with the smallest
+// widths that fit.
+TEST(BinaryPlistWriterTest, WritesTheSameBytesAsEver) {
+    BinaryPlistWriter out;
+    auto list = out.array({out.text("same"), out.integer(1), out.text("same"), out.uid(1), out.integer(1), out.uid(1),
+                           out.text(""), out.integer(-1), out.text("中"), out.text(""), out.integer(-1), out.text("中")});
+    const std::string bytes = out.finish(out.dictionary({{out.text("list"), list}, {out.text("same"), out.uid(7)}}));
+    std::string hex;
+    for (unsigned char c : bytes) hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 0xF];
+    EXPECT_EQ(hex,
+              "62706c69737430305473616d65100180015013ffffffffffffffff614e2dac000100020102030405030405546c6973748007d2"
+              "07000608080d0f11121b1e2b30320000000000000101000000000000000a00000000000000090000000000000037");
+}
+
+// Many distinct objects, each asked for again after the index has grown
+// many times over: the first one made is found, of its own kind.
+TEST(BinaryPlistWriterTest, FindsEachObjectAgainAmongMany) {
+    auto textNumber = [](int i) {
+        std::string text = "t";
+        return text.append(std::to_string(i));
+    };
+    BinaryPlistWriter out;
+    constexpr int kMany = 100'000;
+    std::vector<BinaryPlistWriter::Ref> texts, integers, uids;
+    for (int i = 0; i < kMany; ++i) {
+        texts.push_back(out.text(textNumber(i)));
+        integers.push_back(out.integer(i % 2 ? i : -i * 7919LL));
+        uids.push_back(out.uid(static_cast<std::uint64_t>(i)));
+    }
+    EXPECT_EQ(out.text(""), out.text(""));
+    EXPECT_NE(out.text("t1"), out.text("t1 "));
+    for (int i = 0; i < kMany; ++i) {
+        ASSERT_EQ(out.text(textNumber(i)), texts[i]) << i;
+        ASSERT_EQ(out.integer(i % 2 ? i : -i * 7919LL), integers[i]) << i;
+        ASSERT_EQ(out.uid(static_cast<std::uint64_t>(i)), uids[i]) << i;
+    }
+    // Integer 1, UID 1 and the text "1" are three objects.
+    EXPECT_NE(integers[1], uids[1]);
+    std::vector<BinaryPlistWriter::Ref> all = texts;
+    all.insert(all.end(), integers.begin(), integers.end());
+    const Value back = readBack(out.finish(out.array(all)));
+    ASSERT_EQ(back.list()->size(), 2u * kMany);
+    EXPECT_EQ((*back.list())[kMany - 1], Value(textNumber(kMany - 1)));
+    EXPECT_EQ((*back.list())[kMany + 2], Value(-2 * 7919LL));
+}

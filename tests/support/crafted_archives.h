@@ -188,6 +188,25 @@ inline std::string ordinaryArchive(std::size_t records) {
     return holderWith(b, holderClass, arrayClass, "items", elements);
 }
 
+// A Holder whose `values` are `count` distinct short texts, each held in
+// the NSArray itself rather than as an object of its own (as a hand-edited
+// or foreign archive may): the largest number of texts a file of a given
+// size can hold for the reader to take in.
+inline std::string manyTexts(std::size_t count) {
+    ArchiveBuilder b;
+    const auto holderClass = b.classEntry("CraftedHolder");
+    const auto arrayClass = b.classEntry("NSArray");
+    std::vector<ArchiveBuilder::Ref> texts;
+    texts.reserve(count);
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text.assign(1, 't').append(std::to_string(i));
+        texts.push_back(b.out.text(text));
+    }
+    const auto values = b.object(arrayClass, {{b.key("NS.objects"), b.out.array(texts)}});
+    return b.finish(b.object(holderClass, {{b.key("values"), b.uid(values)}}));
+}
+
 // The binary property list with `extra` more entries in its offset table,
 // each naming the first object again: objects nothing refers to, which cost
 // a reader nothing unless it sizes its work by the table.
