@@ -99,6 +99,21 @@ bool isAscii(const char* bytes, std::size_t length) {
 
 }  // namespace
 
+BinaryPlistWriter::Object BinaryPlistWriter::Object::scalarOf(Kind kind, std::uint64_t scalar) {
+    Object object;
+    object.kind = kind;
+    object.scalar = scalar;
+    return object;
+}
+
+BinaryPlistWriter::Object BinaryPlistWriter::Object::bytesOf(Kind kind, std::string_view kept) {
+    Object object;
+    object.kind = kind;
+    object.bytes = kept.data();
+    object.length = kept.size();
+    return object;
+}
+
 BinaryPlistWriter::Ref BinaryPlistWriter::add(const Object& object) {
     objects_.push_back(object);
     return static_cast<Ref>(objects_.size() - 1);
@@ -121,20 +136,17 @@ std::string_view BinaryPlistWriter::keep(std::string_view bytes) {
 BinaryPlistWriter::Ref BinaryPlistWriter::unique(ObjectIndex& index, Kind kind, std::uint64_t scalar) {
     return index.findOrAdd(
         hashOfNumber(scalar), [&](Ref known) { return objects_[known].scalar == scalar; },
-        [&] { return add(Object{kind, scalar}); });
+        [&] { return add(Object::scalarOf(kind, scalar)); });
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::text(std::string_view utf8) {
     return texts_.findOrAdd(
         std::hash<std::string_view>{}(utf8),
-        [&](Ref known) { return std::string_view(objects_[known].bytes, objects_[known].length) == utf8; },
-        [&] {
-            std::string_view kept = keep(utf8);
-            Object object{Kind::Text};
-            object.bytes = kept.data();
-            object.length = kept.size();
-            return add(object);
-        });
+        [&](Ref known) {
+            const Object& object = objects_[known];
+            return object.length == utf8.size() && (utf8.empty() || std::memcmp(object.bytes, utf8.data(), utf8.size()) == 0);
+        },
+        [&] { return add(Object::bytesOf(Kind::Text, keep(utf8))); });
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::integer(std::int64_t value) {
@@ -142,21 +154,17 @@ BinaryPlistWriter::Ref BinaryPlistWriter::integer(std::int64_t value) {
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::real(double value) {
-    return add(Object{Kind::Real, std::bit_cast<std::uint64_t>(value)});
+    return add(Object::scalarOf(Kind::Real, std::bit_cast<std::uint64_t>(value)));
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::boolean(bool value) { return add(Object{Kind::Bool, value ? 1u : 0u}); }
+BinaryPlistWriter::Ref BinaryPlistWriter::boolean(bool value) { return add(Object::scalarOf(Kind::Bool, value ? 1u : 0u)); }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::date(double secondsSince2001) {
-    return add(Object{Kind::Date, std::bit_cast<std::uint64_t>(secondsSince2001)});
+    return add(Object::scalarOf(Kind::Date, std::bit_cast<std::uint64_t>(secondsSince2001)));
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::data(const Bytes& bytes) {
-    std::string_view kept = keep(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    Object object{Kind::Data};
-    object.bytes = kept.data();
-    object.length = kept.size();
-    return add(object);
+    return add(Object::bytesOf(Kind::Data, keep(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))));
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::uid(std::uint64_t value) { return unique(uids_, Kind::Uid, value); }

@@ -52,12 +52,18 @@ public:
 
 private:
     enum class Kind : std::uint8_t { Empty, Text, Integer, Real, Bool, Date, Data, Uid, Array, Dictionary };
+    // Sixteen bytes: an archive of millions of short texts holds as many objects.
     struct Object {
-        Kind kind = Kind::Empty;
-        std::uint64_t scalar = 0;       // integer, UID, bool, or the bits of a real or date
-        const char* bytes = nullptr;    // texts and data, kept in the arena
-        std::size_t at = 0;             // containers: first member in refs_
-        std::size_t length = 0;         // bytes of text or data; members (entries) of a container
+        union {
+            std::uint64_t scalar = 0;  // integer, UID, bool, or the bits of a real or date
+            const char* bytes;         // texts and data, kept in the arena
+            std::uint64_t at;          // containers: first member in refs_
+        };
+        std::uint64_t length : 56 = 0;  // bytes of text or data; members (entries) of a container
+        Kind kind : 8 = Kind::Empty;
+
+        static Object scalarOf(Kind kind, std::uint64_t scalar);
+        static Object bytesOf(Kind kind, std::string_view kept);
     };
 
     Ref add(const Object& object);
