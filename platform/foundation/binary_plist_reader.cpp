@@ -191,14 +191,16 @@ std::vector<std::pair<BinaryPlistReader::Ref, BinaryPlistReader::Ref>> BinaryPli
     return out;
 }
 
-std::optional<std::uint64_t> BinaryPlistReader::uid(Ref object) const {
-    const Layout uid = layout(object);
+std::optional<std::uint64_t> BinaryPlistReader::uid(Ref object) const { return uid(layout(object)); }
+
+std::optional<std::uint64_t> BinaryPlistReader::uid(const Layout& uid) const {
     if (uid.kind != Kind::Uid || uid.length > 8) return std::nullopt;
     return readBigEndian(data_ + uid.contentAt, static_cast<std::size_t>(uid.length));
 }
 
-std::optional<std::string> BinaryPlistReader::text(Ref object) const {
-    const Layout text = layout(object);
+std::optional<std::string> BinaryPlistReader::text(Ref object) const { return text(layout(object)); }
+
+std::optional<std::string> BinaryPlistReader::text(const Layout& text) const {
     if (text.kind != Kind::Text) return std::nullopt;
     const unsigned char* at = data_ + text.contentAt;
     const std::size_t bytes = static_cast<std::size_t>(text.length);
@@ -220,23 +222,22 @@ std::optional<std::string> BinaryPlistReader::text(Ref object) const {
     return encodeUtf8(codePoints);
 }
 
-std::optional<double> BinaryPlistReader::real(Ref object) const {
-    const Layout real = layout(object);
+std::optional<double> BinaryPlistReader::real(Ref object) const { return real(layout(object)); }
+
+std::optional<double> BinaryPlistReader::real(const Layout& real) const {
     if (real.kind != Kind::Real && real.kind != Kind::Date) return std::nullopt;
     const std::uint64_t bits = readBigEndian(data_ + real.contentAt, static_cast<std::size_t>(real.length));
     if (real.length == 4) return static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
     return std::bit_cast<double>(bits);
 }
 
-std::size_t BinaryPlistReader::payloadSize(Ref object) const {
-    const Layout payload = layout(object);
+std::size_t BinaryPlistReader::payloadSize(const Layout& payload) {
     if (payload.kind != Kind::Text && payload.kind != Kind::Data) return 0;
     // A UTF-16 text takes up to three bytes of UTF-8 for every two it stores.
     return static_cast<std::size_t>(payload.wide ? payload.length / 2 * 3 : payload.length);
 }
 
-Value BinaryPlistReader::value(Ref object) const {
-    const Layout leaf = layout(object);
+Value BinaryPlistReader::value(const Layout& leaf) const {
     const unsigned char* at = data_ + leaf.contentAt;
     switch (leaf.kind) {
     case Kind::Boolean: return Value(data_[leaf.contentAt - 1] == 0x09);
@@ -246,15 +247,15 @@ Value BinaryPlistReader::value(Ref object) const {
         const std::uint64_t raw = width == 16 ? readBigEndian(at + 8, 8) : readBigEndian(at, width);
         return Value(static_cast<long long>(static_cast<std::int64_t>(raw)));
     }
-    case Kind::Real: return Value(*real(object));
-    case Kind::Date: return Value(Date{property_list::kEpoch2001 + *real(object)});
+    case Kind::Real: return Value(*real(leaf));
+    case Kind::Date: return Value(Date{property_list::kEpoch2001 + *real(leaf)});
     case Kind::Data: return Value(Bytes(at, at + leaf.length));
     case Kind::Text: {
-        auto decoded = text(object);
+        auto decoded = text(leaf);
         return decoded ? Value(std::move(*decoded)) : Value();
     }
     case Kind::Uid: {
-        auto number = uid(object);
+        auto number = uid(leaf);
         return number ? Value(static_cast<long long>(*number)) : Value();
     }
     default: return {};

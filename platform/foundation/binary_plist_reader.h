@@ -62,13 +62,20 @@ public:
     bool isText(Ref object, std::string_view expected) const;
     std::optional<double> real(Ref object) const;
     // Bytes of a text or data as stored; 0 for other kinds.
-    std::size_t payloadSize(Ref object) const;
+    std::size_t payloadSize(Ref object) const { return payloadSize(layout(object)); }
+    static std::size_t payloadSize(const Layout& object);
     // A value that is no container: text, data, integer, real, boolean, date,
     // a UID as an integer; null for containers and what cannot be read.
-    Value value(Ref object) const;
+    Value value(Ref object) const { return value(layout(object)); }
+    Value value(const Layout& object) const;
 
 private:
     BinaryPlistReader(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
+
+    // The same as the public ones, for an object already laid out.
+    std::optional<std::uint64_t> uid(const Layout& object) const;
+    std::optional<std::string> text(const Layout& object) const;
+    std::optional<double> real(const Layout& object) const;
 
     const unsigned char* data_;
     std::size_t size_;

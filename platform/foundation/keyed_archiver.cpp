@@ -300,11 +300,11 @@ public:
 
     Value decodeValue(Object object, int depth) const {
         if (!object || depth > kMaxDepth) return {};
-        const Kind kind = plist_.kind(*object);
-        if (kind != Kind::Dictionary) {
-            if (kind == Kind::Uid || kind == Kind::Array) return {};
-            if (!copyBytes(plist_.payloadSize(*object))) return {};
-            return plist_.value(*object);
+        const auto leaf = plist_.layout(*object);
+        if (leaf.kind != Kind::Dictionary) {
+            if (leaf.kind == Kind::Uid || leaf.kind == Kind::Array) return {};
+            if (!copyBytes(BinaryPlistReader::payloadSize(leaf))) return {};
+            return plist_.value(leaf);
         }
         if (!spend(1)) return {};
         if (isClass(object, "NSDate")) {
@@ -331,8 +331,10 @@ public:
             return Value(std::move(dict));
         }
         if (Object members = arrayMembers(object)) {
+            const std::vector<Ref> references = items(*members);
             List list;
-            for (Ref reference : items(*members)) list.push_back(decodeValue(resolve(reference), depth + 1));
+            list.reserve(references.size());
+            for (Ref reference : references) list.push_back(decodeValue(resolve(reference), depth + 1));
             return Value(std::move(list));
         }
         // Another object (a record kept in a value): its keys as a dictionary.
