@@ -84,13 +84,16 @@ void EarnMoneyViewController::getArticleTypeList() {
         [weak](std::shared_ptr<ArticleTypeListModel> reply) {
             auto screen = weak.lock();
             if (!screen) return;
-            // A reply without a column that can be asked for is no column
-            // list: the cached columns and their date stay.
-            if (!reply || !isSuccessCode(reply->code) || ArticleFeedCache::usableColumns(reply->data).empty()) {
+            if (!reply || !isSuccessCode(reply->code)) {
                 screen->showErrorLabelAndReloadBtn();
                 return;
             }
+            // The service answered: the network is fine, whatever the list holds.
             screen->hideErrorLabelAndReloadBtn();
+            // A list without a column that can be asked for is not kept: the
+            // cached columns stay, and without a date the next load asks
+            // again rather than keeping an empty feed for a day.
+            if (ArticleFeedCache::usableColumns(reply->data).empty()) return;
             ArticleFeedCache::storeColumns(reply->data);
             screen->refreshTopScrollView();
             screen->refreshTagView();

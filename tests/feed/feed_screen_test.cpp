@@ -129,27 +129,37 @@ TEST_F(FeedScreenTest, OfflineStartShowsErrorLabelUntilReloadWorks) {
     EXPECT_TRUE(feed->reloadBtn()->isHidden());
 }
 
-TEST_F(FeedScreenTest, AColumnReplyWithoutAUsableColumnIsAFailure) {
-    const std::vector<services::Fault> faults = {
-        services::Fault::envelope(R"({"code":200,"data":[]})"),
-        services::Fault::envelope(R"({"code":200})"),
-        services::Fault::envelope(R"({"code":200,"data":"x"})"),
-        services::Fault::envelope(R"({"code":200,"data":[{"name":"无编号"},{"id":"","name":"空编号"},7]})"),
-        services::Fault::envelope(R"({"code":500,"data":[{"id":"1","name":"推荐"}]})"),
-        services::Fault::nonJson(),
-        services::Fault::drop(),
+TEST_F(FeedScreenTest, ErrorLabelOnlyForAFailureBeforeAnySuccess) {
+    // A "200" reply is a success whatever its list holds: the network is
+    // fine, so no error label; a list without a usable column is not kept.
+    struct Case {
+        const char* name;
+        services::Fault fault;
+        bool failed;
+    };
+    const std::vector<Case> cases = {
+        {"an empty list", services::Fault::envelope(R"({"code":200,"data":[]})"), false},
+        {"no list", services::Fault::envelope(R"({"code":200})"), false},
+        {"a text for a list", services::Fault::envelope(R"({"code":200,"data":"x"})"), false},
+        {"columns without ids",
+         services::Fault::envelope(R"({"code":200,"data":[{"name":"无编号"},{"id":"","name":"空编号"},7]})"), false},
+        {"another code", services::Fault::envelope(R"({"code":500,"data":[{"id":"1","name":"推荐"}]})"), true},
+        {"a body that is not JSON", services::Fault::nonJson(), true},
+        {"a dropped connection", services::Fault::drop(), true},
     };
     auto& columns = *GlobalInfo::getInstance().earnMoneyArticleTypeListModel();
-    // First start: nothing is stored, the error label and the reload button show.
-    for (const auto& fault : faults) {
-        services_.control().setFault("/api/article/column", fault);
+    // First start: nothing is stored; only a failure shows the label and the button.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services_.control().setFault("/api/article/column", c.fault);
         auto feed = openFeed();
         EXPECT_TRUE(feed->tags().empty());
         EXPECT_EQ(columns.lastUpDateTimeString.textOr(), "");
-        EXPECT_FALSE(feed->errorLabel()->isHidden());
-        EXPECT_FALSE(feed->reloadBtn()->isHidden());
+        EXPECT_EQ(feed->errorLabel()->isHidden(), !c.failed);
+        EXPECT_EQ(feed->reloadBtn()->isHidden(), !c.failed);
     }
-    EXPECT_EQ(services_.control().requests("/api/article/column").size(), faults.size());
+    // Without a stored date every opening asked again.
+    EXPECT_EQ(services_.control().requests("/api/article/column").size(), cases.size());
     services_.control().clearFaults();
     openFeed();
     ASSERT_EQ(columns.articleTypeList.size(), 4u);
@@ -157,15 +167,28 @@ TEST_F(FeedScreenTest, AColumnReplyWithoutAUsableColumnIsAFailure) {
 
     // A day later: the cached columns and their date stay, without the label.
     platform::RunLoop::main().advance(86400 * 2);
-    for (const auto& fault : faults) {
-        services_.control().setFault("/api/article/column", fault);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services_.control().setFault("/api/article/column", c.fault);
         auto feed = openFeed();
         EXPECT_EQ(feed->tags().size(), 4u);
         EXPECT_EQ(columns.articleTypeList.size(), 4u);
         EXPECT_EQ(columns.lastUpDateTimeString, loaded);
         EXPECT_TRUE(feed->errorLabel()->isHidden());
     }
-    EXPECT_EQ(services_.control().requests("/api/article/column").size(), 2 * faults.size() + 1);
+    EXPECT_EQ(services_.control().requests("/api/article/column").size(), 2 * cases.size() + 1);
+}
+
+TEST_F(FeedScreenTest, AnEmptyColumnListHidesTheErrorLabel) {
+    services_.control().setFault("/api/article/column", services::Fault::drop());
+    auto feed = openFeed();
+    ASSERT_FALSE(feed->errorLabel()->isHidden());
+    services_.control().setFault("/api/article/column", services::Fault::envelope(R"({"code":200,"data":[]})"));
+    platform::Finger::tap(*feed->reloadBtn());
+    settle();
+    EXPECT_TRUE(feed->errorLabel()->isHidden());
+    EXPECT_TRUE(feed->reloadBtn()->isHidden());
+    EXPECT_TRUE(feed->tags().empty());
 }
 
 TEST_F(FeedScreenTest, TheBarFollowsTheSwipeHalfwayBetweenTwoColumns) {
