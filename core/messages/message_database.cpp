@@ -1,6 +1,9 @@
 #include "core/messages/message_database.h"
 
 #include <array>
+#include <string_view>
+
+#include "platform/foundation/file_io.h"
 
 namespace pelvar {
 
@@ -38,9 +41,45 @@ const std::array<const platform::Field*, kColumns.size()>& columnFields() {
 
 std::size_t tableIndex(MessageTable table) { return static_cast<std::size_t>(table); }
 
+// The files SQLite keeps beside a database.
+constexpr const char* kCompanionFiles[] = {"-wal", "-journal"};
+
+// Whether the file has bytes but does not begin as every SQLite database
+// does ("SQLite format 3" and a zero byte). A missing or empty file is a
+// new database.
+bool beginsWithoutTheHeader(const std::filesystem::path& path) {
+    static constexpr std::string_view kHeader{"SQLite format 3", 16};  // with its zero byte
+    const auto start = platform::readFileStart(path, kHeader.size());
+    if (!start || start->empty()) return false;
+    return std::string_view(reinterpret_cast<const char*>(start->data()), start->size()) != kHeader;
+}
+
 }  // namespace
 
 std::unique_ptr<MessageDatabase> MessageDatabase::open(const std::filesystem::path& path, std::string& error) {
+    // Told before SQLite opens the file, which would replay or delete a log
+    // beside it; what SQLite refuses on reading the header is told after.
+    bool noDatabase = beginsWithoutTheHeader(path);
+    if (!noDatabase) {
+        auto database = connect(path, error, noDatabase);
+        if (!noDatabase) return database;
+    }
+    // Random bytes, zeros or another kind of file in its place: nothing
+    // could ever be stored or read there again. It is kept beside, with the
+    // log or journal that SQLite would otherwise delete or replay beside a
+    // new file of that name, and a new database is started.
+    for (const char* companion : kCompanionFiles) {
+        std::filesystem::path file = path;
+        file += companion;
+        if (!platform::setAsideUnreadable(file, "message store")) return nullptr;
+    }
+    if (!platform::setAsideUnreadable(path, "message store")) return nullptr;
+    return connect(path, error, noDatabase);
+}
+
+std::unique_ptr<MessageDatabase> MessageDatabase::connect(const std::filesystem::path& path, std::string& error,
+                                                          bool& noDatabase) {
+    noDatabase = false;
     std::error_code sizeError;
     const bool newFile = !std::filesystem::exists(path, sizeError) || std::filesystem::file_size(path, sizeError) == 0;
     auto db = platform::SqliteDatabase::open(path, {}, &error);
@@ -49,11 +88,15 @@ std::unique_ptr<MessageDatabase> MessageDatabase::open(const std::filesystem::pa
     // rollback journal, the database file and its folder. Every commit is
     // still flushed before it returns (synchronous FULL), so a row answered
     // as stored survives a power loss. A new, empty file holds nothing to
-    // lose: it is switched to the log without flushing. A file that is no
-    // database refuses all three; the first statement that needs the
-    // database then fails.
+    // lose: it is switched to the log without flushing. Switching reads the
+    // file's header, which tells a file that holds no database.
     if (newFile) db->execute("PRAGMA synchronous=OFF");
-    db->execute("PRAGMA journal_mode=WAL");
+    std::string why;
+    if (!db->execute("PRAGMA journal_mode=WAL", &why) && db->lastFailureFoundNoDatabase()) {
+        error = why;
+        noDatabase = true;
+        return nullptr;
+    }
     db->execute("PRAGMA synchronous=FULL");
     return std::unique_ptr<MessageDatabase>(new MessageDatabase(std::move(*db), path));
 }

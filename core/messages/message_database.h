@@ -20,7 +20,10 @@ namespace pelvar {
 
 class MessageDatabase {
 public:
-    // Opens the database file; nothing when it cannot be opened (`error` says why).
+    // Opens the database file; nothing when it cannot be opened (`error` says
+    // why). A file that holds no database (random bytes, zeros) is moved
+    // aside as "message.db.unreadable" (numbered, never replacing an earlier
+    // one) and a new database is started in its place.
     static std::unique_ptr<MessageDatabase> open(const std::filesystem::path& path, std::string& error);
 
     const std::filesystem::path& path() const { return path_; }
@@ -69,6 +72,10 @@ private:
     const std::unordered_set<std::string>* messageIds(const std::string& accountId);
 
     MessageDatabase(platform::SqliteDatabase db, std::filesystem::path path) : db_(std::move(db)), path_(std::move(path)) {}
+    // A connection in write-ahead logging; nothing when the file cannot be
+    // opened, or holds no database (`noDatabase`).
+    static std::unique_ptr<MessageDatabase> connect(const std::filesystem::path& path, std::string& error,
+                                                    bool& noDatabase);
     const AccountStatements* statementsOf(const std::string& accountId) const;
 
     platform::SqliteDatabase db_;

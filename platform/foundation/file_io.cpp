@@ -135,6 +135,23 @@ std::optional<Bytes> readWholeFile(const std::filesystem::path& path, std::size_
     return fail(false, std::strerror(errno));
 }
 
+std::optional<Bytes> readFileStart(const std::filesystem::path& path, std::size_t count) {
+    struct stat info {};
+    FileHandle file = openRegularFile(path, info);
+    if (file.get() < 0) return std::nullopt;
+    Bytes out(count);
+    std::size_t have = 0;
+    while (have < count) {
+        ssize_t n = ::read(file.get(), out.data() + have, count - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    out.resize(have);
+    return out;
+}
+
 bool fileHolds(const std::filesystem::path& path, std::string_view bytes) {
     struct stat info {};
     FileHandle file = openRegularFile(path, info);

@@ -33,6 +33,10 @@ struct FileReadFailure {
 // or its size be unknown beforehand.
 std::optional<Bytes> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxStoredFileBytes,
                                    FileReadFailure* failure = nullptr);
+// Up to `count` bytes from the start of a regular file (fewer when it is
+// shorter), or nullopt when it cannot be read or is no regular file (refused
+// without waiting, as readWholeFile does).
+std::optional<Bytes> readFileStart(const std::filesystem::path& path, std::size_t count);
 // True when `path` is a regular file holding exactly these bytes.
 bool fileHolds(const std::filesystem::path& path, std::string_view bytes);
 enum class Durability {

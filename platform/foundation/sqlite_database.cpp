@@ -292,4 +292,6 @@ std::int64_t SqliteDatabase::commitCount() const { return commits_ ? commits_->l
 
 std::string SqliteDatabase::lastError() const { return sqlite3_errmsg(db_.get()); }
 
+bool SqliteDatabase::lastFailureFoundNoDatabase() const { return sqlite3_errcode(db_.get()) == SQLITE_NOTADB; }
+
 }  // namespace platform

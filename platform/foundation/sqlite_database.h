@@ -130,6 +130,11 @@ public:
     // connection: while it stays the same, so does the content.
     std::int64_t commitCount() const;
     std::string lastError() const;
+    // Whether the last failure was finding that the file holds no database
+    // (its first bytes are not SQLite's: random bytes, zeros, another kind
+    // of file), as opposed to a database that is damaged within or a
+    // failure of the disk.
+    bool lastFailureFoundNoDatabase() const;
 
 private:
     SqliteDatabase(sqlite3* db, const Options& options);

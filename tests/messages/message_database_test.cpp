@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "core/messages/message_database.h"
@@ -155,16 +156,35 @@ TEST_F(MessageDatabaseTest, HidesUncommittedRowsFromOtherConnections) {
     EXPECT_EQ(reader->read(MessageTable::Message, "5", false)->size(), 1u);
 }
 
-TEST_F(MessageDatabaseTest, AFileThatIsNoDatabaseFailsToMakeTables) {
-    {
-        std::ofstream out(folder.path() / "message.db", std::ios::binary);
-        out << std::string(4096, 'x');
+TEST_F(MessageDatabaseTest, ANonDatabaseFileIsSetAsideForANewOne) {
+    const auto path = folder.path() / "message.db";
+    const std::string cases[] = {
+        std::string(4096, 'x'),
+        // SQLite's own words at the start, a header it refuses after them.
+        std::string("SQLite format 3\0", 16) + std::string(4080, '\xff'),
+        std::string(3, '\0'),
+    };
+    int n = 0;
+    for (const auto& damage : cases) {
+        SCOPED_TRACE(++n);
+        std::filesystem::remove(path);
+        { std::ofstream(path, std::ios::binary) << damage; }
+        auto database = openDatabase();
+        ASSERT_TRUE(database);
+        ASSERT_TRUE(database->ensureTables("1"));
+        EXPECT_TRUE(database->insert(MessageTable::Message, "1", message("1", "message")));
+        EXPECT_EQ(database->read(MessageTable::Message, "1", false)->size(), 1u);
+        const auto aside = folder.path() / (n == 1 ? "message.db.unreadable" : "message.db.unreadable-" + std::to_string(n));
+        std::ifstream kept(aside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damage);
     }
+}
+
+TEST_F(MessageDatabaseTest, AnEmptyFileIsANewDatabase) {
+    { std::ofstream(folder.path() / "message.db", std::ios::binary); }
     auto database = openDatabase();
-    ASSERT_TRUE(database);
-    EXPECT_FALSE(database->ensureTables("1"));
-    EXPECT_FALSE(database->read(MessageTable::Message, "1", false));
-    EXPECT_FALSE(database->insert(MessageTable::Message, "1", message("1", "message")));
+    ASSERT_TRUE(database && database->ensureTables("1"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "message.db.unreadable"));
 }
 
 TEST_F(MessageDatabaseTest, TheStockShellSeesTheTablesAndColumns) {

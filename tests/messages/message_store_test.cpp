@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <iterator>
+#include <random>
 
 #include "core/messages/unread_flags.h"
 #include "platform/base/json.h"
@@ -260,28 +262,73 @@ TEST_F(MessageStoreTest, EachAccountSeesOnlyItsOwnHistory) {
     EXPECT_EQ(rowsSeenOutside("Message_7"), 1);
 }
 
-TEST_F(MessageStoreTest, NonDatabaseFileGivesNoListAndFailedStores) {
-    std::filesystem::create_directories(databasePath().parent_path());
-    {
-        std::ofstream out(databasePath(), std::ios::binary);
-        out << std::string(8192, '\x5a');
-    }
-    EXPECT_FALSE(store().addNotificationModel(message("1", "message")));
-    EXPECT_FALSE(store().getMessageModels());
-    EXPECT_FALSE(flags().messageBadge);
-    settle();
+std::string contentsOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
-    // A database whose pages were damaged after the tables were made.
-    std::filesystem::remove(databasePath());
-    ASSERT_TRUE(store().addNotificationModel(message("1", "message")));
-    settle();
-    {
-        std::fstream damage(databasePath(), std::ios::binary | std::ios::in | std::ios::out);
-        damage.seekp(0);
-        damage << std::string(100, '\0');
+// A damaged database is kept beside under a name no earlier one holds, and
+// a new one is started: messages are stored and read again.
+TEST_F(MessageStoreTest, ANonDatabaseFileIsSetAsideForANewOne) {
+    std::mt19937 random(36);
+    std::string noise(8192, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random());
+    const std::string zeros(8192, '\0');
+    // A database whose tables were made, then its first page zeroed.
+    const std::string zeroedHeader = [&] {
+        EXPECT_TRUE(store().addNotificationModel(message("0", "message")));
+        settle();
+        std::string bytes = contentsOf(databasePath());
+        std::filesystem::remove(databasePath());
+        return bytes.replace(0, 100, std::string(100, '\0'));
+    }();
+    struct Case {
+        const char* what;
+        std::string damage;
+        bool earlierSetAside;
+        bool logBeside;
+    };
+    const Case cases[] = {
+        {"random bytes", noise, false, false},
+        {"zeros", zeros, false, false},
+        {"a zeroed header", zeroedHeader, false, false},
+        {"random bytes with an earlier one set aside", noise, true, false},
+        {"zeros with a log beside", zeros, false, true},
+    };
+    const std::filesystem::path documents = databasePath().parent_path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(documents)) {
+            if (entry.path().filename().string().starts_with("message.db")) std::filesystem::remove(entry.path());
+        }
+        flags().messageBadge = false;
+        { std::ofstream(databasePath(), std::ios::binary) << c.damage; }
+        if (c.earlierSetAside) { std::ofstream(documents / "message.db.unreadable", std::ios::binary) << "earlier"; }
+        if (c.logBeside) { std::ofstream(documents / "message.db-wal", std::ios::binary) << "log"; }
+
+        ASSERT_TRUE(store().addNotificationModel(message("1", "message")));
+        EXPECT_TRUE(flags().messageBadge);
+        ASSERT_TRUE(store().getMessageModels());
+        EXPECT_EQ(store().getMessageModels()->size(), 1u);
+        settle();
+        EXPECT_EQ(rowsSeenOutside("Message_42"), 1);
+
+        const auto aside = documents / (c.earlierSetAside ? "message.db.unreadable-2" : "message.db.unreadable");
+        EXPECT_EQ(contentsOf(aside), c.damage);
+        if (c.earlierSetAside) {
+            EXPECT_EQ(contentsOf(documents / "message.db.unreadable"), "earlier");
+        }
+        if (c.logBeside) {
+            EXPECT_EQ(contentsOf(documents / "message.db-wal.unreadable"), "log");
+        }
+
+        // Another account's messages are stored too, in the new file.
+        logIn("7");
+        EXPECT_TRUE(store().addNotificationModel(message("2", "service")));
+        settle();
+        EXPECT_EQ(rowsSeenOutside("Chat_7"), 1);
+        logIn("42");
     }
-    EXPECT_FALSE(store().getMessageModels());
-    EXPECT_FALSE(store().addNotificationModel(message("2", "service")));
 }
 
 TEST_F(MessageStoreTest, AnEndOfTurnLostWithItsLoopIsQueuedAgain) {
