@@ -1,5 +1,6 @@
 #include "platform/render/view_content.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -10,6 +11,7 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/navigation_bar.h"
+#include "platform/ui/page_layout.h"
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/table_view.h"
 #include "platform/ui/table_view_cell.h"
@@ -26,10 +28,6 @@ const Color kHairline = Color::white(0.7);
 const Color kDisclosure = Color::white(0.78);
 const Color kPageText = Color::white(0.2);
 constexpr double kFieldInset = 7;
-constexpr double kPageMargin = 8;
-constexpr double kPageGap = 6;
-// The size the name of a page's picture is written in while it has not loaded.
-constexpr double kPictureNameSize = 11;
 
 Rect ownBounds(const View& view) { return {0, 0, view.frame().width(), view.frame().height()}; }
 
@@ -113,53 +111,26 @@ void drawField(TextField& field, PaintContext& paint, double opacity) {
     cairo_fill(cr);
 }
 
-// Lines of a web page's text block, one after another from `y`; the next free y.
-double pageText(PaintContext& paint, const AttributedText& text, const Font& font, Color color, double y, double width,
-                double bottom) {
-    for (const ShownLine& line : placedLines(text.text, wrapText(text.text, font, width))) {
-        if (y > bottom) break;
-        paint.text.drawLine(paint.cr, line, font, color, {kPageMargin, y, width, font.lineHeight()},
-                            TextAlignment::Left, &text);
-        y += font.lineHeight();
+// `text` with its part of the links of its block, blue and underlined.
+AttributedText withLinks(const PageText& text, const HtmlDocument& page, double opacity) {
+    const TextAttributes look{std::nullopt, Color::systemBlue().withAlpha(opacity), true};
+    AttributedText attributed(text.text);
+    const std::size_t end = text.location + attributed.length();
+    const auto& spans = page.linkSpans();
+    auto span = std::lower_bound(spans.begin(), spans.end(), text.block,
+                                 [](const HtmlLinkSpan& s, std::size_t block) { return s.block < block; });
+    for (; span != spans.end() && span->block == text.block; ++span) {
+        const std::size_t from = std::max(span->location, text.location);
+        const std::size_t to = std::min(span->location + span->length, end);
+        if (from < to) attributed.addAttributes(from - text.location, to - from, look);
     }
-    return y;
+    return attributed;
 }
 
-// The size a picture of a page takes: the size the page gives it (a side it
-// leaves out follows the picture's shape), else the picture's own once it
-// has loaded, else a box that holds its alternative text; never wider than
-// the page.
-Size pagePictureSize(const HtmlImage& picture, const std::optional<Image>& loaded, double pageWidth) {
-    const Size natural = loaded ? loaded->size() : Size{};
-    const bool shaped = natural.width > 0 && natural.height > 0;
-    double w = picture.width.value_or(0), h = picture.height.value_or(0);
-    if (w <= 0 && h <= 0) {
-        w = natural.width;
-        h = natural.height;
-    } else if (w <= 0) {
-        w = shaped ? h * natural.width / natural.height : h;
-    } else if (h <= 0) {
-        h = shaped ? w * natural.height / natural.width : w;
-    }
-    if (!(w > 0 && h > 0)) {
-        w = std::max(Image::kPlaceholderSize.width, textWidth(picture.alt, Font::system(kPictureNameSize)) + 8);
-        h = Image::kPlaceholderSize.height;
-    }
-    if (w > pageWidth && pageWidth > 0) {
-        h *= pageWidth / w;
-        w = pageWidth;
-    }
-    return {w, h};
-}
-
-Font headingFont(int level) {
-    static constexpr double kSizes[] = {20, 18, 16};
-    return Font::boldSystem(level >= 1 && level <= 3 ? kSizes[level - 1] : 15);
-}
-
-// A web page as a person reads it: its text blocks and pictures in the
-// page's order, each link in its place in its block, blue and underlined; a
-// picture that has not loaded is a box of its size.
+// A web page as a person reads it, as the page layout places it: text
+// blocks, pictures and tables in the page's order, each link in its place
+// in its text, blue and underlined; a picture that has not loaded is a box
+// of its size.
 void drawPage(WebView& web, PaintContext& paint, double opacity) {
     const Rect bounds = ownBounds(web);
     if (bounds.isEmpty()) return;
@@ -170,32 +141,32 @@ void drawPage(WebView& web, PaintContext& paint, double opacity) {
         setColor(cr, Color::whiteColor(), opacity);
         cairo_paint(cr);
     }
-    const double width = std::max(0.0, bounds.width() - 2 * kPageMargin);
-    const double bottom = clipRows(cr).second;
+    const auto [top, bottom] = clipRows(cr);
     const HtmlDocument& page = web.document();
-    const TextAttributes linkLook{std::nullopt, Color::systemBlue().withAlpha(opacity), true};
-    auto span = page.linkSpans().begin();
-    const auto spansEnd = page.linkSpans().end();
-    double y = kPageMargin;
-    for (const HtmlPiece& piece : page.pieces()) {
-        if (y > bottom) return;
-        if (piece.kind == HtmlPiece::Kind::Image) {
-            const HtmlImage& picture = page.images()[piece.index];
-            const std::optional<Image> loaded = web.pageImage(picture.address);
-            const Size size = pagePictureSize(picture, loaded, width);
-            const Rect place{kPageMargin, y, size.width, size.height};
-            paint.images.draw(cr, loaded ? *loaded : Image::placeholder(picture.alt, size), place,
-                              ContentMode::ScaleToFill, opacity, std::nullopt);
-            y = place.maxY() + kPageGap;
-            continue;
+    const PageLayout layout = layoutPage(page, bounds.width(), [&web](const HtmlImage& picture) -> std::optional<Size> {
+        if (auto loaded = web.pageImage(picture.address)) return loaded->size();
+        return std::nullopt;
+    });
+    for (const PagePicture& placed : layout.pictures) {
+        if (placed.frame.maxY() < top || placed.frame.minY() > bottom) continue;
+        const HtmlImage& picture = page.images()[placed.image];
+        const std::optional<Image> loaded = web.pageImage(picture.address);
+        paint.images.draw(cr, loaded ? *loaded : Image::placeholder(picture.alt, placed.frame.size), placed.frame,
+                          ContentMode::ScaleToFill, opacity, std::nullopt);
+    }
+    for (const PageText& text : layout.texts) {
+        if (text.frame.maxY() < top || text.frame.minY() > bottom) continue;
+        const AttributedText attributed = withLinks(text, page, opacity);
+        const Color color = (text.heading > 0 ? Color::black() : kPageText).withAlpha(opacity);
+        const double lineHeight = text.font.lineHeight();
+        double y = text.frame.minY();
+        for (const ShownLine& line : placedLines(text.text, text.lines)) {
+            if (y > bottom) break;
+            if (y + lineHeight >= top)
+                paint.text.drawLine(cr, line, text.font, color, {text.frame.minX(), y, text.frame.width(), lineHeight},
+                                    text.alignment, &attributed);
+            y += lineHeight;
         }
-        AttributedText block(page.textBlocks()[piece.index]);
-        while (span != spansEnd && span->block < piece.index) ++span;
-        for (; span != spansEnd && span->block == piece.index; ++span)
-            block.addAttributes(span->location, span->length, linkLook);
-        const Font font = piece.heading > 0 ? headingFont(piece.heading) : Font::system(15);
-        const Color color = piece.heading > 0 ? Color::black() : kPageText;
-        y = pageText(paint, block, font, color.withAlpha(opacity), y, width, bottom) + kPageGap;
     }
 }
 

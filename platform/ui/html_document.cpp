@@ -365,7 +365,8 @@ private:
             return false;
         }
         if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH) addSpace();
-        if (isBlockTag(tag)) flushBlock();
+        if (isBlockTag(tag)) breakBlock();
+        openTablePart(node, tag);
         if (heading_ == 0 && tag >= GUMBO_TAG_H1 && tag <= GUMBO_TAG_H6) {
             heading_ = 1 + static_cast<int>(tag - GUMBO_TAG_H1);
             headingNode_ = node;
@@ -383,7 +384,8 @@ private:
         if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) return;
         const GumboTag tag = node->v.element.tag;
         if (link_ && link_->node == node) closeLink();
-        if (isBlockTag(tag)) flushBlock();
+        closeTablePart(node);
+        if (isBlockTag(tag)) breakBlock();
         if (headingNode_ == node) {  // its block ended above
             heading_ = 0;
             headingNode_ = nullptr;
@@ -393,6 +395,7 @@ private:
 
     void addText(std::string_view text) {
         const std::size_t shown = block_.append(text);
+        if (cell_ && shown != CollapsedText::kNone && !cell_->start) cell_->start = shown;
         if (!link_) return;
         link_->text.append(text);
         if (shown != CollapsedText::kNone && !link_->spanStart) link_->spanStart = shown;
@@ -410,13 +413,22 @@ private:
         document_.linkSpans_.push_back(
             HtmlLinkSpan{document_.blocks_.size(), start, block_.length() - start, link_->index});
     }
+    // Ends the block being read: a piece of its own, or the text of the
+    // table row being read.
     void flushBlock() {
         endLinkSpan();
         if (!block_.empty()) {
-            document_.pieces_.push_back({HtmlPiece::Kind::Text, document_.blocks_.size(), heading_});
+            if (row_) row_->row.block = document_.blocks_.size();
+            else document_.pieces_.push_back({HtmlPiece::Kind::Text, document_.blocks_.size(), heading_});
             document_.blocks_.push_back(block_.take());
         }
         block_ = {};
+    }
+    // What a block element does to the text around it: a new block, but
+    // only a space inside a table's cell, whose text stays one.
+    void breakBlock() {
+        if (cell_) addSpace();
+        else flushBlock();
     }
     // A picture without a source loads nothing and takes no place.
     void addImage(const GumboNode* node) {
@@ -424,12 +436,60 @@ private:
         if (trim(source).empty()) return;
         const std::string address = HtmlDocument::resolveAddress(source, base_);
         if (address.empty()) return;
-        flushBlock();
+        if (cell_) cell_->cell.images.push_back(document_.images_.size());
+        else flushBlock();
         CollapsedText alt;
         alt.append(attribute(node, "alt").value_or(""));
-        document_.pieces_.push_back({HtmlPiece::Kind::Image, document_.images_.size(), 0});
+        if (!cell_) document_.pieces_.push_back({HtmlPiece::Kind::Image, document_.images_.size(), 0});
         document_.images_.push_back(HtmlImage{address, alt.take(), pictureLength(attribute(node, "width")),
                                               pictureLength(attribute(node, "height"))});
+    }
+
+    // The outermost table, its rows and their cells; a table inside a cell
+    // (or a row or cell where none can open) is text of the cell it is in.
+    void openTablePart(const GumboNode* node, GumboTag tag) {
+        if (tag == GUMBO_TAG_TABLE && !table_) {
+            table_ = OpenTable{node, std::nullopt};
+        } else if (tag == GUMBO_TAG_TR && table_ && !row_ && !cell_) {
+            row_ = OpenRow{node, {}};
+        } else if ((tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH) && row_ && !cell_) {
+            HtmlTableCell cell;
+            cell.header = tag == GUMBO_TAG_TH;
+            cell.columnSpan = columnSpan(attribute(node, "colspan"));
+            cell_ = OpenCell{node, std::move(cell), std::nullopt};
+        }
+    }
+    void closeTablePart(const GumboNode* node) {
+        if (cell_ && cell_->node == node) {
+            if (cell_->start) {
+                cell_->cell.location = *cell_->start;
+                cell_->cell.length = block_.length() - *cell_->start;
+            } else {
+                cell_->cell.location = block_.length();
+            }
+            row_->row.cells.push_back(std::move(cell_->cell));
+            cell_.reset();
+        } else if (row_ && row_->node == node) {
+            flushBlock();
+            if (!row_->row.cells.empty()) {
+                if (!table_->index) {
+                    table_->index = document_.tables_.size();
+                    document_.pieces_.push_back({HtmlPiece::Kind::Table, *table_->index, 0});
+                    document_.tables_.emplace_back();
+                }
+                document_.tables_[*table_->index].rows.push_back(std::move(row_->row));
+            }
+            row_.reset();
+        } else if (table_ && table_->node == node) {
+            table_.reset();
+        }
+    }
+    // A colspan attribute: a whole number from 1 to the most a table takes, else 1.
+    static int columnSpan(const std::optional<std::string>& value) {
+        if (!value) return 1;
+        const double span = leadingDouble(trim(*value));
+        if (!std::isfinite(span) || span < 1) return 1;
+        return static_cast<int>(std::min(std::floor(span), static_cast<double>(HtmlTable::kMaxColumnSpan)));
     }
     void closeLink() {
         endLinkSpan();
@@ -475,6 +535,20 @@ private:
         std::optional<std::size_t> spanStart;  // where its text began in the block being read
     };
 
+    struct OpenTable {
+        const GumboNode* node;
+        std::optional<std::size_t> index;  // in the document's tables, once it has a row
+    };
+    struct OpenRow {
+        const GumboNode* node;
+        HtmlTableRow row;
+    };
+    struct OpenCell {
+        const GumboNode* node;
+        HtmlTableCell cell;
+        std::optional<std::size_t> start;  // where its text began in the row's block
+    };
+
     HtmlDocument& document_;
     std::string base_;
     bool titleSeen_ = false;
@@ -483,6 +557,9 @@ private:
     const GumboNode* headingNode_ = nullptr;
     CollapsedText block_;
     std::optional<OpenLink> link_;
+    std::optional<OpenTable> table_;
+    std::optional<OpenRow> row_;
+    std::optional<OpenCell> cell_;
 };
 
 HtmlDocument HtmlDocument::parse(std::string_view html, const std::string& pageUrl) {

@@ -47,11 +47,39 @@ struct HtmlImage {
     friend bool operator==(const HtmlImage&, const HtmlImage&) = default;
 };
 
-// One piece of the page in reading order: a text block or a picture.
+// A cell of a table row: where its text stands in the row's text block, and
+// its pictures, which follow its text.
+struct HtmlTableCell {
+    std::size_t location = 0;  // in Unicode characters
+    std::size_t length = 0;
+    std::vector<std::size_t> images;  // in images()
+    bool header = false;              // a <th>
+    int columnSpan = 1;               // from 1 to kMaxColumnSpan
+    friend bool operator==(const HtmlTableCell&, const HtmlTableCell&) = default;
+};
+
+// A row of a table: its cells' texts are one text block, the cells apart by
+// a space; a row whose cells show no text has none.
+struct HtmlTableRow {
+    std::optional<std::size_t> block;  // in textBlocks()
+    std::vector<HtmlTableCell> cells;
+    friend bool operator==(const HtmlTableRow&, const HtmlTableRow&) = default;
+};
+
+// A table: its rows with cells, in order (head, body and foot as they
+// stand). A table inside a cell is read as that cell's text.
+struct HtmlTable {
+    static constexpr int kMaxColumnSpan = 1000;
+    std::vector<HtmlTableRow> rows;
+    friend bool operator==(const HtmlTable&, const HtmlTable&) = default;
+};
+
+// One piece of the page in reading order: a text block, a picture or a
+// table (whose row blocks and pictures are its own, no pieces of their own).
 struct HtmlPiece {
-    enum class Kind { Text, Image };
+    enum class Kind { Text, Image, Table };
     Kind kind = Kind::Text;
-    std::size_t index = 0;  // in textBlocks() or images()
+    std::size_t index = 0;  // in textBlocks(), images() or tables()
     int heading = 0;        // 1 to 6 for a block of a heading (h1 to h6), else 0
     friend bool operator==(const HtmlPiece&, const HtmlPiece&) = default;
 };
@@ -77,9 +105,12 @@ public:
     const std::vector<HtmlLink>& links() const { return links_; }
     // Where the links' texts stand in the blocks, in document order.
     const std::vector<HtmlLinkSpan>& linkSpans() const { return linkSpans_; }
-    // Pictures in document order; a picture ends the block before it.
+    // Pictures in document order; a picture ends the block before it, but
+    // in a table's cell, where it follows the cell's text.
     const std::vector<HtmlImage>& images() const { return images_; }
-    // Text blocks and pictures in the order the page shows them.
+    // Tables with at least one row of cells, in document order.
+    const std::vector<HtmlTable>& tables() const { return tables_; }
+    // Text blocks, pictures and tables in the order the page shows them.
     const std::vector<HtmlPiece>& pieces() const { return pieces_; }
 
     // An href as a tap on it would request it, read against `baseUrl`; empty
@@ -93,6 +124,7 @@ private:
     std::vector<HtmlLink> links_;
     std::vector<HtmlLinkSpan> linkSpans_;
     std::vector<HtmlImage> images_;
+    std::vector<HtmlTable> tables_;
     std::vector<HtmlPiece> pieces_;
 };
 

@@ -53,30 +53,17 @@ double emAdvance(char32_t c) {
     return 0.6;
 }
 
-}  // namespace
+// Pieces of a text that stay together on a line: a word with its trailing
+// spaces, or one wide character (with a closing mark after it); a line
+// break is a piece of its own.
+struct Segment {
+    std::u32string chars;
+    double width = 0;      // with trailing spaces
+    double inkWidth = 0;   // without them
+    bool newline = false;
+};
 
-double characterAdvance(char32_t c, const Font& font) {
-    if (c == '\n' || c == '\r') return 0;
-    return emAdvance(c) * font.size * (font.bold ? 1.06 : 1.0);
-}
-
-double textWidth(const std::string& text, const Font& font) {
-    double w = 0;
-    for (char32_t c : decodeUtf8(text)) w += characterAdvance(c, font);
-    return w;
-}
-
-std::vector<TextLine> wrapText(const std::string& text, const Font& font, double maxWidth) {
-    std::vector<TextLine> lines;
-    if (text.empty()) return lines;
-    std::u32string chars = decodeUtf8(text);
-    // Segments that stay together on a line: a word with its trailing spaces, or one wide character.
-    struct Segment {
-        std::u32string chars;
-        double width = 0;      // with trailing spaces
-        double inkWidth = 0;   // without them
-        bool newline = false;
-    };
+std::vector<Segment> segmentsOf(const std::u32string& chars, const Font& font) {
     std::vector<Segment> segments;
     Segment current;
     auto flush = [&] {
@@ -122,6 +109,32 @@ std::vector<TextLine> wrapText(const std::string& text, const Font& font, double
         current.inkWidth = current.width;
     }
     flush();
+    return segments;
+}
+
+}  // namespace
+
+double characterAdvance(char32_t c, const Font& font) {
+    if (c == '\n' || c == '\r') return 0;
+    return emAdvance(c) * font.size * (font.bold ? 1.06 : 1.0);
+}
+
+double textWidth(const std::string& text, const Font& font) {
+    double w = 0;
+    for (char32_t c : decodeUtf8(text)) w += characterAdvance(c, font);
+    return w;
+}
+
+double narrowestTextWidth(const std::string& text, const Font& font) {
+    double widest = 0;
+    for (const Segment& segment : segmentsOf(decodeUtf8(text), font)) widest = std::max(widest, segment.inkWidth);
+    return widest;
+}
+
+std::vector<TextLine> wrapText(const std::string& text, const Font& font, double maxWidth) {
+    std::vector<TextLine> lines;
+    if (text.empty()) return lines;
+    const std::vector<Segment> segments = segmentsOf(decodeUtf8(text), font);
 
     bool limited = maxWidth > 0;
     std::u32string line;

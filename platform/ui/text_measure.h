@@ -22,6 +22,9 @@ struct TextLine {
 double characterAdvance(char32_t c, const Font& font);
 // The width of `text` on one line.
 double textWidth(const std::string& text, const Font& font);
+// The narrowest width `text` wraps into without breaking a word: the width
+// of its widest word (or wide character).
+double narrowestTextWidth(const std::string& text, const Font& font);
 // The lines of `text` wrapped within `maxWidth` (no wrapping when it is 0 or less).
 std::vector<TextLine> wrapText(const std::string& text, const Font& font, double maxWidth);
 // The size `text` needs within `maxSize` (a size of 0 or less does not limit):

@@ -28,6 +28,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/page_layout.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_measure.h"
 #include "platform/ui/web_view.h"
@@ -422,6 +423,42 @@ TEST_F(RenderTest, AWebPageDrawsTextOnceLinksAndPicturesInPlace) {
     EXPECT_TRUE(white(picture.pixelAtPoint(box.x() + 3, box.maxY() + 2)));
     EXPECT_EQ(inkIn(picture, {0, box.maxY() + 1, frame.width(), frame.maxY() - box.maxY() - 1}), 0)
         << "nothing drawn twice below the page";
+}
+
+// A table drawn as the grid the page layout gives: each cell's text inside
+// its cell and none between the cells, a link in its own cell's place.
+TEST_F(RenderTest, AWebPageTableIsDrawnAsAGrid) {
+    const std::string html =
+        "<table><tr><th>时间</th><th>类型</th><th>说明</th></tr>"
+        "<tr><td>2026-12-14 03:35</td><td>好友分成</td><td><a href='/f'>小红</a>的收益分成，好友每次阅读都有</td></tr>"
+        "<tr><td>2026-12-08 04:05</td><td>签到红包</td><td>连续签到 7 天奖励</td></tr></table>";
+    const Rect frame{0, 100, 320, 300};
+    auto web = std::make_shared<WebView>(frame);
+    window->addSubview(web);
+    web->loadHTMLString(html, "http://page.test/");
+    RunLoop::main().settle();
+    Picture picture = draw();
+
+    const PageLayout layout = layoutPage(web->document(), frame.width(), {});
+    ASSERT_EQ(layout.cells.size(), 9u);
+    std::vector<Rect> cells;
+    for (const Rect& cell : layout.cells) cells.push_back(cell.offsetBy(frame.x(), frame.y()));
+    const auto isBlue = [](Pixel p) { return p.blue > 200 && p.red < 100; };
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_GT(inkIn(picture, cells[i]), 0) << "cell " << i;
+        EXPECT_EQ(countIn(picture, cells[i], isBlue) > 0, i == 5) << "the link in its cell alone, cell " << i;
+    }
+    const Rect table{cells.front().minX(), cells.front().minY(), cells.back().maxX() - cells.front().minX(),
+                     cells.back().maxY() - cells.front().minY()};
+    int between = 0;
+    const double s = picture.scale();
+    for (int y = static_cast<int>(table.minY() * s); y < static_cast<int>(table.maxY() * s); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const Point point{(x + 0.5) / s, (y + 0.5) / s};
+            const bool inCell = std::any_of(cells.begin(), cells.end(), [&](const Rect& c) { return c.contains(point); });
+            if (!inCell) between += ink(picture.pixel(x, y));
+        }
+    EXPECT_EQ(between, 0) << "no text between the cells";
 }
 
 TEST_F(RenderTest, AnAlertDimsTheScreenAndShowsItsBox) {

@@ -40,9 +40,27 @@ TEST(HtmlDocumentTest, TitleTextBlocksAndLinks) {
     EXPECT_EQ(doc.links()[3].address, "wemprotocol://share?%7B%22title%22:%22T%22%7D");
 }
 
+// Characters `from` to `from + length` of block `index`, each link's place
+// in them in brackets.
+std::string marked(const HtmlDocument& doc, std::size_t index, std::size_t from, std::size_t length) {
+    const std::u32string block = decodeUtf8(doc.textBlocks().at(index));
+    const std::size_t to = std::min(block.size(), from + length);
+    std::u32string out;
+    for (std::size_t i = from; i <= to; ++i) {
+        for (const HtmlLinkSpan& span : doc.linkSpans()) {
+            if (span.block != index) continue;
+            if (span.location + span.length == i && i > from) out += U']';
+            if (span.location == i && i < to) out += U'[';
+        }
+        if (i < to) out += block[i];
+    }
+    return encodeUtf8(out);
+}
+
 // The page as it is laid out, piece by piece: a heading's level, a block's
 // text with each link's place in it in brackets, a picture's address, alt
-// text and size.
+// text and size, a table's rows with their cells apart ("th " before a
+// header cell, "/N" after one over N columns, "+N" for its picture N).
 std::vector<std::string> layout(const HtmlDocument& doc) {
     const std::string origin = "http://content.test:8081";
     std::vector<std::string> out;
@@ -55,19 +73,24 @@ std::vector<std::string> layout(const HtmlDocument& doc) {
             out.push_back("img " + address + " [" + image.alt + "] " + side(image.width) + "x" + side(image.height));
             continue;
         }
-        const std::u32string block = decodeUtf8(doc.textBlocks().at(piece.index));
-        std::u32string marked;
-        for (std::size_t i = 0; i <= block.size(); ++i) {
-            for (const HtmlLinkSpan& span : doc.linkSpans()) {
-                if (span.block != piece.index) continue;
-                if (span.location + span.length == i) marked += U']';
-                if (span.location == i) marked += U'[';
+        if (piece.kind == HtmlPiece::Kind::Table) {
+            for (const HtmlTableRow& row : doc.tables().at(piece.index).rows) {
+                std::string line = "|";
+                for (const HtmlTableCell& cell : row.cells) {
+                    line += " ";
+                    if (cell.header) line += "th ";
+                    if (row.block) line += marked(doc, *row.block, cell.location, cell.length);
+                    if (cell.columnSpan != 1) line += "/" + std::to_string(cell.columnSpan);
+                    for (std::size_t image : cell.images) line += " +" + std::to_string(image);
+                    line += " |";
+                }
+                out.push_back(line);
             }
-            if (i < block.size()) marked += block[i];
+            continue;
         }
         std::string line;
         if (piece.heading) line.append("h").append(std::to_string(piece.heading)).append(" ");
-        out.push_back(line + encodeUtf8(marked));
+        out.push_back(line + marked(doc, piece.index, 0, std::string::npos));
     }
     return out;
 }
@@ -96,6 +119,52 @@ TEST(HtmlDocumentTest, PiecesInOrderWithLinksInPlaceAndPictures) {
     }
     // Plain text pages are blocks alone.
     EXPECT_EQ(layout(HtmlDocument::plainText("one\n\ntwo")), (std::vector<std::string>{"one", "two"}));
+}
+
+// Tables as grids: each row's cells apart, in place among the page's other
+// pieces, while each row is still one text block, its cells apart by a space.
+TEST(HtmlDocumentTest, TablesAreRowsOfCells) {
+    struct Case {
+        const char* html;
+        std::vector<std::string> layout;
+    };
+    const Case cases[] = {
+        {"<p>余额</p><table><tr><th>时间</th><th>金额</th></tr><tr><td>2026-12-14 03:35</td><td>0.08</td></tr>"
+         "</table><p>after</p>",
+         {"余额", "| th 时间 | th 金额 |", "| 2026-12-14 03:35 | 0.08 |", "after"}},
+        {"<table><caption>记录</caption><thead><tr><th>a</th></thead><tbody><tr><td>b</td></tbody>"
+         "<tfoot><tr><td>c</td></tfoot></table>",
+         {"记录", "| th a |", "| b |", "| c |"}},
+        {"<table><tr><td colspan=2>wide</td></tr><tr><td> </td><td>x</td><td colspan='0'>y</td>"
+         "<td colspan=99999>z</td></tr><tr><td></td></tr><tr></tr></table>",
+         {"| wide/2 |", "|  | x | y | z/1000 |", "|  |"}},
+        {"<table><tr><td><p>one</p><div>two<br>three</div></td><td><h1>big</h1></td></tr></table>",
+         {"| one two three | big |"}},
+        {"<table><tr><td>in <a href='/l'>li<b>nk</b></a></td><td><a href='/m'>a</a> b</td></tr></table>",
+         {"| in [link] | [a] b |"}},
+        {"<table><tr><td>out<table><tr><td>inner</td><td>cells</td></tr></table>end</td></tr></table>",
+         {"| out inner cells end |"}},
+        {"<table><tr><td>pic<img src='/p.png' alt='P'></td><td><img src='/q.png'></td></tr></table>"
+         "<img src='/r.png'>",
+         {"| pic +0 |  +1 |", "img /r.png [] ?x?"}},
+        {"<table></table><table><tr></tr></table><p>only text</p>", {"only text"}},
+        {"<table><tr><td>a</td></tr></table><table><tr><td>b</td></tr></table>", {"| a |", "| b |"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        const auto doc = HtmlDocument::parse(c.html, kPage);
+        EXPECT_EQ(layout(doc), c.layout);
+    }
+    // A row's text block holds its cells' texts, apart by a space, in order;
+    // a link spanning cells is in each of them.
+    const auto doc = HtmlDocument::parse(
+        "<table><tr><th>时间</th><th>类型</th></tr><tr><td>12-14 03:35</td><td><a href='/x'>好友</a>分成</td>"
+        "</tr></table>",
+        kPage);
+    EXPECT_EQ(doc.textBlocks(), (std::vector<std::string>{"时间 类型", "12-14 03:35 好友分成"}));
+    ASSERT_EQ(doc.tables().size(), 1u);
+    EXPECT_EQ(doc.tables()[0].rows[1].cells[1], (HtmlTableCell{12, 4, {}, false, 1}));
+    EXPECT_EQ(doc.linkSpans(), (std::vector<HtmlLinkSpan>{{1, 12, 2, 0}}));
 }
 
 TEST(HtmlDocumentTest, BaseElementAndLinkTextFallbacks) {

@@ -78,6 +78,16 @@ TEST_F(WebPagesServicesTest, IncomePagesKnowTheUserByTheCookie) {
     logIn();
     open("/income/cash_detail");
     EXPECT_TRUE(pageSays("余额：15.50 元"));
+    // The entries a table of four columns under its header row.
+    const platform::HtmlDocument& page = screen->webView->document();
+    ASSERT_EQ(page.tables().size(), 1u);
+    const auto& rows = page.tables()[0].rows;
+    ASSERT_GT(rows.size(), 1u);
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.cells.size(), 4u);
+        EXPECT_EQ(row.cells[0].header, &row == &rows.front());
+    }
+    EXPECT_EQ(page.textBlocks()[*rows.front().block], "时间 类型 金额 说明");
     // The next visit of the other income page carries the cookie as well.
     open("/income/apply_recode");
     EXPECT_TRUE(pageSays("提现到微信"));
