@@ -9,6 +9,7 @@
 #include "platform/kit/busy_indicator.h"
 #include "platform/net/http_client.h"
 #include "platform/net/json_reply.h"
+#include "platform/records/json_mapping.h"
 #include "platform/runloop/run_loop.h"
 
 namespace pelvar {
@@ -21,20 +22,37 @@ void showBusy(bool withShowLoding, bool screemLock) {
 }
 
 // What a reply is checked against when it arrives: the rules the caller
-// gave and the account logged in when the request was sent.
+// gave and the account the request speaks for (by default the one logged
+// in when it was sent).
 struct ReplyOwner {
     ReplyRules rules;
     std::optional<std::string> account;
 
-    explicit ReplyOwner(ReplyRules given) : rules(std::move(given)), account(loggedInAccountId()) {}
+    explicit ReplyOwner(ReplyRules given) : rules(std::move(given)), account(accountOf(rules)) {}
+
+    static std::optional<std::string> accountOf(const ReplyRules& rules) {
+        if (!rules.speaksFor) return loggedInAccountId();
+        if (rules.speaksFor->empty()) return std::nullopt;
+        return rules.speaksFor;
+    }
+    bool accountLeft() const { return rules.forTheAccount && loggedInAccountId() != account; }
 
     // Why the reply is no longer wanted, or nothing when it is.
     const char* staleness() const {
-        if (rules.forTheAccount && loggedInAccountId() != account) return "the account that asked is no longer logged in";
+        if (accountLeft()) return "the account that asked is no longer logged in";
         if (rules.ticket && !rules.ticket->isCurrent()) return "a later request of its kind was sent";
         return nullptr;
     }
 };
+
+// An accepted reply for an account that has logged out: what it carries is
+// kept under that account by the caller's action, and nothing is shown.
+void keepForLeftAccount(const ReplyOwner& owner, const platform::JsonReply& reply, const platform::RecordType& type) {
+    if (!owner.rules.keepForAccount || !owner.account || !owner.accountLeft() || reply.error || !reply.json) return;
+    if (NetworkUtil::responseCode4ResponseObject(*reply.json) != 200) return;
+    platform::log::info("network", "a reply for account " + *owner.account + ", logged out since, is kept for it");
+    owner.rules.keepForAccount(platform::recordFromJson(type, *reply.json), *owner.account);
+}
 
 // A reply that is no longer wanted changes nothing shown or stored; only
 // what showed the request under way ends.
@@ -61,6 +79,7 @@ void send(platform::HttpRequest request, const std::string& url, const platform:
         [type, url, withShowLoding, owner = ReplyOwner(std::move(rules)), response = std::move(response),
          errorResponse = std::move(errorResponse)](platform::JsonReply reply) {
             if (const char* why = owner.staleness()) {
+                keepForLeftAccount(owner, reply, *type);
                 drop(owner, why, url, withShowLoding);
                 return;
             }

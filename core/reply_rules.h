@@ -6,13 +6,17 @@
 // made it stale. A dropped reply only ends what showed the request under way:
 // the busy indicator the request showed, and what the caller ends in its
 // `dropped` action (a pull header, a load-more footer, a screen's own
-// in-flight state).
+// in-flight state). What the services delivered once and will not send
+// again (fetched messages, a confirmed chat message) is still kept, under
+// the account that asked, by the caller's `keepForAccount` action.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/records/record.h"
 
 namespace pelvar {
 
@@ -76,6 +80,15 @@ struct ReplyRules {
     std::optional<ReplySequence::Ticket> ticket;
     // Runs when the reply was dropped, to end what showed the request under way.
     std::function<void()> dropped;
+    // The account the request speaks for when it finishes an action begun
+    // earlier (a share the sharing app confirmed, a picture picked): the
+    // account logged in when the action began, "" for nobody. None: the
+    // account logged in as the request is sent.
+    std::optional<std::string> speaksFor;
+    // Runs, showing nothing, with an accepted reply (code 200) that arrives
+    // after the account that asked logged out, and that account's
+    // identifier: it keeps what the services delivered under that account.
+    std::function<void(const platform::RecordPtr& reply, const std::string& account)> keepForAccount;
 
     // Content the same for every account, whoever is logged in.
     static ReplyRules forAnyAccount() {
@@ -96,6 +109,18 @@ struct ReplyRules {
     // The same rules, with `action` run when the reply is dropped.
     ReplyRules whenDropped(std::function<void()> action) && {
         dropped = std::move(action);
+        return std::move(*this);
+    }
+    // The same rules, the request speaking for `account` ("" for nobody).
+    ReplyRules onBehalfOf(std::string account) && {
+        speaksFor = std::move(account);
+        return std::move(*this);
+    }
+    // The same rules, with `keep` run for an accepted reply whose account
+    // has logged out.
+    ReplyRules keepingForItsAccount(
+        std::function<void(const platform::RecordPtr& reply, const std::string& account)> keep) && {
+        keepForAccount = std::move(keep);
         return std::move(*this);
     }
 #pragma GCC diagnostic pop

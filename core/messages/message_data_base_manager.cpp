@@ -6,6 +6,7 @@
 
 #include "core/messages/message_screens.h"
 #include "core/messages/unread_flags.h"
+#include "core/reply_rules.h"
 #include "platform/base/instance_registry.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
@@ -117,30 +118,46 @@ void MessageDataBaseManager::finishTurn() {
     }
 }
 
+namespace {
+
+std::vector<const NotificationModel*> batchOf(const std::vector<std::shared_ptr<NotificationModel>>& messages) {
+    std::vector<const NotificationModel*> batch;
+    batch.reserve(messages.size());
+    for (const auto& message : messages) batch.push_back(message.get());
+    return batch;
+}
+
+}  // namespace
+
 bool MessageDataBaseManager::addNotificationModel(const NotificationModel& message) {
     const NotificationModel* one[] = {&message};
-    return storeBatch(one).front();
+    return storeBatch(messageAccountId().value_or(""), one, Announce::Yes).front();
 }
 
 std::vector<bool> MessageDataBaseManager::addNotificationModels(
     const std::vector<std::shared_ptr<NotificationModel>>& messages) {
-    std::vector<const NotificationModel*> batch;
-    batch.reserve(messages.size());
-    for (const auto& message : messages) batch.push_back(message.get());
-    return storeBatch(batch);
+    return storeBatch(messageAccountId().value_or(""), batchOf(messages), Announce::Yes);
 }
 
-std::vector<bool> MessageDataBaseManager::storeBatch(std::span<const NotificationModel* const> messages) {
+std::vector<bool> MessageDataBaseManager::keepNotificationModelsOfAccount(
+    const std::string& accountId, const std::vector<std::shared_ptr<NotificationModel>>& messages) {
+    // The logged-in account's own messages are announced as always.
+    if (loggedInAccountId() == accountId) return addNotificationModels(messages);
+    return storeBatch(accountId, batchOf(messages), Announce::No);
+}
+
+std::vector<bool> MessageDataBaseManager::storeBatch(const std::string& accountId,
+                                                     std::span<const NotificationModel* const> messages,
+                                                     Announce announce) {
     std::vector<bool> answers(messages.size(), false);
-    const auto accountId = messageAccountId();
-    if (!accountId || !openDb()) return answers;
+    if (!isUsableAccountId(accountId) || !openDb()) return answers;
     // One transaction for the batch, the account's tables included when
     // they are made now: one commit.
     if (!dataBase_->beginTransaction()) {
         logLine("cannot begin a transaction: " + dataBase_->lastError());
         return answers;
     }
-    auto* database = databaseForAccount(*accountId);
+    auto* database = databaseForAccount(accountId);
     if (!database) return answers;
 
     // Rows written in this transaction, and system messages found stored
@@ -153,7 +170,7 @@ std::vector<bool> MessageDataBaseManager::storeBatch(std::span<const Notificatio
         const NotificationModel& message = *messages[i];
         const std::string type = message.messageType.textOr();
         if (type == "system") {
-            const auto stored = database->containsMessageId(*accountId, message.id);
+            const auto stored = database->containsMessageId(accountId, message.id);
             if (!stored) {
                 logLine("cannot look up system message: " + database->lastError());
                 continue;
@@ -166,15 +183,17 @@ std::vector<bool> MessageDataBaseManager::storeBatch(std::span<const Notificatio
                 }
                 continue;
             }
-            showSystemMessageAlert(message);
+            if (announce == Announce::Yes) showSystemMessageAlert(message);
         }
 
-        raiseUnreadFlags(type);
-        flagsRaised = true;
+        if (announce == Announce::Yes) {
+            raiseUnreadFlags(type);
+            flagsRaised = true;
+        }
 
         const auto table = tableForMessageType(type);
         if (!table) continue;
-        if (!database->insert(*table, *accountId, message)) {
+        if (!database->insert(*table, accountId, message)) {
             logLine("cannot store a message: " + database->lastError());
             continue;
         }

@@ -46,6 +46,12 @@ public:
     // commit answers false for every row it held). A missing message is
     // answered false.
     std::vector<bool> addNotificationModels(const std::vector<std::shared_ptr<NotificationModel>>& messages);
+    // Stores messages the services delivered for `accountId` after it
+    // logged out (another account, or nobody, is logged in now): in that
+    // account's tables, in order, in one transaction, with no alert, no
+    // unread flag and no red dot. The account finds them at its next login.
+    std::vector<bool> keepNotificationModelsOfAccount(const std::string& accountId,
+                                                      const std::vector<std::shared_ptr<NotificationModel>>& messages);
 
     // The logged-in account's lists, in the order stored; nothing (not an
     // empty list) when the database cannot be opened or nobody is logged in.
@@ -82,7 +88,12 @@ private:
     // The open database with the account's tables, or nullptr (logged).
     MessageDatabase* databaseForAccount(const std::string& accountId);
     void scheduleFinish();
-    std::vector<bool> storeBatch(std::span<const NotificationModel* const> messages);
+    // Whether storing tells the person: the logged-in account's messages
+    // raise the unread flags and show system messages; another account's are
+    // only kept.
+    enum class Announce { Yes, No };
+    std::vector<bool> storeBatch(const std::string& accountId, std::span<const NotificationModel* const> messages,
+                                 Announce announce);
 
     std::unique_ptr<MessageDatabase> dataBase_;
     std::filesystem::path filePath_;

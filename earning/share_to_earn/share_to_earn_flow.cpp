@@ -75,6 +75,7 @@ void ShareToEarnFlow::showShareSheet(const ShareContent& content, const std::vec
     auto screen = screen_.lock();
     if (!screen) return;
     sharedContent_ = content;
+    sharedBy_ = loggedInAccountId().value_or("");
     shareBtnArray_ = platforms;
     auto sheet = CustomAlertView::initWithFrame(platform::Screen::main().bounds(), weak_from_this(),
                                                 weak_from_this(), 1);
@@ -94,7 +95,7 @@ void ShareToEarnFlow::custAlertMethod() {
 
 void ShareToEarnFlow::shareSuccessMethod() {
     if (!sharedContent_) return;
-    RequestParameters parameters{{"id", sharedContent_->id}, {"uid", loggedInUid()}};
+    RequestParameters parameters{{"id", sharedContent_->id}, {"uid", sharedBy_}};
     std::weak_ptr<ShareToEarnFlow> weak = weak_from_this();
     const std::string address = Settings::current().contentAddress("/api/article/share_callback");
     // The feed reads the reply as CheckShareSuccessModel, the article page as CommonModel.
@@ -105,7 +106,7 @@ void ShareToEarnFlow::shareSuccessMethod() {
                 auto self = weak.lock();
                 if (self && reply) self->callbackArrived(reply->code, reply->data);
             },
-            [](const NetworkFailure&) {});
+            [](const NetworkFailure&) {}, ReplyRules().onBehalfOf(sharedBy_));
         return;
     }
     NetworkUtil::httpRequest<CommonModel>(
@@ -114,7 +115,7 @@ void ShareToEarnFlow::shareSuccessMethod() {
             auto self = weak.lock();
             if (self && reply) self->callbackArrived(reply->code, reply->data);
         },
-        [](const NetworkFailure&) {});
+        [](const NetworkFailure&) {}, ReplyRules().onBehalfOf(sharedBy_));
 }
 
 void ShareToEarnFlow::callbackArrived(const platform::Value& code, const platform::Value& data) {

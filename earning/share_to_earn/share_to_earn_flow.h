@@ -57,8 +57,11 @@ public:
     void showShareSheet(const ShareContent& content, const std::vector<std::string>& platforms);
 
     // A confirmed share: reports the remembered content's article to the
-    // share call-back; a reward above 0 shows the red packet 0.8 s after
-    // the reply. Nothing happens before any share content was remembered.
+    // share call-back, for the account that opened the sheet (even when it
+    // has logged out since: the services decide; never for another account),
+    // and a reward above 0 shows the red packet 0.8 s after the reply, while
+    // that account is the one logged in. Nothing happens before any share
+    // content was remembered.
     void shareSuccessMethod();
 
     // The sheet closed: the tab bar is shown again, unless the screens of
@@ -80,6 +83,9 @@ private:
     std::weak_ptr<platform::ViewController> screen_;
     ShareCallbackReply callbackReply_;
     std::optional<ShareContent> sharedContent_;
+    // The account logged in when the sheet opened ("" for nobody): the
+    // share is its own.
+    std::string sharedBy_;
     std::vector<std::string> shareBtnArray_;
     std::weak_ptr<CustomAlertView> sheet_;
 };

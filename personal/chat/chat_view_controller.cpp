@@ -40,13 +40,30 @@ std::string accountId() {
     return info ? messageText(info->id) : std::string();
 }
 
-// The account's id as a number when it is one, else as it is.
-platform::Value accountIdNumber() {
-    const std::string id = accountId();
+// An account's id as a number when it is one, else as it is.
+platform::Value idAsNumber(const std::string& id) {
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
     if (error == std::errc() && end == id.data() + id.size() && !id.empty()) return platform::Value(number);
     return platform::Value(id);
+}
+
+std::shared_ptr<NotificationModel> ownTextMessage(const std::string& text, const std::string& kind) {
+    auto message = std::make_shared<NotificationModel>();
+    message->content = platform::Value(text);
+    message->isMe = 1;
+    message->msgtype = platform::Value("txt");
+    message->messageType = platform::Value(kind);
+    return message;
+}
+
+std::shared_ptr<NotificationModel> ownPictureMessage(const std::string& path, const std::string& kind) {
+    auto message = std::make_shared<NotificationModel>();
+    message->isMe = 1;
+    message->ImagePath = platform::Value(path);
+    message->msgtype = platform::Value("thumb");
+    message->messageType = platform::Value(kind);
+    return message;
 }
 
 double keyboardHeight(const platform::Value& userInfo) {
@@ -325,18 +342,25 @@ void ChatViewController::sendTextRequest(const std::string& method, const std::s
         [weak, ticket](const NetworkFailure&) {
             ticket->end();
             if (auto screen = weak.lock()) screen->sendButton->setUserInteractionEnabled(true);
+        },
+        keepingSentMessage([text, kind = messageKind()] { return ownTextMessage(text, kind); }));
+}
+
+
+ReplyRules ChatViewController::keepingSentMessage(std::function<std::shared_ptr<NotificationModel>()> message,
+                                                  std::optional<std::string> account) {
+    ReplyRules rules;
+    if (account) rules = std::move(rules).onBehalfOf(std::move(*account));
+    return std::move(rules).keepingForItsAccount(
+        [message = std::move(message)](const platform::RecordPtr&, const std::string& owner) {
+            MessageDataBaseManager::shareManager().keepNotificationModelsOfAccount(owner, {message()});
         });
 }
 
 // The text that was sent is the message; a draft typed since stays in the field.
 void ChatViewController::successfulSend(const std::weak_ptr<ChatViewController>& weak, const std::string& text,
                                         const std::string& kind) {
-    auto message = std::make_shared<NotificationModel>();
-    message->content = platform::Value(text);
-    message->isMe = 1;
-    message->msgtype = platform::Value("txt");
-    message->messageType = platform::Value(kind);
-    addOwnMessage(weak, message);
+    addOwnMessage(weak, ownTextMessage(text, kind));
     auto screen = weak.lock();
     if (!screen) return;
     if (screen->textF->text() == text) screen->textF->setText(std::string());
@@ -358,6 +382,7 @@ void ChatViewController::addOwnMessage(const std::weak_ptr<ChatViewController>& 
 void ChatViewController::picture(platform::Button&) { OpenLocationPhoto(); }
 
 void ChatViewController::OpenLocationPhoto() {
+    pickingFor = loggedInAccountId().value_or("");
     imagepicker = std::make_shared<platform::ImagePickerController>();
     imagepicker->setSourceType(platform::ImagePickerSourceType::PhotoLibrary);
     imagepicker->setAllowsEditing(true);
@@ -402,22 +427,18 @@ void ChatViewController::sendImage(const std::string& path) {
         parameters = {{"type", platform::Value(std::int64_t{2})}};
         url = Settings::current().contentAddress(kFeedbackPath);
     } else {
-        parameters = {{"uid", accountIdNumber()}, {"buid", platform::Value(kServiceBuid)}};
+        // For the account that picked the picture, even when it has logged
+        // out meanwhile: the services decide; never for another account.
+        parameters = {{"uid", idAsNumber(pickingFor)}, {"buid", platform::Value(kServiceBuid)}};
         url = Settings::current().contentAddress(kSendImagePath);
     }
     std::weak_ptr<ChatViewController> weak = self();
+    const std::string kind = messageKind();
     NetworkUtil::upload<DictionaryDataModel>(
         url, &parameters, "img", "image/jpg", *jpeg, "jpg",
         /*withShowLoding=*/true, /*withSSL=*/false, /*screemLock=*/false,
-        [weak, path, kind = messageKind()](std::shared_ptr<DictionaryDataModel>) {
-            auto message = std::make_shared<NotificationModel>();
-            message->isMe = 1;
-            message->ImagePath = platform::Value(path);
-            message->msgtype = platform::Value("thumb");
-            message->messageType = platform::Value(kind);
-            addOwnMessage(weak, message);
-        },
-        [](const NetworkFailure&) {});
+        [weak, path, kind](std::shared_ptr<DictionaryDataModel>) { addOwnMessage(weak, ownPictureMessage(path, kind)); },
+        [](const NetworkFailure&) {}, keepingSentMessage([path, kind] { return ownPictureMessage(path, kind); }, pickingFor));
 }
 
 }  // namespace pelvar

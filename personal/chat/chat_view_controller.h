@@ -89,6 +89,9 @@ public:
     std::string imagePath;
     std::optional<platform::Image> image;
     std::shared_ptr<platform::ImagePickerController> imagepicker;
+    // The account logged in when the picker opened ("" for nobody): the
+    // picture it gives is sent for that account.
+    std::string pickingFor;
     std::shared_ptr<platform::TableView> tableview;
     std::shared_ptr<platform::TextField> textF;
     std::shared_ptr<platform::View> bottomView;
@@ -117,6 +120,10 @@ private:
     // in the chat when it is still there.
     static void addOwnMessage(const std::weak_ptr<ChatViewController>& screen,
                               std::shared_ptr<NotificationModel> message);
+    // The rules of a sent message's request: a message the services accepted
+    // after its account logged out is kept in that account's chat.
+    static ReplyRules keepingSentMessage(std::function<std::shared_ptr<NotificationModel>()> message,
+                                         std::optional<std::string> account = std::nullopt);
     // A text of this kind and account still under way when the chat opened:
     // the list is rebuilt from the store once it has its answer.
     void followSendUnderWay();

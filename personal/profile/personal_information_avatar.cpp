@@ -73,6 +73,7 @@ void PersonalInformationViewController::chooseImage(bool camera) {
 }
 
 void PersonalInformationViewController::presentPicker(platform::ImagePickerSourceType source) {
+    pickingFor_ = loggedInAccountId().value_or("");
     auto picker = std::make_shared<platform::ImagePickerController>();
     picker->setAllowsEditing(true);
     picker->setSourceType(source);
@@ -102,8 +103,9 @@ void PersonalInformationViewController::uploadFace(const platform::OrientedImage
     if (!pixels) return;  // nothing that could be sent
     auto jpeg = platform::codec::encodeJpeg(*pixels, kJpegQuality);
     if (!jpeg) return;
-    auto login = GlobalInfo::getInstance().loginInformationModel();
-    RequestParameters parameters{{"uid", login ? login->id.textOr() : std::string()}};
+    // For the account that picked the picture, even when it has logged out
+    // meanwhile: the services decide; never for another account.
+    RequestParameters parameters{{"uid", pickingFor_}};
     std::weak_ptr<PersonalInformationViewController> weak = self();
     const platform::Image picked = image.image;
     NetworkUtil::upload<DictionaryDataModel>(
@@ -125,7 +127,7 @@ void PersonalInformationViewController::uploadFace(const platform::OrientedImage
                 table->reloadRows({platform::IndexPath{0, 0}}, platform::TableViewRowAnimation::Fade);
             }
         },
-        [](const NetworkFailure&) {});
+        [](const NetworkFailure&) {}, ReplyRules().onBehalfOf(pickingFor_));
 }
 
 }  // namespace pelvar

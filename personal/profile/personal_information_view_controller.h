@@ -71,6 +71,9 @@ private:
     void presentPicker(platform::ImagePickerSourceType source);
 
     platform::Observation reloadObservation_;
+    // The account logged in when the picker opened ("" for nobody): the
+    // picture it gives is uploaded for that account.
+    std::string pickingFor_;
 };
 
 }  // namespace pelvar

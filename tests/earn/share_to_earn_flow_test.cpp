@@ -77,6 +77,49 @@ TEST_F(ShareFlowTest, ConfirmedShareReportedRewardShowsRedPacket) {
     EXPECT_FALSE(popup().isShowing());
 }
 
+TEST_F(ShareFlowTest, AConfirmationIsReportedForTheAccountThatShared) {
+    // The sharing app answers after the account that opened the sheet has
+    // logged out (and perhaps another logged in): the share is reported for
+    // the account that made it, and no red packet shows to anyone else.
+    struct Case {
+        const char* name;
+        bool anotherLogsIn;
+        bool sameAccountBack;
+    };
+    const Case cases[] = {
+        {"after a logout", false, false},
+        {"after another account logged in", true, false},
+        {"after the same account logged in again", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn();
+        service.reply(kShareInfoPath, kShareInfoReply);
+        service.reply(kShareCallbackPath, R"({"code":"200","msg":"ok","data":{"ret":"0.10"}})");
+        const std::size_t reportedBefore = service.received(kShareCallbackPath).size();
+        screen->flow->start("12");
+        settle();
+        choose("微信朋友");
+        auto& global = GlobalInfo::getInstance();
+        global.userModel()->isLogin = false;
+        global.loginInformationModel()->clearAccount();
+        if (c.anotherLogsIn) {
+            ASSERT_TRUE(test_support::logInThroughTheService(services::demo::kSecondPhone,
+                                                             services::demo::kSecondPassword));
+        }
+        if (c.sameAccountBack) logIn();
+        confirmShare();
+
+        auto sent = service.received(kShareCallbackPath);
+        ASSERT_EQ(sent.size(), reportedBefore + 1);
+        EXPECT_EQ(sent.back()["uid"], kDemoUid) << "never another account's";
+        advance(1);
+        EXPECT_EQ(static_cast<bool>(redPacket()), c.sameAccountBack);
+        popup().reset();
+        advance(6);
+    }
+}
+
 TEST_F(ShareFlowTest, RepliesWithoutAPositiveRewardShowNoRedPacket) {
     logIn();
     service.reply(kShareInfoPath, kShareInfoReply);

@@ -1,5 +1,7 @@
 // A new-message fetch whose reply lands after its account logged out (and
-// perhaps another logged in) stores nothing and shows nothing.
+// perhaps another logged in) shows nothing and changes nothing of the
+// account logged in now; the messages, which the services will not send
+// again, are kept in the tables of the account that asked.
 #include <gtest/gtest.h>
 
 #include "core/global_info.h"
@@ -60,7 +62,7 @@ protected:
     std::shared_ptr<Waiter> waiter;
 };
 
-TEST_F(LateFetchReplyTest, AfterAnotherLoginNothingLandsInItsTables) {
+TEST_F(LateFetchReplyTest, AfterAnotherLoginItLandsInItsOwnTables) {
     startHeldFetch();
     logOutLocally();
     ASSERT_TRUE(test_support::logInThroughTheService(services::demo::kSecondPhone, services::demo::kSecondPassword));
@@ -68,22 +70,33 @@ TEST_F(LateFetchReplyTest, AfterAnotherLoginNothingLandsInItsTables) {
     auto& store = MessageDataBaseManager::shareManager();
     EXPECT_EQ(stored(store.getChatModels()), 0u) << "the first account's chat is not the second's";
     EXPECT_EQ(stored(store.getFeedbackModels()), 0u);
+    EXPECT_EQ(stored(store.getMessageModels()), 0u);
     EXPECT_TRUE(platform::AlertView::visibleAlerts().empty()) << "no system alert of the first account";
     auto flags = GlobalInfo::getInstance().notificationViewModel();
     EXPECT_FALSE(flags->chatBadge);
+    EXPECT_FALSE(flags->messageBadge);
     EXPECT_EQ(waiter->told, 0);
     EXPECT_EQ(waiter->stoppedWaiting, 1) << "the waiting screen stops waiting";
+
+    // The first account back: what the services delivered is in its tables.
+    logOutLocally();
+    ASSERT_TRUE(test_support::logInThroughTheService());
+    EXPECT_EQ(stored(store.getChatModels()), 1u);
+    EXPECT_EQ(stored(store.getFeedbackModels()), 1u);
+    EXPECT_GE(stored(store.getMessageModels()), 1u);
+    EXPECT_TRUE(platform::AlertView::visibleAlerts().empty()) << "kept, not announced";
 }
 
-TEST_F(LateFetchReplyTest, AfterALogoutNothingIsStoredOrShown) {
+TEST_F(LateFetchReplyTest, AfterALogoutItIsKeptForItsNextLogin) {
     startHeldFetch();
     logOutLocally();
     landHeldFetch();
     EXPECT_TRUE(platform::AlertView::visibleAlerts().empty());
     EXPECT_FALSE(GlobalInfo::getInstance().notificationViewModel()->chatBadge);
-    // Back as the first account: its tables hold nothing of the dropped reply.
+    EXPECT_FALSE(GlobalInfo::getInstance().notificationViewModel()->messageBadge);
     ASSERT_TRUE(test_support::logInThroughTheService());
-    EXPECT_EQ(stored(MessageDataBaseManager::shareManager().getChatModels()), 0u);
+    EXPECT_EQ(stored(MessageDataBaseManager::shareManager().getChatModels()), 1u);
+    EXPECT_GE(stored(MessageDataBaseManager::shareManager().getMessageModels()), 1u);
 }
 
 TEST_F(LateFetchReplyTest, TheSameAccountBackInTimeGetsItsMessages) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
@@ -116,6 +117,80 @@ TEST_F(ReplyRulesTest, SameAccountAndSharedContentGetTheirReply) {
         settle();
         EXPECT_EQ(delivered.successes, c.delivered ? 1 : 0);
         EXPECT_EQ(delivered.dropped, c.delivered ? 0 : 1);
+        EXPECT_EQ(delivered.total(), 1);
+    }
+}
+
+TEST_F(ReplyRulesTest, DeliveredOnceIsKeptForTheAccountThatAsked) {
+    // Only an accepted reply is kept, only when its account has gone, and
+    // always for that account; nothing of it reaches the callbacks.
+    struct Case {
+        const char* path;
+        std::optional<std::string> arrivesAs;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"/ok", std::nullopt, true},
+        {"/ok", "10002", true},
+        {"/ok", "10001", false},  // its own account: delivered as usual
+        {"/refused", "10002", false},
+        {"/other-code", std::nullopt, false},
+        {"/not-json", "10002", false},
+        {"/http-error", "10002", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " arriving as " + c.arrivesAs.value_or("nobody"));
+        logInAs("10001");
+        Delivered delivered;
+        std::vector<std::string> keptFor;
+        platform::RecordPtr keptReply;
+        send(c.path, delivered, ReplyRules().keepingForItsAccount([&](const platform::RecordPtr& reply, const std::string& account) {
+            keptFor.push_back(account);
+            keptReply = reply;
+        }));
+        logInAs(c.arrivesAs);
+        settle();
+        EXPECT_EQ(delivered.total(), 1);
+        if (c.kept) {
+            ASSERT_EQ(keptFor.size(), 1u);
+            EXPECT_EQ(keptFor.front(), "10001");
+            auto reply = std::dynamic_pointer_cast<DictionaryDataModel>(keptReply);
+            ASSERT_TRUE(reply);
+            EXPECT_EQ(reply->data["balance"].textOr(), "12.00");
+            EXPECT_EQ(delivered.dropped, 1) << "kept, and nothing shown";
+        } else {
+            EXPECT_TRUE(keptFor.empty());
+        }
+    }
+}
+
+TEST_F(ReplyRulesTest, ARequestSpeaksForTheAccountThatBeganItsAction) {
+    // The action began as 10001; the request is sent (and answered) later.
+    struct Case {
+        const char* name;
+        std::optional<std::string> sentAs;
+        std::optional<std::string> arrivesAs;
+        bool delivered;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"its account still logged in", "10001", "10001", true, false},
+        {"sent after another login, answered then", "10002", "10002", false, true},
+        {"sent after a logout, answered then", std::nullopt, std::nullopt, false, true},
+        {"sent after a logout, answered once it is back", std::nullopt, "10001", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logInAs(c.sentAs);
+        Delivered delivered;
+        int kept = 0;
+        send("/ok", delivered,
+             ReplyRules().onBehalfOf("10001").keepingForItsAccount(
+                 [&kept](const platform::RecordPtr&, const std::string& account) { kept += account == "10001"; }));
+        logInAs(c.arrivesAs);
+        settle();
+        EXPECT_EQ(delivered.successes, c.delivered ? 1 : 0) << "never delivered to another account";
+        EXPECT_EQ(kept, c.kept ? 1 : 0);
         EXPECT_EQ(delivered.total(), 1);
     }
 }
