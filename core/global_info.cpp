@@ -26,6 +26,9 @@ struct GlobalInfo::Slot {
     // The last reply of a request, kept to show at the next start: fetched
     // again when lost, so its archive is written without flushing.
     bool lastReply = false;
+    // One account's own record, kept through a logout for that account:
+    // reset when another account logs in.
+    bool ofTheAccount = false;
 };
 
 namespace {
@@ -67,7 +70,7 @@ bool isPlausiblePassword(const std::string& password) {
 }  // namespace
 
 template <class T, std::shared_ptr<T> (GlobalInfo::*Get)() const, void (GlobalInfo::*Set)(std::shared_ptr<T>)>
-GlobalInfo::Slot GlobalInfo::makeSlot(const char* name, bool lastReply) {
+GlobalInfo::Slot GlobalInfo::makeSlot(const char* name, bool lastReply, bool ofTheAccount) {
     return Slot{
         name,
         &T::type,
@@ -79,24 +82,27 @@ GlobalInfo::Slot GlobalInfo::makeSlot(const char* name, bool lastReply) {
             return true;
         },
         lastReply,
+        ofTheAccount,
     };
 }
 
 // The records of the account and the device are flushed to the disk at each
 // save; the last replies of the feed, the income overview, the withdrawal
-// pre-check, the profile and the sign-in are not.
+// pre-check, the profile and the sign-in are not. The last four are the
+// logged-in account's own (the feed is the same for everyone).
 const std::vector<GlobalInfo::Slot>& GlobalInfo::slotTable() {
+    constexpr bool kLastReply = true, kOfTheAccount = true;
     static const std::vector<Slot> table = {
-        makeSlot<UserModel, &GlobalInfo::userModel, &GlobalInfo::setUserModel>("userModel", false),
-        makeSlot<DeviceInfoModel, &GlobalInfo::deviceInfoModel, &GlobalInfo::setDeviceInfoModel>("deviceInfoModel", false),
-        makeSlot<EarnMoneyArticleTypeListModel, &GlobalInfo::earnMoneyArticleTypeListModel, &GlobalInfo::setEarnMoneyArticleTypeListModel>("earnMoneyArticleTypeListModel", true),
-        makeSlot<EarnMoneyArticleListViewModel, &GlobalInfo::earnMoneyArticleListViewModel, &GlobalInfo::setEarnMoneyArticleListViewModel>("earnMoneyArticleListViewModel", true),
-        makeSlot<LoginInformationModel, &GlobalInfo::loginInformationModel, &GlobalInfo::setLoginInformationModel>("loginInformationModel", false),
-        makeSlot<IncomeModel, &GlobalInfo::incomeModel, &GlobalInfo::setIncomeModel>("incomeModel", true),
-        makeSlot<ApplyModel, &GlobalInfo::applyModel, &GlobalInfo::setApplyModel>("applyModel", true),
-        makeSlot<PersonalInformationModel, &GlobalInfo::personalInformationModel, &GlobalInfo::setPersonalInformationModel>("personalInformationModel", true),
-        makeSlot<SignModel, &GlobalInfo::signModel, &GlobalInfo::setSignModel>("signModel", true),
-        makeSlot<NotificationViewModel, &GlobalInfo::notificationViewModel, &GlobalInfo::setNotificationViewModel>("notificationViewModel", false),
+        makeSlot<UserModel, &GlobalInfo::userModel, &GlobalInfo::setUserModel>("userModel", false, false),
+        makeSlot<DeviceInfoModel, &GlobalInfo::deviceInfoModel, &GlobalInfo::setDeviceInfoModel>("deviceInfoModel", false, false),
+        makeSlot<EarnMoneyArticleTypeListModel, &GlobalInfo::earnMoneyArticleTypeListModel, &GlobalInfo::setEarnMoneyArticleTypeListModel>("earnMoneyArticleTypeListModel", kLastReply, false),
+        makeSlot<EarnMoneyArticleListViewModel, &GlobalInfo::earnMoneyArticleListViewModel, &GlobalInfo::setEarnMoneyArticleListViewModel>("earnMoneyArticleListViewModel", kLastReply, false),
+        makeSlot<LoginInformationModel, &GlobalInfo::loginInformationModel, &GlobalInfo::setLoginInformationModel>("loginInformationModel", false, false),
+        makeSlot<IncomeModel, &GlobalInfo::incomeModel, &GlobalInfo::setIncomeModel>("incomeModel", kLastReply, kOfTheAccount),
+        makeSlot<ApplyModel, &GlobalInfo::applyModel, &GlobalInfo::setApplyModel>("applyModel", kLastReply, kOfTheAccount),
+        makeSlot<PersonalInformationModel, &GlobalInfo::personalInformationModel, &GlobalInfo::setPersonalInformationModel>("personalInformationModel", kLastReply, kOfTheAccount),
+        makeSlot<SignModel, &GlobalInfo::signModel, &GlobalInfo::setSignModel>("signModel", kLastReply, kOfTheAccount),
+        makeSlot<NotificationViewModel, &GlobalInfo::notificationViewModel, &GlobalInfo::setNotificationViewModel>("notificationViewModel", false, false),
     };
     return table;
 }
@@ -231,15 +237,20 @@ platform::Durability GlobalInfo::durabilityOf(const platform::Record& record, st
     return platform::Durability::Synced;
 }
 
-std::optional<platform::ArchiveWriter::Item> GlobalInfo::itemOf(const platform::Record& record) {
+std::optional<platform::ArchiveWriter::Item> GlobalInfo::itemOf(const platform::Record& record,
+                                                               std::optional<platform::Durability> durability,
+                                                               const std::optional<std::filesystem::path>& folder) {
     std::string bytes = platform::KeyedArchiver::archivedData(record);
     if (bytes.empty()) return std::nullopt;
-    const platform::Durability durability = durabilityOf(record, bytes);
-    return platform::ArchiveWriter::Item{archivePath(record.recordType().name), std::move(bytes),
-                                         platform::ArchiveWriter::shared().reserve(), durability};
+    const platform::Durability chosen = durability.value_or(durabilityOf(record, bytes));
+    const std::string& typeName = record.recordType().name;
+    return platform::ArchiveWriter::Item{folder ? *folder / (typeName + ".dat") : archivePath(typeName),
+                                         std::move(bytes), platform::ArchiveWriter::shared().reserve(), chosen};
 }
 
-void GlobalInfo::writeTogether(const std::vector<platform::RecordPtr>& records) {
+void GlobalInfo::writeTogether(const std::vector<platform::RecordPtr>& records,
+                               std::optional<platform::Durability> durability,
+                               const std::optional<std::filesystem::path>& folder) {
     std::vector<platform::ArchiveWriter::Item> items;
     for (const auto& record : records) {
         if (!record) continue;
@@ -248,7 +259,7 @@ void GlobalInfo::writeTogether(const std::vector<platform::RecordPtr>& records) 
             saveInBackground(saved);
             continue;
         }
-        if (auto item = itemOf(*record)) items.push_back(std::move(*item));
+        if (auto item = itemOf(*record, durability, folder)) items.push_back(std::move(*item));
     }
     // Flushed together: the folder once for all of them.
     const std::vector<bool> written = platform::ArchiveWriter::shared().writeTogether(items);
@@ -280,6 +291,61 @@ void GlobalInfo::saveInBackground(const std::shared_ptr<SavedInBackground>& reco
         }
         if (auto saved = owner.lock()) saved->noteSaved(change);
     });
+}
+
+std::filesystem::path GlobalInfo::setAsideFolder(const std::string& accountId) {
+    return platform::Sandbox::documents() / "AccountRecords" / accountId;
+}
+
+void GlobalInfo::switchAccountRecords(const std::optional<std::string>& leaving, const std::string& arriving) {
+    std::vector<platform::RecordPtr> leavingRecords;
+    for (const Slot& slot : slotTable()) {
+        if (!slot.ofTheAccount) continue;
+        if (platform::RecordPtr record = slot.get(*this)) leavingRecords.push_back(std::move(record));
+    }
+    // An id that cannot name a folder (or none) sets nothing aside: its
+    // records are only replaced.
+    if (leaving && isAccountIdText(*leaving) && *leaving != arriving) {
+        const std::filesystem::path folder = setAsideFolder(*leaving);
+        std::error_code made;
+        std::filesystem::create_directories(folder, made);
+        if (made) platform::log::warning("global info", "cannot make " + folder.string() + ": " + made.message());
+        else writeTogether(leavingRecords, platform::Durability::Synced, folder);
+    }
+
+    const bool arrivingHasFolder = isAccountIdText(arriving);
+    std::vector<platform::RecordPtr> taken;
+    for (const Slot& slot : slotTable()) {
+        if (!slot.ofTheAccount) continue;
+        platform::RecordPtr record;
+        if (arrivingHasFolder) {
+            const auto path = setAsideFolder(arriving) / (typeNameOfSlot(slot.name) + ".dat");
+            std::error_code exists;
+            if (std::filesystem::exists(path, exists)) {
+                std::string error;
+                record = platform::KeyedUnarchiver::unarchiveFile(path, slot.type(), &error);
+                if (!record)
+                    platform::log::warning("global info", path.string() + " cannot be read (" + error +
+                                                              "); the account gets an empty record");
+            }
+        }
+        // What a missing archive gives: a fresh installation's record.
+        if (!record || !slot.set(*this, record)) {
+            record = slot.type().make();
+            slot.set(*this, record);
+        }
+        taken.push_back(std::move(record));
+    }
+    // Flushed, unlike a last reply: the previous account's figures must not
+    // come back after a crash under the account that logs in now.
+    writeTogether(taken, platform::Durability::Synced);
+    // The arriving account's records live in the archives again.
+    if (arrivingHasFolder) {
+        std::error_code removed;
+        std::filesystem::remove_all(setAsideFolder(arriving), removed);
+        if (removed) platform::log::warning("global info", "cannot remove " + setAsideFolder(arriving).string() + ": " +
+                                                               removed.message());
+    }
 }
 
 void GlobalInfo::persistModel(const platform::RecordPtr& model) { writeTogether({model}); }

@@ -60,6 +60,16 @@ public:
     // Takes copies of every slot now and writes them on the background queue;
     // returns at once.
     void persistModelsInBackGround();
+    // The records that are one account's own (the income overview, the
+    // withdrawal pre-check, the profile and the sign-in) change hands: those
+    // in the slots are set aside for `leaving` (when known), and `arriving`
+    // gets the records set aside for it earlier, else what a fresh
+    // installation has, in the slots and in their archives. Screens that
+    // keep one of the old objects keep a copy of the other account's.
+    void switchAccountRecords(const std::optional<std::string>& leaving, const std::string& arriving);
+    // Where an account's own records wait while another account uses the
+    // device: Documents/AccountRecords/<account id>/<TypeName>.dat.
+    static std::filesystem::path setAsideFolder(const std::string& accountId);
 
     std::shared_ptr<UserModel> userModel() const { return userModel_; }
     void setUserModel(std::shared_ptr<UserModel> m) { userModel_ = std::move(m); }
@@ -93,19 +103,25 @@ private:
     struct Slot;
     static const std::vector<Slot>& slotTable();
     template <class T, std::shared_ptr<T> (GlobalInfo::*Get)() const, void (GlobalInfo::*Set)(std::shared_ptr<T>)>
-    static Slot makeSlot(const char* name, bool lastReply);
+    static Slot makeSlot(const char* name, bool lastReply, bool ofTheAccount);
     static const Slot* slotOfType(const std::string& typeName);
     void loadSlot(const Slot& slot);
     // Saves the records as one batch: the records saved in the background
     // are queued, the others written at once with one flush of their folder.
-    void writeTogether(const std::vector<platform::RecordPtr>& records);
+    // `durability`: instead of the record's own (durabilityOf); `folder`:
+    // instead of the Documents folder.
+    void writeTogether(const std::vector<platform::RecordPtr>& records,
+                       std::optional<platform::Durability> durability = std::nullopt,
+                       const std::optional<std::filesystem::path>& folder = std::nullopt);
     // Encodes a snapshot of the record and writes it on the background
     // queue, unless a later save of it comes first.
     void saveInBackground(const std::shared_ptr<SavedInBackground>& record);
     // Flushed to the disk (Synced) or not (Cache): a last reply, and a
     // record that holds no more than a missing archive gives, are not.
     static platform::Durability durabilityOf(const platform::Record& record, std::string_view bytes);
-    static std::optional<platform::ArchiveWriter::Item> itemOf(const platform::Record& record);
+    static std::optional<platform::ArchiveWriter::Item> itemOf(const platform::Record& record,
+                                                               std::optional<platform::Durability> durability,
+                                                               const std::optional<std::filesystem::path>& folder);
     void keepPasswordInKeychain(const platform::Record& record);
     void adoptLoadedUser(const std::shared_ptr<UserModel>& user);
     // A login flag whose account has no account id (its archive damaged,

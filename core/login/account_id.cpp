@@ -31,4 +31,10 @@ bool isAccountId(const platform::Value& id) {
     return isAccountIdText(platform::Value::numberText(id));
 }
 
+std::string accountIdText(const platform::Value& id) {
+    if (const std::string* text = id.text()) return *text;
+    if (id.isNumber()) return platform::Value::numberText(id);
+    return std::string();
+}
+
 }  // namespace pelvar

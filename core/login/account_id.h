@@ -4,6 +4,7 @@
 // account service gives it as a positive whole number (1001) or as a short
 // text of ASCII letters and digits ("1001", "u7x").
 
+#include <string>
 #include <string_view>
 
 #include "platform/base/value.h"
@@ -19,5 +20,9 @@ bool isAccountIdText(std::string_view text);
 // True when a reply's "id" names an account: such a text, or a whole number
 // from 1 to 2^53 (the largest a reply's number keeps exactly).
 bool isAccountId(const platform::Value& id);
+
+// An account id as requests and tables write it: a text as it is, a number
+// by its digits; "" for anything else.
+std::string accountIdText(const platform::Value& id);
 
 }  // namespace pelvar

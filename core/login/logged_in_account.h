@@ -2,8 +2,10 @@
 // What a successful login leaves behind, whether it came from the login
 // screen or from the automatic login after a registration.
 
+#include <optional>
 #include <string>
 
+#include "core/models/user_model.h"
 #include "platform/base/value.h"
 
 namespace pelvar {
@@ -17,6 +19,20 @@ bool carriesAccount(const platform::Value& data);
 // Keeps the account of the login reply's `data` and the credentials in the
 // global state (both saved), and puts the device under the account's push
 // name, registering the stored device token when there is one.
+//
+// The records kept through the last logout are the account's whose id the
+// login state keeps in UserModel::uid. When another account logs in, they
+// are set aside for their account and the arriving account gets its own
+// back, else a fresh installation's (GlobalInfo::switchAccountRecords);
+// then kAccountRecordsResetNotification is posted for the screens holding
+// copies.
 void keepLoggedInAccount(const platform::Value& data, const std::string& phone, const std::string& password);
+
+// Whose the records kept through a logout are, as `accountId` logs in with
+// `phone`: their owner as noted at the last login; for records kept before
+// owners were noted (no owner), the arriving account when the last login
+// was with the same phone number; otherwise unknown.
+std::optional<std::string> ownerOfKeptRecords(const UserModel& user, const std::string& accountId,
+                                              const std::string& phone);
 
 }  // namespace pelvar

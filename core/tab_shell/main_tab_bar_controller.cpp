@@ -2,6 +2,7 @@
 
 #include "core/app_delegate.h"
 #include "core/login/login_manager.h"
+#include "core/notification_names.h"
 #include "core/tab_shell/login_gated_tab_root.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
@@ -30,6 +31,19 @@ void MainTabBarController::viewDidLoad() {
     setDelegate(self);
     setupAllChildViewController();
     if (auto app = AppDelegate::current()) app->mainTabbarController = self;
+    std::weak_ptr<MainTabBarController> weak = self;
+    accountObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
+        kAccountRecordsResetNotification, [weak](const platform::Notification&) {
+            if (auto tabs = weak.lock()) tabs->closeScreensOfPreviousAccount();
+        });
+}
+
+void MainTabBarController::closeScreensOfPreviousAccount() {
+    for (const auto& screen : viewControllers()) {
+        if (!needsLogin(*screen)) continue;
+        if (auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(screen))
+            navigation->popToRootViewController(false);
+    }
 }
 
 // The four tabs are made first and handed over together, in table order,

@@ -1,12 +1,14 @@
 #pragma once
 // The application's root screen: four tabs, each a navigation screen from its
 // own storyboard. The income and invitation tabs ask a logged-out user to log
-// in instead of opening. The screen registers itself with the application
+// in instead of opening, and show nothing of a previous account after another
+// logs in. The screen registers itself with the application
 // delegate when it loads, so code without a screen can reach the tabs.
 
 #include <memory>
 #include <string>
 
+#include "platform/foundation/notification_center.h"
 #include "platform/ui/tab_bar_controller.h"
 
 namespace pelvar {
@@ -37,6 +39,15 @@ public:
     // The login gate: a logged-out user choosing the income or invitation tab
     // is asked to log in over the current tab's root, and the tab stays.
     bool shouldSelectViewController(platform::TabBarController& tabs, platform::ViewController& screen) override;
+
+    // Another account logged in: the screens pushed on the income and
+    // invitation tabs were opened by the previous account (those tabs open
+    // only while logged in) and hold its figures; they are closed, leaving
+    // each tab's root, which resets itself.
+    void closeScreensOfPreviousAccount();
+
+private:
+    platform::Observation accountObservation_;
 };
 
 }  // namespace pelvar

@@ -7,6 +7,7 @@
 #include "core/login/login_manager.h"
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
+#include "core/notification_names.h"
 #include "core/rotate_refresh_header.h"
 #include "core/settings.h"
 #include "core/ui/brand_color.h"
@@ -59,6 +60,16 @@ void IncomeIndexController::viewDidLoad() {
         if (auto screen = weak.lock()) screen->startHttpRequestOfUserCount();
     });
     platform::RefreshHeader::install(*screllView, header_);
+    accountObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
+        kAccountRecordsResetNotification, [weak](const platform::Notification&) {
+            if (auto screen = weak.lock()) screen->forgetPreviousAccount();
+        });
+}
+
+void IncomeIndexController::forgetPreviousAccount() {
+    mod_.reset();
+    applyModel_.reset();
+    updatelViewContentWithModel(GlobalInfo::getInstance().incomeModel());
 }
 
 void IncomeIndexController::viewWillAppear(bool animated) {

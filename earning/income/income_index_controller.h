@@ -15,6 +15,7 @@
 #include "core/models/income_model.h"
 #include "core/tab_shell/login_gated_tab_root.h"
 #include "core/ui/in_flight_action.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -54,6 +55,9 @@ public:
     void startHttpRequestOfUserCount();
     // Fills the five value labels from `model` (empty labels for none).
     void updatelViewContentWithModel(const std::shared_ptr<IncomeModel>& model);
+    // Another account logged in: the previous account's overview and
+    // pre-check go; the page shows what a fresh installation shows.
+    void forgetPreviousAccount();
 
     // Bar buttons and content buttons.
     void clickLeftBarButton();
@@ -111,6 +115,7 @@ private:
     std::shared_ptr<IncomeModel> mod_;
     std::shared_ptr<platform::Label> remindLabel_;
     std::shared_ptr<RotateRefreshHeader> header_;
+    platform::Observation accountObservation_;
 };
 
 }  // namespace pelvar

@@ -136,6 +136,10 @@ void InviteViewController::viewDidLoad() {
         kReLoadPersonalViewNotification, [weak](const platform::Notification&) {
             if (auto screen = weak.lock()) screen->reLoadMainScrollView();
         });
+    accountObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
+        kAccountRecordsResetNotification, [weak](const platform::Notification&) {
+            if (auto screen = weak.lock()) screen->forgetPreviousAccount();
+        });
     setUI();
     navigationItem().setTitleView(std::make_shared<platform::ImageView>(platform::Image::named("InviteTitleImage")));
     getData();
@@ -242,6 +246,16 @@ void InviteViewController::getData() {
 
 void InviteViewController::endPull(bool succeeded) {
     if (header_ && header_->isRefreshing()) UIUtil::getInstance().refreshHeader(header_, succeeded);
+}
+
+void InviteViewController::forgetPreviousAccount() {
+    inviteModel.reset();
+    commonShareDataModel.reset();
+    total_dividendLabel->setText(std::string());
+    invite_numLabel->setText(std::string());
+    btnNum->setAttributedText({});
+    // A picture of the previous account's still loading is not shown either.
+    platform::ImageLoader::shared().loadImage(*twoCodeImageView, std::string());
 }
 
 std::string InviteViewController::knownCode() const {

@@ -57,6 +57,9 @@ public:
     void reLoadMainScrollView();
     // The invitation figures of the logged-in account.
     void getData();
+    // Another account logged in: the previous account's code, picture and
+    // figures go; the page shows what a fresh installation shows.
+    void forgetPreviousAccount();
     // The share content, then the share sheet; neither while the code is unknown.
     // The share content, then the share sheet over this page; nothing while
     // a share-content request is under way.
@@ -123,6 +126,7 @@ private:
     std::weak_ptr<CustomAlertView> sheet_;
     std::weak_ptr<platform::AlertView> saveQuestion_;
     platform::Observation reloadObservation_;
+    platform::Observation accountObservation_;
 };
 
 }  // namespace pelvar
