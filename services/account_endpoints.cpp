@@ -6,6 +6,7 @@
 #include "services/sessions.h"
 #include "services/sms_codes.h"
 #include "services/users.h"
+#include "services/write_transaction.h"
 
 namespace services {
 namespace {
@@ -36,13 +37,16 @@ Reply login(const ApiRequest& request, ServiceContext& ctx) {
     std::optional<PasswordCredential> stored;
     {
         std::lock_guard lock(ctx.mutex);
+        WriteTransaction writes(ctx.db, request.path);
         const auto now = ctx.clock.nowSeconds();
         if (loginGuessesExhausted(ctx.db, phone, request.peer, now)) {
-            return failure(code::kRefused, kLoginTooManyGuessesText);
+            return committedOr(writes, failure(code::kRefused, kLoginTooManyGuessesText));
         }
         countLoginGuess(ctx.db, phone, request.peer, now);
         user = findUserByPhone(ctx.db, phone);
         if (user) stored = storedCredential(ctx.db, user->id);
+        // A guess that is not counted goes no further.
+        if (!writes.commit()) return notCommitted();
     }
     // The same answer for an unknown number and a wrong password.
     if (!stored || !credentialMatches(*stored, password)) {
@@ -53,12 +57,13 @@ Reply login(const ApiRequest& request, ServiceContext& ctx) {
         }
         return failure(code::kRefused, "账号或密码错误");
     }
-    std::lock_guard lock(ctx.mutex);
-    // A password changed meanwhile wins over the one just checked.
-    if (storedCredential(ctx.db, user->id) != stored) return failure(code::kRefused, "账号或密码错误");
-    forgiveLoginGuesses(ctx.db, phone);
-    const std::string token = openSession(ctx.db, user->id, request.param("uuid"), ctx.clock.nowSeconds());
-    return success(loginData(*user, token), "登录成功");
+    return writeUnderLock(ctx, request.path, [&] {
+        // A password changed meanwhile wins over the one just checked.
+        if (storedCredential(ctx.db, user->id) != stored) return failure(code::kRefused, "账号或密码错误");
+        forgiveLoginGuesses(ctx.db, phone);
+        const std::string token = openSession(ctx.db, user->id, request.param("uuid"), ctx.clock.nowSeconds());
+        return success(loginData(*user, token), "登录成功");
+    });
 }
 
 Reply logout(const ApiRequest& request, ServiceContext& ctx) {
@@ -109,26 +114,27 @@ Reply doReg(const ApiRequest& request, ServiceContext& ctx) {
     if (characterCount(password) < kMinPasswordLength) return failure(code::kRefused, "密码长度不能小于6位");
     // The new password's hash is made before the lock is taken.
     const PasswordCredential credential = makeCredential(password);
-    std::lock_guard lock(ctx.mutex);
-    if (findUserByPhone(ctx.db, phone)) return failure(code::kRefused, "该手机号已注册");
-    std::optional<std::int64_t> inviter;
-    if (request.has("invite") && !request.param("invite").empty()) {
-        auto owner = findUserByInviteCode(ctx.db, request.param("invite"));
-        if (!owner) return failure(code::kRefused, "邀请码无效");
-        inviter = owner->id;
-    }
-    const auto now = ctx.clock.nowSeconds();
-    if (auto check = useSmsCode(ctx.db, phone, "reg", smsCode, now); check != SmsCheck::Accepted) {
-        return smsCheckRefusal(check);
-    }
-    NewUser user;
-    user.phone = phone;
-    user.credential = credential;
-    user.nickname = phone.substr(0, 3) + "****" + phone.substr(7);
-    user.invitedBy = inviter;
-    auto id = createUser(ctx.db, user, now);
-    if (!id) return failure(code::kUnavailable, "注册失败，请稍后再试");
-    return success({{"uid", std::to_string(*id)}}, "注册成功");
+    return writeUnderLock(ctx, request.path, [&] {
+        if (findUserByPhone(ctx.db, phone)) return failure(code::kRefused, "该手机号已注册");
+        std::optional<std::int64_t> inviter;
+        if (request.has("invite") && !request.param("invite").empty()) {
+            auto owner = findUserByInviteCode(ctx.db, request.param("invite"));
+            if (!owner) return failure(code::kRefused, "邀请码无效");
+            inviter = owner->id;
+        }
+        const auto now = ctx.clock.nowSeconds();
+        if (auto check = useSmsCode(ctx.db, phone, "reg", smsCode, now); check != SmsCheck::Accepted) {
+            return smsCheckRefusal(check);
+        }
+        NewUser user;
+        user.phone = phone;
+        user.credential = credential;
+        user.nickname = phone.substr(0, 3) + "****" + phone.substr(7);
+        user.invitedBy = inviter;
+        auto id = createUser(ctx.db, user, now);
+        if (!id) return failure(code::kUnavailable, "注册失败，请稍后再试");
+        return success({{"uid", std::to_string(*id)}}, "注册成功");
+    });
 }
 
 Reply resetPwd(const ApiRequest& request, ServiceContext& ctx) {
@@ -139,17 +145,18 @@ Reply resetPwd(const ApiRequest& request, ServiceContext& ctx) {
     if (smsCode.empty()) return failure(code::kRefused, "请输入验证码");
     if (characterCount(password) < kMinPasswordLength) return failure(code::kRefused, "密码长度不能小于6位");
     const PasswordCredential credential = makeCredential(password);
-    std::lock_guard lock(ctx.mutex);
-    auto user = findUserByPhone(ctx.db, phone);
-    if (!user) return failure(code::kRefused, "该手机号未注册");
-    const auto now = ctx.clock.nowSeconds();
-    if (auto check = useSmsCode(ctx.db, phone, "reset", smsCode, now); check != SmsCheck::Accepted) {
-        return smsCheckRefusal(check);
-    }
-    if (!setCredential(ctx.db, user->id, credential)) return failure(code::kUnavailable, "重置失败，请稍后再试");
-    // A new password ends the sessions opened with the old one.
-    endAllSessions(ctx.db, user->id, now);
-    return success(nlohmann::json::object(), "重置密码成功");
+    return writeUnderLock(ctx, request.path, [&] {
+        auto user = findUserByPhone(ctx.db, phone);
+        if (!user) return failure(code::kRefused, "该手机号未注册");
+        const auto now = ctx.clock.nowSeconds();
+        if (auto check = useSmsCode(ctx.db, phone, "reset", smsCode, now); check != SmsCheck::Accepted) {
+            return smsCheckRefusal(check);
+        }
+        if (!setCredential(ctx.db, user->id, credential)) return failure(code::kUnavailable, "重置失败，请稍后再试");
+        // A new password ends the sessions opened with the old one.
+        endAllSessions(ctx.db, user->id, now);
+        return success(nlohmann::json::object(), "重置密码成功");
+    });
 }
 
 }  // namespace

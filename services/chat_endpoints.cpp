@@ -45,6 +45,9 @@ const UploadedFile* uploadedImage(const ApiRequest& request) {
     return nullptr;
 }
 
+// A message that could not be kept: the application shows why.
+Reply notSaved() { return failure(code::kUnavailable, "保存失败，请稍后再试"); }
+
 bool keep(ServiceContext& ctx, const std::optional<std::int64_t>& uid, const std::string& kind,
           const std::string& msgtype, const std::string& text, const std::string& image,
           const std::string& device) {
@@ -67,7 +70,7 @@ Reply sendText(const ApiRequest& request, ServiceContext& ctx) {
     if (!uid) return failure(code::kNotLoggedIn, "请先登录");
     const std::string text = sentText(request.param("text"));
     if (text.empty()) return failure(code::kRefused, "请输入内容");
-    if (!keep(ctx, uid, "service", "txt", text, {}, request.param("uuid"))) return failure(500, "保存失败");
+    if (!keep(ctx, uid, "service", "txt", text, {}, request.param("uuid"))) return notSaved();
     answer(ctx, *uid);
     return success();
 }
@@ -79,7 +82,7 @@ Reply sendImage(const ApiRequest& request, ServiceContext& ctx) {
     if (!file || file->content.size() > kMaxImageBytes || !looksLikeImage(file->content)) {
         return failure(code::kRefused, "图片无效");
     }
-    if (!keep(ctx, uid, "service", "thumb", {}, file->content, request.param("uuid"))) return failure(500, "保存失败");
+    if (!keep(ctx, uid, "service", "thumb", {}, file->content, request.param("uuid"))) return notSaved();
     answer(ctx, *uid);
     return success();
 }
@@ -91,7 +94,7 @@ Reply feedback(const ApiRequest& request, ServiceContext& ctx) {
     if (type == "1") {
         const std::string& text = request.param("text");
         if (text.empty()) return failure(code::kRefused, "请输入内容");
-        if (!keep(ctx, std::nullopt, "feedback", "txt", text, {}, device)) return failure(500, "保存失败");
+        if (!keep(ctx, std::nullopt, "feedback", "txt", text, {}, device)) return notSaved();
         return success();
     }
     if (type == "2") {
@@ -99,7 +102,7 @@ Reply feedback(const ApiRequest& request, ServiceContext& ctx) {
         if (!file || file->content.size() > kMaxImageBytes || !looksLikeImage(file->content)) {
             return failure(code::kRefused, "图片无效");
         }
-        if (!keep(ctx, std::nullopt, "feedback", "thumb", {}, file->content, device)) return failure(500, "保存失败");
+        if (!keep(ctx, std::nullopt, "feedback", "thumb", {}, file->content, device)) return notSaved();
         return success();
     }
     return failure(code::kRefused, "参数错误");

@@ -2,6 +2,7 @@
 
 #include "services/seed.h"
 #include "services/sessions.h"
+#include "services/write_transaction.h"
 
 namespace services {
 
@@ -46,7 +47,10 @@ std::optional<UserRecord> StateControl::userByPhone(const std::string& phone) {
 
 std::optional<std::string> StateControl::queueMessage(const MessageSpec& message) {
     std::lock_guard lock(ctx_.mutex);
-    return services::queueMessage(ctx_.db, message, ctx_.clock.nowSeconds());
+    WriteTransaction writes(ctx_.db, "a queued message");
+    auto id = services::queueMessage(ctx_.db, message, ctx_.clock.nowSeconds());
+    const bool committed = writes.commit();
+    return committed ? id : std::nullopt;
 }
 
 std::int64_t StateControl::pendingMessages(std::int64_t userId) {

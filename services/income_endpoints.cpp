@@ -11,6 +11,7 @@
 #include "services/router.h"
 #include "services/sessions.h"
 #include "services/users.h"
+#include "services/write_transaction.h"
 
 namespace services {
 namespace {
@@ -92,11 +93,11 @@ Reply apply(const ApiRequest& request, ServiceContext& ctx) {
     const std::int64_t balance = balanceCents(ctx.db, user.id);
     if (*cents + fee > balance) return refusal(fee > 0 ? "余额不足（支付宝提现另收手续费1元）" : "余额不足");
     const std::int64_t now = ctx.clock.nowSeconds();
-    if (!ctx.db.execute("BEGIN")) return failure(code::kUnavailable, "服务繁忙，请稍后再试");
-    bool ok = addLedgerEntry(ctx.db, user.id, -*cents, ledger_kind::kWithdrawal, note, now);
-    if (ok && fee > 0) ok = addLedgerEntry(ctx.db, user.id, -fee, ledger_kind::kWithdrawal, "支付宝提现手续费", now);
-    ctx.db.execute(ok ? "COMMIT" : "ROLLBACK");
-    if (!ok) return failure(code::kUnavailable, "服务繁忙，请稍后再试");
+    // Both entries are written in the request's transaction: both stay or neither does.
+    if (!addLedgerEntry(ctx.db, user.id, -*cents, ledger_kind::kWithdrawal, note, now) ||
+        (fee > 0 && !addLedgerEntry(ctx.db, user.id, -fee, ledger_kind::kWithdrawal, "支付宝提现手续费", now))) {
+        return notCommitted();
+    }
     return jsonReply({{"code", code::kSuccess},
                       {"err_code", 0},
                       {"status", "success"},

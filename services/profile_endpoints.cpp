@@ -11,6 +11,7 @@
 #include "services/sessions.h"
 #include "services/sms_codes.h"
 #include "services/users.h"
+#include "services/write_transaction.h"
 
 namespace services {
 namespace {
@@ -135,13 +136,14 @@ Reply updatePwd(const ApiRequest& request, ServiceContext& ctx) {
     }
     if (!stored || !credentialMatches(*stored, oldPassword)) return failure(code::kRefused, "原密码错误");
     const PasswordCredential credential = makeCredential(password);
-    std::lock_guard lock(ctx.mutex);
-    if (!signedInAccount(request, ctx)) return notLoggedIn();
-    if (storedCredential(ctx.db, *uid) != stored) return failure(code::kRefused, "原密码错误");
-    if (!setCredential(ctx.db, *uid, credential)) return failure(code::kUnavailable, "修改失败，请稍后再试");
-    // Whoever logged in elsewhere with the old password is logged out; this device stays.
-    endOtherSessions(ctx.db, *uid, request.param("uuid"), ctx.clock.nowSeconds());
-    return success("changed", "修改成功");
+    return writeUnderLock(ctx, request.path, [&] {
+        if (!signedInAccount(request, ctx)) return notLoggedIn();
+        if (storedCredential(ctx.db, *uid) != stored) return failure(code::kRefused, "原密码错误");
+        if (!setCredential(ctx.db, *uid, credential)) return failure(code::kUnavailable, "修改失败，请稍后再试");
+        // Whoever logged in elsewhere with the old password is logged out; this device stays.
+        endOtherSessions(ctx.db, *uid, request.param("uuid"), ctx.clock.nowSeconds());
+        return success("changed", "修改成功");
+    });
 }
 
 Reply rebind(const ApiRequest& request, ServiceContext& ctx) {

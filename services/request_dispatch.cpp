@@ -1,5 +1,7 @@
 #include "services/request_dispatch.h"
+
 #include "platform/base/log.h"
+#include "services/write_transaction.h"
 
 #include <httplib.h>
 
@@ -126,7 +128,8 @@ void dispatchRequest(const DispatchParts& parts, const httplib::Request& request
         reply = route->handler(api, parts.ctx);
     } else {
         std::lock_guard lock(parts.ctx.mutex);
-        reply = route->handler(api, parts.ctx);
+        WriteTransaction writes(parts.ctx.db, api.path);
+        reply = committedOr(writes, route->handler(api, parts.ctx), !route->signedRequest);
     }
     if (wrongContentType) reply.contentType = "application/octet-stream";
     const int status = reply.status;

@@ -20,7 +20,9 @@ struct Route {
     bool prefix = false;  // matches every path that begins with `path`
     Handler handler;
     // The handler takes the services' lock itself, for the database only, so
-    // that its slow work (password hashing) does not hold up other requests.
+    // that its slow work (password hashing) does not hold up other requests;
+    // it makes its writes under the lock a WriteTransaction too. Any other
+    // handler that writes runs in one the dispatcher opens.
     bool locksItself = false;
     // The handler only reads: it runs under the shared side of the lock,
     // beside other readers.

@@ -9,6 +9,7 @@
 #include "services/sign_ins.h"
 #include "services/schema.h"
 #include "services/users.h"
+#include "services/write_transaction.h"
 
 namespace services {
 namespace {
@@ -249,11 +250,10 @@ const PasswordCredential& secondDemoCredential() {
 }
 
 bool prepareState(ServiceContext& ctx, bool dropFirst, bool seed) {
-    if (!ctx.db.execute("BEGIN")) return false;
+    WriteTransaction writes(ctx.db, "the state's preparation");
     const bool ok = (!dropFirst || dropSchema(ctx.db)) && createSchema(ctx.db) && (!seed || seedDemo(ctx));
-    if (ok && ctx.db.execute("COMMIT")) return true;
-    ctx.db.execute("ROLLBACK");
-    return false;
+    // What is not committed is rolled back as `writes` ends.
+    return ok && writes.commit();
 }
 
 }  // namespace services

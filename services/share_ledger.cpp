@@ -15,14 +15,12 @@ std::int64_t recordShare(ServiceContext& ctx, std::int64_t userId, const Article
             "SELECT COUNT(*) FROM shares WHERE user_id = ? AND article_id = ? AND day = ?", {userId, article.id, day});
         reward = earlier.value_or(0) == 0 ? article.priceShareCents : 0;
     }
-    ctx.db.execute("BEGIN");
     bool ok = ctx.db.run("INSERT INTO shares (user_id, article_id, day, shared_at, reward_cents) VALUES (?, ?, ?, ?, ?)",
                          {userId, article.id, day, now, reward}) &&
               ctx.db.run("UPDATE articles SET share_num = share_num + 1 WHERE id = ?", {article.id});
     if (ok && reward > 0) {
         ok = addLedgerEntry(ctx.db, userId, reward, "share", "分享《" + article.title + "》", now);
     }
-    ctx.db.execute(ok ? "COMMIT" : "ROLLBACK");
     return ok ? reward : 0;
 }
 

@@ -12,7 +12,8 @@
 namespace services {
 
 // Records one confirmed share and answers its reward in cents (the
-// control side's forced reward when one is set).
+// control side's forced reward when one is set); in the caller's
+// transaction, as every write of a request.
 std::int64_t recordShare(ServiceContext& ctx, std::int64_t userId, const ArticleRecord& article);
 
 // One read of a shared page: counts it and pays the sharer the read price.

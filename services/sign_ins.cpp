@@ -99,7 +99,6 @@ std::variant<SignResult, SignRefusal> signIn(Database& db, std::int64_t userId, 
     result.streak = streakEndingOn(db, userId, today - 1) + 1;
     const std::int64_t bonus = bonusFor(result.streak);
     result.rewardCents = sign_reward::kDailyCents + bonus;
-    if (!db.execute("BEGIN")) return SignRefusal::StoreFailed;
     bool ok = db.run("INSERT INTO sign_ins (user_id, day, signed_at, reward_cents) VALUES (?, ?, ?, ?)",
                      {userId, today, now, result.rewardCents}) &&
               addLedgerEntry(db, userId, sign_reward::kDailyCents, ledger_kind::kSign, "签到红包", now);
@@ -107,7 +106,6 @@ std::variant<SignResult, SignRefusal> signIn(Database& db, std::int64_t userId, 
         ok = addLedgerEntry(db, userId, bonus, ledger_kind::kSign,
                             "连续签到 " + std::to_string(result.streak) + " 天奖励", now);
     }
-    db.execute(ok ? "COMMIT" : "ROLLBACK");
     if (!ok) return SignRefusal::StoreFailed;
     return result;
 }

@@ -55,7 +55,8 @@ struct SignResult {
 
 enum class SignRefusal { AlreadySignedToday, StoreFailed };
 
-// Signs the account in for today.
+// Signs the account in for today (in the caller's transaction, as every
+// write of a request).
 std::variant<SignResult, SignRefusal> signIn(Database& db, std::int64_t userId, std::int64_t now);
 
 // Records a sign-in of that operator day without a reward (demo data, tests).

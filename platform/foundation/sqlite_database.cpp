@@ -100,8 +100,9 @@ void SqliteStatement::Pool::giveBack(const std::string& sql, sqlite3_stmt* state
     idle_.emplace(sql, statement);
 }
 
-void SqliteStatement::Pool::reportFailure(const std::string& what) const {
-    if (failureArea_.empty()) {
+void SqliteStatement::Pool::reportFailure(const std::string& what, bool callerReports) {
+    failures_.fetch_add(1);
+    if (failureArea_.empty() || callerReports) {
         log::debug("sqlite", what);
     } else {
         log::warning(failureArea_, what);
@@ -127,7 +128,13 @@ SqliteStatement& SqliteStatement::bind(const std::vector<SqlValue>& values) {
         } else if (auto s = std::get_if<std::string>(&value)) {
             rc = sqlite3_bind_text64(statement_.get(), index, s->data(), s->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         }
-        if (rc != SQLITE_OK) ok_ = false;
+        if (rc != SQLITE_OK && ok_) {
+            ok_ = false;
+            if (Pool* pool = statement_.get_deleter().pool) {
+                pool->reportFailure("SQL bind of parameter " + std::to_string(index) +
+                                    " failed: " + sqlite3_errstr(rc));
+            }
+        }
         ++index;
     }
     return *this;
@@ -139,8 +146,9 @@ bool SqliteStatement::step() {
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) {
         ok_ = false;
-        const Pool* pool = statement_.get_deleter().pool;
-        if (pool) pool->reportFailure(std::string("SQL step failed: ") + sqlite3_errmsg(db_));
+        if (Pool* pool = statement_.get_deleter().pool) {
+            pool->reportFailure(std::string("SQL step failed: ") + sqlite3_errmsg(db_));
+        }
     }
     return false;
 }
@@ -242,8 +250,8 @@ bool SqliteDatabase::execute(std::string_view sql, std::string* error) {
     const int rc = sqlite3_exec(db_.get(), text.c_str(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         if (error) *error = message ? message : "SQL failed";
-        // The caller has the reason and reports it where the failure is handled.
-        log::debug("sqlite", std::string("SQL failed: ") + (message ? message : "?"));
+        // Given `error`, the caller has the reason and reports it where the failure is handled.
+        pool_->reportFailure(std::string("SQL failed: ") + (message ? message : sqlite3_errstr(rc)), error != nullptr);
         sqlite3_free(message);
         return false;
     }
@@ -289,6 +297,8 @@ std::int64_t SqliteDatabase::lastInsertId() const { return sqlite3_last_insert_r
 int SqliteDatabase::changes() const { return sqlite3_changes(db_.get()); }
 
 std::int64_t SqliteDatabase::commitCount() const { return commits_ ? commits_->load() : 0; }
+
+std::int64_t SqliteDatabase::failureCount() const { return pool_ ? pool_->failureCount() : 0; }
 
 std::string SqliteDatabase::lastError() const { return sqlite3_errmsg(db_.get()); }
 

@@ -72,13 +72,17 @@ public:
     ~Pool();
     sqlite3_stmt* take(const std::string& sql);
     void giveBack(const std::string& sql, sqlite3_stmt* statement);
-    // A statement that could not be prepared or stepped.
-    void reportFailure(const std::string& what) const;
+    // A statement that could not be prepared, bound, stepped or executed:
+    // counted, and logged as the connection's options say (see failureArea);
+    // only as a debug line when `callerReports` that it failed.
+    void reportFailure(const std::string& what, bool callerReports = false);
+    std::int64_t failureCount() const { return failures_.load(); }
 
 private:
     std::mutex mutex_;
     std::multimap<std::string, sqlite3_stmt*, std::less<>> idle_;
     std::string failureArea_;
+    std::atomic<std::int64_t> failures_{0};
 };
 
 class SqliteDatabase {
@@ -90,8 +94,9 @@ public:
         // The file (and SQLite's journal files beside it) readable and
         // writable by its owner only, also when it already existed.
         bool ownerOnly = false;
-        // A statement that fails to compile or step is logged as a warning
-        // in this area; when empty the caller reports what failed (see
+        // A statement that fails to compile, bind, step or execute (an
+        // execute without `error` to report into) is logged as a warning in
+        // this area; when empty the caller reports what failed (see
         // lastError) and the wrapper logs it only as a debug line.
         std::string failureArea;
     };
@@ -112,7 +117,8 @@ public:
     SqliteDatabase& operator=(SqliteDatabase&&) noexcept = default;
 
     // Runs statements without parameters and without rows to read (schema,
-    // pragmas, transactions).
+    // pragmas, transactions). A failure goes to *error when given, for the
+    // caller to report; else it is reported as a failed statement is.
     bool execute(std::string_view sql, std::string* error = nullptr);
     // A prepared statement, ready for binding; check ok() before use when
     // the SQL is not constant.
@@ -129,6 +135,10 @@ public:
     // How many transactions that wrote (rows or schema) have committed on this
     // connection: while it stays the same, so does the content.
     std::int64_t commitCount() const;
+    // How many statements have failed on this connection (not prepared, a
+    // value not bound, a step or an execute that failed): a transaction in
+    // which it grew lost a write and must not commit.
+    std::int64_t failureCount() const;
     std::string lastError() const;
     // Whether the last failure was finding that the file holds no database
     // (its first bytes are not SQLite's: random bytes, zeros, another kind

@@ -53,9 +53,19 @@ TEST(SqliteDatabaseTest, AFailureIsLoggedOnceWhereItIsHandled) {
         EXPECT_FALSE(db->run("INSERT INTO t VALUES (1)"));
         EXPECT_FALSE(db->prepare("SELECT a FROM nowhere").ok());
         EXPECT_NE(db->lastError().find("no such table"), std::string::npos) << db->lastError();
+        // A value with no parameter to take it.
+        EXPECT_FALSE(db->run("INSERT INTO t VALUES (?)", {std::int64_t{2}, std::int64_t{3}}));
+        EXPECT_FALSE(db->execute("INSERT INTO t VALUES (1)"));
+        // A caller that takes the reason reports it itself.
+        std::string reason;
+        EXPECT_FALSE(db->execute("INSERT INTO t VALUES (1)", &reason));
+        EXPECT_NE(reason.find("UNIQUE"), std::string::npos) << reason;
         const auto lines = log.lines();
-        ASSERT_EQ(lines.size(), 2 * c.warnings);
+        ASSERT_EQ(lines.size(), 4 * c.warnings);
         for (const auto& line : lines) EXPECT_EQ(line.area, c.area);
+        // Every one counts, for a transaction that must not commit after it.
+        EXPECT_EQ(db->failureCount(), 5);
+        EXPECT_EQ(db->queryInteger("SELECT count(*) FROM t"), 1) << "the value without a parameter was not written";
     }
 }
 

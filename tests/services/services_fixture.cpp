@@ -3,9 +3,8 @@
 namespace services::testing {
 
 void ServicesTest::SetUp() {
-    ServicesOptions options;
     std::string error;
-    services_ = Services::start(options, &error);
+    services_ = Services::start(startOptions(), &error);
     ASSERT_TRUE(services_) << error;
     salt_ = services_->settings()["signature_salt"].get<std::string>();
 }

@@ -32,6 +32,8 @@ class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // How the services start (the defaults: an in-memory database, random SMS codes).
+    virtual ServicesOptions startOptions() { return {}; }
 
     Control& control() { return services_->control(); }
     Services& services() { return *services_; }
