@@ -1,7 +1,12 @@
 #include "app/stand_in_services.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/stand_in_ports.h"
 #include "platform/base/json.h"
+#include "platform/foundation/file_io.h"
+#include "platform/foundation/sqlite_database.h"
 #include "platform/net/http_client.h"
 #include "services/seed.h"
 
@@ -28,9 +33,10 @@ void addLine(std::string& lines, const std::string& line) {
 }
 
 // The tries, in order, until the services run: on the stored state; on a
-// copy of it in memory when it can be read but not written (a full disk);
-// on a new state when it cannot be read (the old one kept aside); on the
-// demo data in memory when no state can be kept at all.
+// new state when it cannot be read (the old one kept aside); on a copy of it
+// in memory when it can be read but not written (a full disk); on the demo
+// data in memory when no state can be kept at all, or the services fail on
+// a state that can be read (which then stays as it is for the next run).
 class Starter {
 public:
     Starter(services::StartServices start, std::filesystem::path folder, services::ServicesOptions options,
@@ -68,6 +74,10 @@ private:
         if (auto running = attempt(options)) return running;
         std::error_code ignored;
         if (!std::filesystem::exists(database(), ignored)) return nullptr;
+        // Only a state that cannot be read is set aside; whatever else failed
+        // the start (a library, a port, a full disk) leaves it as it is.
+        std::string readProblem;
+        if (!platform::SqliteDatabase::copyIntoMemory(database(), {}, &readProblem)) return onNewState(readProblem);
         const std::string writeProblem = reason_;
         options.databasePath.reset();
         options.memoryCopyOf = database().string();
@@ -78,20 +88,22 @@ private:
                                  "is not kept (nothing stored before is lost)");
             return running;
         }
-        return onNewState(writeProblem);
+        stateKept_ = true;
+        return nullptr;
     }
 
-    // Kept aside, not deleted: nothing of it is lost.
+    // Kept aside under a name of its own, never replacing one set aside
+    // before: nothing of it is lost.
     std::unique_ptr<services::RunningServices> onNewState(const std::string& readProblem) {
-        std::filesystem::path aside = folder_;
-        aside += ".unreadable";
-        std::error_code ignored;
-        std::filesystem::remove_all(aside, ignored);
-        std::filesystem::rename(folder_, aside, ignored);
-        if (ignored) return nullptr;
+        const auto aside = platform::moveAside(folder_);
+        if (!aside) {
+            reason_ = "their state in " + folder_.string() + " cannot be read (" + readProblem +
+                      ") nor moved aside: " + std::strerror(errno);
+            return nullptr;
+        }
         addLine(notice_, "the built-in services could not read their state in " + folder_.string() + " (" +
                              readProblem + "); they start over from the demo data (the old state is in " +
-                             aside.string() + ")");
+                             aside->string() + ")");
         if (std::string problem = prepareFolder(folder_); !problem.empty()) {
             reason_ = problem;
             return nullptr;
@@ -108,8 +120,15 @@ private:
         auto running = attempt(options);
         if (!running) return nullptr;
         inMemory_ = true;
-        addLine(notice_, "the built-in services cannot keep their state in " + folder_.string() + " (" + problem +
-                             "); they start from the demo data in memory, and what changes in this run is not kept");
+        if (stateKept_) {
+            addLine(notice_, "the built-in services could not start on their state in " + folder_.string() + " (" +
+                                 problem + "); they start from the demo data in memory, what changes in this run "
+                                 "is not kept, and the stored state is left as it is for the next run");
+        } else {
+            addLine(notice_, "the built-in services cannot keep their state in " + folder_.string() + " (" +
+                                 problem + "); they start from the demo data in memory, and what changes in this "
+                                 "run is not kept");
+        }
         return running;
     }
 
@@ -119,6 +138,8 @@ private:
     std::string& notice_;
     std::string reason_;
     bool inMemory_ = false;
+    // The stored state can be read, and the services failed on it for another reason.
+    bool stateKept_ = false;
 };
 
 }  // namespace

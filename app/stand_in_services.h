@@ -19,9 +19,12 @@ class StandInServices {
 public:
     // Starts both services on the state in `stateFolder` (emptied first when
     // `fresh`, the ports kept); nothing (and the reason in `error`) on
-    // failure. A state that cannot be read is moved aside and the services
-    // start over; a state that cannot be written (a full disk) is used in
-    // memory; ports that are taken make way for free ones for this run.
+    // failure. A state that cannot be read is moved aside (beside the
+    // folder, never replacing one moved aside before) and the services start
+    // over; a state that cannot be written (a full disk) is used in memory;
+    // a start that fails on a state that can be read leaves it as it is and
+    // runs on the demo data in memory; ports that are taken make way for
+    // free ones for this run.
     // `notice` then says so, one line each.
     // The services are those of the library beside the program; a library
     // that cannot be loaded fails the start with the loader's reason.

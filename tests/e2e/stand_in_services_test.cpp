@@ -1,6 +1,7 @@
 // The built-in services as the device shell starts them on a data directory:
-// the same ports run after run, free ones when those are taken, and their
-// state in memory when it cannot be written (a full disk).
+// the same ports run after run, free ones when those are taken, their state
+// in memory when it cannot be written (a full disk), and nothing of it lost
+// when the services fail on it or it cannot be read.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include <csignal>
 
+#include "app/services_library.h"
 #include "app/stand_in_ports.h"
 #include "app/stand_in_services.h"
 #include "services/control.h"
@@ -165,6 +167,74 @@ TEST(BuiltInServices, AStateThatCannotBeWrittenGoesOnInMemory) {
     ASSERT_TRUE(after.services) << after.error;
     EXPECT_EQ(after.notice, "");
     EXPECT_EQ(after.services->control().pendingMessages(services::demo::kFirstUserId), pending);
+}
+
+// A services library whose start fails on any stored state (as one that
+// cannot listen, or of a build that mishandles it), and runs on the demo
+// data in memory.
+bool failingOnStoredState(const services::ServicesOptions* options,
+                          std::unique_ptr<services::RunningServices>* running, std::string* error) {
+    if (options->databasePath || options->memoryCopyOf) {
+        *error = "this build cannot start";
+        return false;
+    }
+    return std::get<services::StartServices>(shell::servicesLibrary())(options, running, error);
+}
+
+TEST(BuiltInServices, AStartThatFailsLosesNothingOfTheState) {
+    e2e::ScratchDirectory scratch;
+    const auto folder = scratch.path() / "services";
+    const auto user = services::demo::kFirstUserId;
+    std::int64_t demoPending = 0;
+    std::int64_t pending = 0;
+    {
+        auto first = startOn(folder);
+        ASSERT_TRUE(first.services) << first.error;
+        demoPending = first.services->control().pendingMessages(user);
+        ASSERT_TRUE(first.services->control().queueMessage(aMessage("the user's own")));
+        pending = first.services->control().pendingMessages(user);
+    }
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("failing run " + std::to_string(run));
+        {
+            Started failing;
+            failing.services = StandInServices::start(shell::ServicesLibrary(&failingOnStoredState), folder, false,
+                                                      failing.error, failing.notice);
+            ASSERT_TRUE(failing.services) << failing.error;
+            EXPECT_NE(failing.notice.find("this build cannot start"), std::string::npos) << failing.notice;
+            EXPECT_NE(failing.notice.find("left as it is"), std::string::npos) << failing.notice;
+            EXPECT_EQ(failing.services->control().pendingMessages(user), demoPending) << "the demo data";
+        }
+        auto good = startOn(folder);
+        ASSERT_TRUE(good.services) << good.error;
+        EXPECT_EQ(good.notice, "");
+        EXPECT_EQ(good.services->control().pendingMessages(user), pending) << "the user's state";
+        ASSERT_TRUE(good.services->control().queueMessage(aMessage("run " + std::to_string(run))));
+        ++pending;
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch.path() / "services.unreadable"));
+}
+
+TEST(BuiltInServices, EachStateThatCannotBeReadIsKeptAside) {
+    e2e::ScratchDirectory scratch;
+    const auto folder = scratch.path() / "services";
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        std::filesystem::create_directories(folder);
+        const std::string damaged = "no database " + std::to_string(run);
+        e2e::writeFile(folder / "services.db", damaged);
+        auto started = startOn(folder);
+        ASSERT_TRUE(started.services) << started.error;
+        const auto aside = scratch.path() / (run == 1 ? std::string("services.unreadable")
+                                                      : "services.unreadable-" + std::to_string(run));
+        EXPECT_NE(started.notice.find("could not read their state"), std::string::npos) << started.notice;
+        EXPECT_NE(started.notice.find(aside.string()), std::string::npos) << started.notice;
+        EXPECT_EQ(e2e::readFile(aside / "services.db"), damaged) << "kept as it was";
+        EXPECT_TRUE(started.services->control().userByPhone(services::demo::kFirstPhone)) << "a new state";
+    }
+    // The ones set aside first are all still there.
+    EXPECT_EQ(e2e::readFile(scratch.path() / "services.unreadable" / "services.db"), "no database 1");
+    EXPECT_EQ(e2e::readFile(scratch.path() / "services.unreadable-2" / "services.db"), "no database 2");
 }
 
 TEST(BuiltInServices, AFreshInstallOnAFullDiskRunsOnTheDemoData) {
