@@ -21,15 +21,7 @@
 # cmake -DNM=nm "-DMODULES=libpelvar-render.so;libpelvar-services.so" -DOUT=module-imports.list
 #       -DFORCED=module-imports.ld -P module_imports.cmake
 
-function(write_if_changed file text)
-  if(EXISTS ${file})
-    file(READ ${file} previous)
-    if(previous STREQUAL text)
-      return()
-    endif()
-  endif()
-  file(WRITE ${file} "${text}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/write_if_changed.cmake)
 
 set(shared "")
 set(imported "")

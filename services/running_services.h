@@ -3,7 +3,8 @@
 // they run: their ports, the application's settings for them, the control
 // side and the paths they answer. Every call goes through the virtual
 // table, so such a program needs none of the services' code at link time;
-// it finds the one entry point below by name.
+// it finds the one entry point below by name, after the library's interface
+// version: a library of another build is refused before any of it is called.
 
 #include <memory>
 #include <string>
@@ -35,7 +36,14 @@ using StartServices = bool (*)(const ServicesOptions* options, std::unique_ptr<R
 
 inline constexpr const char* kStartServicesName = "pelvar_services_start";
 
+// The interface version the library was built with: a digest of the
+// services' headers (PELVAR_SERVICES_INTERFACE_VERSION of the build's
+// services/interface_version.h), which must equal the loading program's.
+inline constexpr const char* kInterfaceVersionName = "pelvar_services_interface_version";
+
 }  // namespace services
+
+extern "C" const char pelvar_services_interface_version[];
 
 extern "C" bool pelvar_services_start(const services::ServicesOptions* options,
                                       std::unique_ptr<services::RunningServices>* running, std::string* error);

@@ -2,6 +2,9 @@
 // file, the script mode's failures, and an installation kept across runs.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "platform/base/json.h"
 #include "tests/e2e/process_run.h"
@@ -136,28 +139,54 @@ TEST_F(PelvarProgram, AStartLoadsNoNetworkDrawingOrServicesLibrary) {
 }
 
 TEST_F(PelvarProgram, WithoutServicesLibraryOnlyBuiltInServicesFail) {
-    // The program alone in a folder of its own (a link to the same file).
-    const auto alone = scratch.path() / "alone" / "pelvar";
-    std::filesystem::create_directories(alone.parent_path());
-    std::error_code linkError;
-    std::filesystem::create_hard_link(pelvarBinary(), alone, linkError);
-    if (linkError) std::filesystem::copy_file(pelvarBinary(), alone);
     const auto commands = scratch.path() / "commands.pelvar";
     writeFile(commands, "expect IntroductionView1\n");
+    const std::string refused = "pelvar: cannot start the stand-in services: the services library ";
+    struct Case {
+        const char* what;
+        // Puts what stands for the library beside the program, at `library`.
+        std::function<void(const std::filesystem::path& library)> place;
+        // The line that says why, for the library at `library`.
+        std::function<std::string(const std::filesystem::path& library)> error;
+    } cases[] = {
+        {"nothing", [](const std::filesystem::path&) {},
+         [&](const std::filesystem::path& library) { return refused + "cannot be loaded: " + library.string(); }},
+        {"a FIFO, which no one writes", [](const std::filesystem::path& library) { ::mkfifo(library.c_str(), 0600); },
+         [&](const std::filesystem::path& library) {
+             return refused + "cannot be loaded: " + library.string() + ": not a regular file (a FIFO)";
+         }},
+        {"the library of another build",
+         [](const std::filesystem::path& library) {
+             std::filesystem::copy_file(pelvarBinary().parent_path() / "test-libraries" / "libother-build-services.so",
+                                        library);
+         },
+         [&](const std::filesystem::path&) {
+             return refused + "is of another build than this program (its interface version is another build";
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The program in a folder of its own (a link to the same file).
+        const auto folder = scratch.path() / ("alone-" + std::to_string(++n));
+        const auto alone = folder / "pelvar";
+        std::filesystem::create_directories(folder);
+        std::error_code linkError;
+        std::filesystem::create_hard_link(pelvarBinary(), alone, linkError);
+        if (linkError) std::filesystem::copy_file(pelvarBinary(), alone);
+        c.place(folder / "libpelvar-services.so");
 
-    ProcessResult withSettings =
-        runProcess(alone, {"--data-dir", (scratch.path() / "a").string(), "--script", commands.string(), "--settings",
-                           settingsFile(unreachableServices())},
-                   scratch.path());
-    EXPECT_EQ(withSettings.exitCode, 0) << withSettings.err;
+        ProcessResult withSettings = runProcess(alone,
+                                                {"--data-dir", (folder / "a").string(), "--script", commands.string(),
+                                                 "--settings", settingsFile(unreachableServices())},
+                                                scratch.path());
+        EXPECT_EQ(withSettings.exitCode, 0) << withSettings.err;
 
-    ProcessResult builtIn =
-        runProcess(alone, {"--data-dir", (scratch.path() / "b").string(), "--script", commands.string()}, scratch.path());
-    EXPECT_EQ(builtIn.exitCode, 1);
-    EXPECT_NE(builtIn.err.find("pelvar: cannot start the stand-in services: the services library cannot be loaded: " +
-                               (alone.parent_path() / "libpelvar-services.so").string()),
-              std::string::npos)
-        << builtIn.err;
+        ProcessResult builtIn =
+            runProcess(alone, {"--data-dir", (folder / "b").string(), "--script", commands.string()}, scratch.path());
+        EXPECT_EQ(builtIn.exitCode, 1);
+        EXPECT_NE(builtIn.err.find(c.error(folder / "libpelvar-services.so")), std::string::npos) << builtIn.err;
+    }
 }
 
 TEST_F(PelvarProgram, TheDemoAccountsAndTheSmsCodesAreInPlainSight) {

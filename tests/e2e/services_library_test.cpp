@@ -3,6 +3,7 @@
 // them: the program reaches them through their interface and one entry point.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "platform/base/temporary_directory.h"
 #include "tests/e2e/process_run.h"
 #include "services/control.h"
+#include "services/interface_version.h"
 #include "services/running_services.h"
 
 namespace {
@@ -21,6 +23,9 @@ namespace {
 using pelvar::e2e::mappedInThisProcess;
 
 const std::filesystem::path kLibrary = std::filesystem::path(PELVAR_BINARY_DIR) / "libpelvar-services.so";
+// A services library that states another interface version (tests/support/other_build_services.cpp).
+const std::filesystem::path kOtherBuild =
+    std::filesystem::path(PELVAR_BINARY_DIR) / "test-libraries" / "libother-build-services.so";
 
 TEST(ServicesLibrary, ItsEntryStartsServicesReachedThroughAFace) {
     const auto library = pelvar::shell::loadServicesLibrary(kLibrary);
@@ -61,17 +66,28 @@ TEST(ServicesLibrary, ItsEntryStartsServicesReachedThroughAFace) {
     EXPECT_EQ(control.heldCount(), 0);
 }
 
-TEST(ServicesLibrary, AFileThatIsNoServicesLibraryIsRefused) {
+TEST(ServicesLibrary, ALibraryOfAnotherBuildOrNoLibraryIsRefused) {
     platform::TemporaryDirectory folder;
     std::ofstream(folder.path() / "text.so") << "not a library";
+    ASSERT_EQ(::mkfifo((folder.path() / "fifo.so").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.path() / "folder.so");
+    const std::string notLoaded = "the services library cannot be loaded: ";
+    const std::string otherBuild = "the services library is of another build than this program (";
     struct Case {
         std::filesystem::path file;
         std::string reason;
     } cases[] = {
-        {folder.path() / "missing.so",
-         "the services library cannot be loaded: " + (folder.path() / "missing.so").string()},
-        {folder.path() / "text.so", "the services library cannot be loaded: " + (folder.path() / "text.so").string()},
-        {"libz.so.1", "the services library has no pelvar_services_start"},
+        {folder.path() / "missing.so", notLoaded + (folder.path() / "missing.so").string()},
+        {folder.path() / "text.so", notLoaded + (folder.path() / "text.so").string()},
+        // Read without waiting for a writer that never comes.
+        {folder.path() / "fifo.so", notLoaded + (folder.path() / "fifo.so").string() + ": not a regular file (a FIFO)"},
+        {folder.path() / "folder.so",
+         notLoaded + (folder.path() / "folder.so").string() + ": not a regular file (a folder)"},
+        // One more virtual in a class of another build's interface would
+        // mismatch every call: nothing of it is called.
+        {kOtherBuild, otherBuild + "its interface version is another build, this program's " +
+                          PELVAR_SERVICES_INTERFACE_VERSION + "); build both together"},
+        {"libz.so.1", otherBuild + "it states no interface version); build both together"},
     };
     for (const Case& c : cases) {
         const auto library = pelvar::shell::loadServicesLibrary(c.file);
