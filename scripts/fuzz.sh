@@ -45,8 +45,8 @@ for name in "${names[@]}"; do
   log="build-fuzz/$name.log"
   echo "fuzzing $name for ${seconds}s (log: $log)"
   set +e
-  # The archive and property-list fuzzers also build large archives from
-  # their input (fuzz/archive_shapes.h): a growth fault shows as a timeout
+  # The archive, property-list and XML fuzzers also build large archives
+  # from their input (fuzz/archive_shapes.h): a growth fault shows as a timeout
   # (a stored file of up to 64 MiB is read within a second) or as memory
   # beyond the limit.
   "build-fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
