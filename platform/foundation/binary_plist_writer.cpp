@@ -272,9 +272,22 @@ void BinaryPlistWriter::writeObject(std::string& out, const Object& object, std:
     }
 }
 
+std::size_t BinaryPlistWriter::mostBytes(std::size_t refSize) const {
+    // A marker and a length of up to 9 bytes each; a text takes at most two
+    // bytes (one UTF-16 unit) for each of its bytes.
+    std::size_t bytes = 8 + 10 * objects_.size() + refs_.size() * refSize;
+    for (const Object& object : objects_) {
+        if (object.kind == Kind::Text) bytes += 2 * object.length;
+        else if (object.kind != Kind::Array && object.kind != Kind::Dictionary) bytes += object.kind == Kind::Data ? object.length : 8;
+    }
+    return bytes;
+}
+
 std::string BinaryPlistWriter::finish(Ref top) const {
     const std::size_t refSize = widthFor(objects_.empty() ? 0 : objects_.size() - 1);
     std::string out = "bplist00";
+    // Room for the offset table (8 bytes an offset at most) and the trailer too.
+    out.reserve(mostBytes(refSize) + 8 * objects_.size() + 32);
     std::vector<std::uint64_t> offsets;
     offsets.reserve(objects_.size());
     for (const Object& object : objects_) {
@@ -283,7 +296,6 @@ std::string BinaryPlistWriter::finish(Ref top) const {
     }
     const std::uint64_t tableAt = out.size();
     const std::size_t offsetSize = widthFor(tableAt);
-    out.reserve(out.size() + offsets.size() * offsetSize + 32);
     for (std::uint64_t offset : offsets) putBigEndian(out, offset, offsetSize);
     out.append(6, '\0');
     out += static_cast<char>(offsetSize);

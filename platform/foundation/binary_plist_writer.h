@@ -71,6 +71,8 @@ private:
     // A copy of the bytes that stays where it is while the writer lives.
     std::string_view keep(std::string_view bytes);
     void writeObject(std::string& out, const Object& object, std::size_t refSize) const;
+    // Bytes the objects take written, at most (the offset table and trailer not counted).
+    std::size_t mostBytes(std::size_t refSize) const;
 
     std::vector<Object> objects_;
     std::vector<Ref> refs_;
