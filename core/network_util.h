@@ -67,7 +67,10 @@ public:
     // certificates and host names are always verified (a private authority
     // can be trusted with the settings' "ca_file"). `rules`: whose the reply
     // is (by default the account logged in now); a reply that is no longer
-    // theirs is dropped before either callback (reply_rules.h).
+    // theirs is dropped before either callback (reply_rules.h). A request to
+    // a path of a user's action (user_action.h) is sent only with a ticket of
+    // that action in `rules`; without one it is logged and not sent, and
+    // neither callback runs. The ticket is kept until the reply is handled.
     static void httpRequest(const std::string& method, const std::string& url, RequestParameters* parameters,
                             const platform::RecordType& modelClass, bool withShowLoding, bool withSSL,
                             bool screemLock, ResponseCallback response, ErrorResponseCallback errorResponse,

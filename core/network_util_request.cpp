@@ -54,6 +54,27 @@ void keepForLeftAccount(const ReplyOwner& owner, const platform::JsonReply& repl
     owner.rules.keepForAccount(platform::recordFromJson(type, *reply.json), *owner.account);
 }
 
+// Whether the request may go: one to a path a user's action sends to goes
+// only with a ticket of an action sending there, so that no site can send
+// such a request while the same action is under way.
+bool carriesItsAction(const std::string& url, const ReplyRules& rules) {
+    const Settings& settings = Settings::current();
+    for (UserAction action : allUserActions()) {
+        for (const char* path : userActionPaths(action)) {
+            if (settings.accountAddress(path) != url && settings.contentAddress(path) != url) continue;
+            if (rules.action && rules.action->sendsTo(path)) return true;
+            std::string names;
+            for (UserAction sender : userActionsSendingTo(path)) {
+                names += std::string(names.empty() ? "" : ", ") + userActionName(sender);
+            }
+            platform::log::error("network", std::string("request to ") + path +
+                                                 " not sent: it carries no ticket of its action (" + names + ")");
+            return false;
+        }
+    }
+    return true;
+}
+
 // A reply that is no longer wanted changes nothing shown or stored; only
 // what showed the request under way ends.
 void drop(const ReplyOwner& owner, const char* why, const std::string& url, bool withShowLoding) {
@@ -63,9 +84,28 @@ void drop(const ReplyOwner& owner, const char* why, const std::string& url, bool
     if (owner.rules.dropped) owner.rules.dropped();
 }
 
-// Sends the request and routes its outcome: a reply that is no longer
-// wanted is dropped; else a transport failure to the failure callback (then
-// the indicator's message), a parsed reply to the reply handling.
+// Routes a request's outcome: a reply that is no longer wanted is dropped;
+// else a transport failure to the failure callback (then the indicator's
+// message), a parsed reply to the reply handling.
+void deliver(const platform::JsonReply& reply, const ReplyOwner& owner, const std::string& url,
+             const platform::RecordType& modelClass, bool withShowLoding, const ResponseCallback& response,
+             const ErrorResponseCallback& errorResponse) {
+    if (const char* why = owner.staleness()) {
+        keepForLeftAccount(owner, reply, modelClass);
+        drop(owner, why, url, withShowLoding);
+        return;
+    }
+    if (reply.error) {
+        if (NetworkLog::enabled()) NetworkLog::write("transport failure: " + reply.error->description);
+        if (errorResponse) errorResponse(NetworkFailure{nullptr, reply.error, 0});
+        if (withShowLoding) platform::BusyIndicator::shared().showError(kRequestFailedText);
+        return;
+    }
+    network_detail::handleReply(reply.json ? &*reply.json : nullptr, modelClass, withShowLoding, response,
+                                errorResponse);
+}
+
+// Sends the request and hands its outcome to `deliver` on the main loop.
 void send(platform::HttpRequest request, const std::string& url, const platform::RecordType& modelClass,
           bool withShowLoding, ResponseCallback response, ErrorResponseCallback errorResponse, ReplyRules rules) {
     request.caFile = Settings::current().caFile;
@@ -77,20 +117,13 @@ void send(platform::HttpRequest request, const std::string& url, const platform:
     platform::HttpClient::shared().sendForJson(
         std::move(request),
         [type, url, withShowLoding, owner = ReplyOwner(std::move(rules)), response = std::move(response),
-         errorResponse = std::move(errorResponse)](platform::JsonReply reply) {
-            if (const char* why = owner.staleness()) {
-                keepForLeftAccount(owner, reply, *type);
-                drop(owner, why, url, withShowLoding);
-                return;
-            }
-            if (reply.error) {
-                if (NetworkLog::enabled()) NetworkLog::write("transport failure: " + reply.error->description);
-                if (errorResponse) errorResponse(NetworkFailure{nullptr, reply.error, 0});
-                if (withShowLoding) platform::BusyIndicator::shared().showError(kRequestFailedText);
-                return;
-            }
-            network_detail::handleReply(reply.json ? &*reply.json : nullptr, *type, withShowLoding, response,
-                                        errorResponse);
+         errorResponse = std::move(errorResponse)](platform::JsonReply reply) mutable {
+            deliver(reply, owner, url, *type, withShowLoding, response, errorResponse);
+            // The request is over: its action is free again unless a callback
+            // went on with it, and nothing the callbacks hold is kept.
+            owner.rules = {};
+            response = nullptr;
+            errorResponse = nullptr;
         });
 }
 
@@ -104,6 +137,7 @@ void NetworkUtil::httpRequest(const std::string& method, const std::string& url,
                               const platform::RecordType& modelClass, bool withShowLoding, bool /*withSSL*/,
                               bool screemLock, ResponseCallback response, ErrorResponseCallback errorResponse,
                               ReplyRules rules) {
+    if (!carriesItsAction(url, rules)) return;
     showBusy(withShowLoding, screemLock);
     RequestParameters fresh;
     RequestParameters& set = parameters ? *parameters : fresh;
@@ -122,6 +156,7 @@ void NetworkUtil::upload(const std::string& url, RequestParameters* parameters, 
                          const platform::Bytes& uploadData, const std::string& extensionName, bool withShowLoding,
                          bool /*withSSL*/, bool screemLock, ResponseCallback response,
                          ErrorResponseCallback errorResponse, ReplyRules rules) {
+    if (!carriesItsAction(url, rules)) return;
     showBusy(withShowLoding, screemLock);
     RequestParameters fresh;
     RequestParameters& set = parameters ? *parameters : fresh;

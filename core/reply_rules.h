@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "core/user_action.h"
 #include "platform/records/record.h"
 
 namespace pelvar {
@@ -89,11 +90,21 @@ struct ReplyRules {
     // after the account that asked logged out, and that account's
     // identifier: it keeps what the services delivered under that account.
     std::function<void(const platform::RecordPtr& reply, const std::string& account)> keepForAccount;
+    // The user's action the request belongs to (user_action.h): kept under
+    // way until the reply has been handled, whatever its outcome. A request
+    // to an action's path without it is not sent.
+    UserActionTicketPtr action;
 
     // Content the same for every account, whoever is logged in.
     static ReplyRules forAnyAccount() {
         ReplyRules rules;
         rules.forTheAccount = false;
+        return rules;
+    }
+    // The request of a user's action, for the account that is logged in.
+    static ReplyRules forAction(UserActionTicketPtr ticket) {
+        ReplyRules rules;
+        rules.action = std::move(ticket);
         return rules;
     }
     // GCC 12 at -O3 under ThreadSanitizer takes the moved rules' optional
@@ -121,6 +132,11 @@ struct ReplyRules {
     ReplyRules keepingForItsAccount(
         std::function<void(const platform::RecordPtr& reply, const std::string& account)> keep) && {
         keepForAccount = std::move(keep);
+        return std::move(*this);
+    }
+    // The same rules, for the user's action of `ticket`.
+    ReplyRules withAction(UserActionTicketPtr ticket) && {
+        action = std::move(ticket);
         return std::move(*this);
     }
 #pragma GCC diagnostic pop

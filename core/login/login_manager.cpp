@@ -41,7 +41,13 @@ void LoginManager::loginFrom(const std::shared_ptr<platform::ViewController>& sc
             login->delegate = parentDelegate_;
         }
     }
-    screen->presentViewController(navigation, true);
+    // A tab's first screen with another pushed over it is not in the
+    // window and would present nothing: its stack presents the login.
+    std::shared_ptr<platform::ViewController> presenter = screen;
+    if (!presenter->isInWindow()) {
+        if (auto stack = screen->navigationController()) presenter = stack;
+    }
+    presenter->presentViewController(navigation, true);
 }
 
 }  // namespace pelvar

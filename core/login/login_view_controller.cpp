@@ -42,6 +42,10 @@ void LoginViewController::viewDidLoad() {
 }
 
 void LoginViewController::clickLoginButton() {
+    // One login at a time: a second tap, or the screen opened again, while
+    // the first is under way sends nothing.
+    auto ticket = UserActions::begin(UserAction::login);
+    if (!ticket) return;
     const auto phone = textOf(thePhoneLabel);
     const auto password = textOf(thePasswordLabel);
     if (auto message = loginValidationMessage(phone, password)) {
@@ -58,7 +62,7 @@ void LoginViewController::clickLoginButton() {
         [weakSelf, phone, password](const platform::RecordPtr& reply) {
             if (auto self = weakSelf.lock()) self->loginReplied(reply, phone, password);
         },
-        [](const NetworkFailure&) {});
+        [](const NetworkFailure&) {}, ReplyRules::forAction(std::move(ticket)));
 }
 
 void LoginViewController::loginReplied(const std::shared_ptr<platform::Record>& reply, const std::string& phone,

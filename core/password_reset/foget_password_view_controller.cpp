@@ -58,6 +58,8 @@ void FogetPasswordViewController::viewDidLoad() {
 
 void FogetPasswordViewController::clickGetVerify() {
     view()->endEditing(true);
+    auto ticket = UserActions::begin(UserAction::resetCode);
+    if (!ticket) return;
     const auto phone = textOf(thePhoneLabel);
     if (auto message = smsCodeRequestValidation(phone)) {
         platform::BriefText::show(message->text, nullptr, message->duration);
@@ -72,7 +74,7 @@ void FogetPasswordViewController::clickGetVerify() {
             auto self = weakSelf.lock();
             if (self && reply) self->codeRequestReplied(reply->data, phone);
         },
-        [](const NetworkFailure&) {});
+        [](const NetworkFailure&) {}, ReplyRules::forAction(std::move(ticket)));
 }
 
 void FogetPasswordViewController::codeRequestReplied(const platform::Value& data, const std::string& phone) {
@@ -127,6 +129,8 @@ void FogetPasswordViewController::setTheTimer(std::shared_ptr<platform::Timer> t
 }
 
 void FogetPasswordViewController::clickReSetPassword() {
+    auto ticket = UserActions::begin(UserAction::passwordReset);
+    if (!ticket) return;
     const auto phone = textOf(thePhoneLabel);
     const auto code = textOf(theVerifyLabel);
     const auto password = textOf(thePasswordLabel);
@@ -146,7 +150,7 @@ void FogetPasswordViewController::clickReSetPassword() {
             platform::BriefText::show("重置密码成功", nullptr, kBriefTextDuration);
             self->dismissViewController(true);
         },
-        [](const NetworkFailure&) {});
+        [](const NetworkFailure&) {}, ReplyRules::forAction(std::move(ticket)));
 }
 
 void FogetPasswordViewController::clickBackButton() { dismissViewController(true); }

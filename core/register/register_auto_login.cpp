@@ -22,7 +22,7 @@ std::string textOf(const std::weak_ptr<platform::TextField>& field) {
 
 }  // namespace
 
-void RegisterViewController::autoLogin(InFlightAction::TicketPtr ticket) {
+void RegisterViewController::autoLogin(UserActionTicketPtr ticket) {
     const auto phone = textOf(thePhoneLabel);
     const auto password = textOf(thePasswordLabel);
     RequestParameters parameters{{"phone", phone}, {"passwd", password}};
@@ -30,14 +30,11 @@ void RegisterViewController::autoLogin(InFlightAction::TicketPtr ticket) {
         std::static_pointer_cast<RegisterViewController>(shared_from_this());
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", Settings::current().accountAddress("/api/user/login"), &parameters, false, false, true,
-        [weakSelf, phone, password, ticket](const std::shared_ptr<DictionaryDataModel>& reply) {
-            if (ticket) ticket->end();
+        [weakSelf, phone, password](const std::shared_ptr<DictionaryDataModel>& reply) {
             auto self = weakSelf.lock();
             if (self && reply) self->autoLoginReplied(reply->data, phone, password);
         },
-        [ticket](const NetworkFailure&) {
-            if (ticket) ticket->end();
-        });
+        [](const NetworkFailure&) {}, ReplyRules::forAction(std::move(ticket)));
 }
 
 void RegisterViewController::autoLoginReplied(const platform::Value& data, const std::string& phone,

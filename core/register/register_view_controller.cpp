@@ -59,24 +59,23 @@ void RegisterViewController::subTimeCount() {
 
 void RegisterViewController::clickGetVerify() {
     view()->endEditing(true);
-    if (codeRequest_.isUnderWay()) return;
+    auto ticket = UserActions::begin(UserAction::registrationCode);
+    if (!ticket) return;
     const auto phone = textOf(thePhoneLabel);
     if (auto message = smsCodeRequestValidation(phone)) {
         platform::BriefText::show(message->text, nullptr, message->duration);
         return;
     }
     RequestParameters parameters{{"phone", phone}, {"type", "reg"}};
-    auto ticket = codeRequest_.begin();
     std::weak_ptr<RegisterViewController> weakSelf =
         std::static_pointer_cast<RegisterViewController>(shared_from_this());
     NetworkUtil::httpRequest<CommonModel>(
         "POST", Settings::current().accountAddress("/api/user/get_code"), &parameters, true, true, false,
-        [weakSelf, ticket](const std::shared_ptr<CommonModel>& reply) {
-            ticket->end();
+        [weakSelf](const std::shared_ptr<CommonModel>& reply) {
             auto self = weakSelf.lock();
             if (self && reply) self->codeRequestReplied(reply->data);
         },
-        [ticket](const NetworkFailure&) { ticket->end(); });
+        [](const NetworkFailure&) {}, ReplyRules::forAction(std::move(ticket)));
 }
 
 void RegisterViewController::codeRequestReplied(const platform::Value& data) {
@@ -86,7 +85,8 @@ void RegisterViewController::codeRequestReplied(const platform::Value& data) {
 }
 
 void RegisterViewController::clickRegisterButton() {
-    if (registering_.isUnderWay()) return;
+    auto ticket = UserActions::begin(UserAction::registration);
+    if (!ticket) return;
     const auto phone = textOf(thePhoneLabel);
     const auto code = textOf(theVerifyLabel);
     const auto password = textOf(thePasswordLabel);
@@ -96,21 +96,19 @@ void RegisterViewController::clickRegisterButton() {
     }
     RequestParameters parameters{{"phone", phone}, {"passwd", password}, {"code", code}};
     if (auto invite = textOf(theInventLabel); !invite.empty()) parameters["invite"] = invite;
-    auto ticket = registering_.begin();
     std::weak_ptr<RegisterViewController> weakSelf =
         std::static_pointer_cast<RegisterViewController>(shared_from_this());
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", Settings::current().accountAddress("/api/user/do_reg"), &parameters, true, true, false,
         [weakSelf, ticket](const std::shared_ptr<DictionaryDataModel>& reply) {
             auto self = weakSelf.lock();
-            if (self && reply) return self->registrationReplied(reply->err_code.textOr(), ticket);
-            ticket->end();
+            if (self && reply) self->registrationReplied(reply->err_code.textOr(), ticket);
         },
-        [ticket](const NetworkFailure&) { ticket->end(); });
+        [](const NetworkFailure&) {}, ReplyRules::forAction(ticket));
 }
 
-void RegisterViewController::registrationReplied(const std::string& errCode, InFlightAction::TicketPtr ticket) {
-    if (errCode != "0") return ticket->end();
+void RegisterViewController::registrationReplied(const std::string& errCode, UserActionTicketPtr ticket) {
+    if (errCode != "0") return;
     platform::BriefText::show("注册成功", nullptr, kBriefTextDuration);
     autoLogin(std::move(ticket));
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/login/login_delegete.h"
-#include "core/ui/in_flight_action.h"
+#include "core/user_action.h"
 #include "platform/base/value.h"
 #include "platform/ui/view_controller.h"
 
@@ -33,17 +33,17 @@ public:
     void viewDidLoad() override;
 
     // Storyboard actions. The code request and the registration each do
-    // nothing while their own request is under way (the registration until
-    // its automatic login has its answer).
+    // nothing while one of theirs is under way, from this screen or another
+    // (the registration until its automatic login has its answer).
     void clickGetVerify();
     void clickRegisterButton();
     void clickBackButton();
     void clickGotoLogin();
     void clickUserRead();
 
-    // The login after a confirmed registration; the registration's action
-    // (`ticket`) ends with its answer.
-    void autoLogin(InFlightAction::TicketPtr ticket = nullptr);
+    // The login after a confirmed registration, as part of the registration's
+    // action (`ticket`): it ends with the login's answer.
+    void autoLogin(UserActionTicketPtr ticket);
     // One tick of the code request's countdown.
     void subTimeCount();
 
@@ -74,7 +74,7 @@ public:
 
 private:
     void codeRequestReplied(const platform::Value& data);
-    void registrationReplied(const std::string& errCode, InFlightAction::TicketPtr ticket);
+    void registrationReplied(const std::string& errCode, UserActionTicketPtr ticket);
     void autoLoginReplied(const platform::Value& data, const std::string& phone, const std::string& password);
     void closeAfterLogin();
     void drawUnderline();
@@ -82,8 +82,6 @@ private:
     bool noLoginView_ = false;
     std::weak_ptr<platform::ViewController> personalViewController_;
     std::shared_ptr<SmsCodeCountdown> countdown_;
-    InFlightAction codeRequest_;
-    InFlightAction registering_;
 };
 
 }  // namespace pelvar

@@ -46,10 +46,15 @@ std::shared_ptr<CustomAlertView> CustomAlertView::initWithFrame(platform::Rect /
     return sheet;
 }
 
-void CustomAlertView::showAlterViewForSharTypes(const std::vector<std::string>& platformNames,
+bool CustomAlertView::showAlterViewForSharTypes(const std::vector<std::string>& platformNames,
                                                 const std::shared_ptr<platform::ViewController>& viewController,
                                                 const platform::Dictionary& parameters,
                                                 const std::shared_ptr<platform::View>& hostView) {
+    // Over another screen it would share what that screen does not show.
+    if (!viewController || !viewController->isInWindow() || viewController->presentedViewController()) {
+        platform::log::info("share", "no share sheet: the screen that asked for it is not showing");
+        return false;
+    }
     const platform::Size screen = platform::Screen::main().size();
     const double width = screen.width;
     const double height = screen.height;
@@ -67,7 +72,7 @@ void CustomAlertView::showAlterViewForSharTypes(const std::vector<std::string>& 
 
     buildPanel(width, height);
 
-    if (!hostView) return;  // nowhere to show it
+    if (!hostView) return false;  // nowhere to show it
     hostView->addSubview(shared_from_this());
     setAlpha(0);
     auto panel = alertMainView_;
@@ -76,6 +81,7 @@ void CustomAlertView::showAlterViewForSharTypes(const std::vector<std::string>& 
         panel->setFrame({0, height - kPanelHeight, width, kPanelHeight});
     });
     hostView->addSubview(alertMainView_);
+    return true;
 }
 
 void CustomAlertView::buildPanel(double width, double /*height*/) {

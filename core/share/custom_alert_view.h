@@ -42,8 +42,9 @@ public:
     // Builds the panel for `platformNames` and shows the sheet on `hostView`
     // (the application window). `viewController` is the opening screen: it
     // presents what the share shows and, when it is a ShareManagerDelegate,
-    // hears of a confirmed share.
-    void showAlterViewForSharTypes(const std::vector<std::string>& platformNames,
+    // hears of a confirmed share. A screen that is not showing (not in the
+    // window, or under a presented screen) opens no sheet: false, nothing shown.
+    bool showAlterViewForSharTypes(const std::vector<std::string>& platformNames,
                                    const std::shared_ptr<platform::ViewController>& viewController,
                                    const platform::Dictionary& parameters,
                                    const std::shared_ptr<platform::View>& hostView);

@@ -1,9 +1,11 @@
 #pragma once
-// An action whose request is under way (a sign-in, a withdrawal, a message
-// sent): the screen's own state, apart from the shared busy indicator, which
-// any other request may end or replace.
+// An action whose request is under way: its own state, apart from the
+// shared busy indicator, which any other request may end or replace. The
+// user's actions that change something on the services are built on it
+// (core/user_action.h); a screen uses it alone for a request that changes
+// nothing (the withdrawal's pre-check).
 //
-//     if (auto ticket = applying_.begin()) {
+//     if (auto ticket = prechecking_.begin()) {
 //         NetworkUtil::httpRequest<...>(..., [ticket](auto reply) { ...; ticket->end(); },
 //                                       [ticket](const NetworkFailure&) { ticket->end(); });
 //     }   // else: a second tap while the first is under way does nothing

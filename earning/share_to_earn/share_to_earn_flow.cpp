@@ -49,6 +49,10 @@ void ShareToEarnFlow::start(const std::string& articleId) {
         login.loginFrom(screen);
         return;
     }
+    // A second tap, here or on another screen, while the share information
+    // is on its way would send again and open a second sheet.
+    auto ticket = UserActions::begin(UserAction::articleShare);
+    if (!ticket) return;
     RequestParameters parameters{{"uid", loggedInUid()}, {"id", articleId}};
     std::weak_ptr<ShareToEarnFlow> weak = weak_from_this();
     NetworkUtil::httpRequest<ArticleShareInfoRespondModel>(
@@ -58,7 +62,7 @@ void ShareToEarnFlow::start(const std::string& articleId) {
             auto self = weak.lock();
             if (self && reply) self->shareInfoArrived(reply->code, reply->data, articleId);
         },
-        [](const NetworkFailure&) {});
+        [](const NetworkFailure&) {}, ReplyRules::forAction(std::move(ticket)));
 }
 
 void ShareToEarnFlow::shareInfoArrived(const platform::Value& code, const std::shared_ptr<ArticleShareInfoModel>& data,
@@ -74,13 +78,13 @@ void ShareToEarnFlow::shareInfoArrived(const platform::Value& code, const std::s
 void ShareToEarnFlow::showShareSheet(const ShareContent& content, const std::vector<std::string>& platforms) {
     auto screen = screen_.lock();
     if (!screen) return;
+    auto sheet = CustomAlertView::initWithFrame(platform::Screen::main().bounds(), weak_from_this(),
+                                                weak_from_this(), 1);
+    if (!sheet->showAlterViewForSharTypes(platforms, screen, shareParameters(content), applicationWindow())) return;
     sharedContent_ = content;
     sharedBy_ = loggedInAccountId().value_or("");
     shareBtnArray_ = platforms;
-    auto sheet = CustomAlertView::initWithFrame(platform::Screen::main().bounds(), weak_from_this(),
-                                                weak_from_this(), 1);
     sheet_ = sheet;
-    sheet->showAlterViewForSharTypes(shareBtnArray_, screen, shareParameters(content), applicationWindow());
     if (auto tabs = screen->tabBarController()) tabs->tabBar().setHidden(true);
 }
 
@@ -95,6 +99,10 @@ void ShareToEarnFlow::custAlertMethod() {
 
 void ShareToEarnFlow::shareSuccessMethod() {
     if (!sharedContent_) return;
+    // One report of an article's share at a time: a confirmation the sharing
+    // app repeats while the first report is on its way is not sent again.
+    auto ticket = UserActions::begin(UserAction::shareCallback, sharedContent_->id + " of " + sharedBy_);
+    if (!ticket) return;
     RequestParameters parameters{{"id", sharedContent_->id}, {"uid", sharedBy_}};
     std::weak_ptr<ShareToEarnFlow> weak = weak_from_this();
     const std::string address = Settings::current().contentAddress("/api/article/share_callback");
@@ -106,7 +114,7 @@ void ShareToEarnFlow::shareSuccessMethod() {
                 auto self = weak.lock();
                 if (self && reply) self->callbackArrived(reply->code, reply->data);
             },
-            [](const NetworkFailure&) {}, ReplyRules().onBehalfOf(sharedBy_));
+            [](const NetworkFailure&) {}, ReplyRules::forAction(std::move(ticket)).onBehalfOf(sharedBy_));
         return;
     }
     NetworkUtil::httpRequest<CommonModel>(
@@ -115,7 +123,7 @@ void ShareToEarnFlow::shareSuccessMethod() {
             auto self = weak.lock();
             if (self && reply) self->callbackArrived(reply->code, reply->data);
         },
-        [](const NetworkFailure&) {}, ReplyRules().onBehalfOf(sharedBy_));
+        [](const NetworkFailure&) {}, ReplyRules::forAction(std::move(ticket)).onBehalfOf(sharedBy_));
 }
 
 void ShareToEarnFlow::callbackArrived(const platform::Value& code, const platform::Value& data) {

@@ -115,7 +115,6 @@ void SignViewController::loadView() {
 
 void SignViewController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
-    signing_ = InFlightAction::named("/api/sign " + loggedInId());
     initView();
     signmodel_ = globalRecord();
     updateArray(signmodel_);
@@ -248,7 +247,7 @@ void SignViewController::changeSignBtn(std::int32_t is_sign) {
     const bool signedToday = is_sign == 1;
     sign->setTitle(signedToday ? "已签到" : "签到");
     // Grey also while a sign request of the account is under way.
-    sign->setBackgroundColor(signedToday || signing_.isUnderWay() ? kGrey : kBrandColor);
+    sign->setBackgroundColor(signedToday || isSignRequestUnderWay() ? kGrey : kBrandColor);
     sign->setEnabled(!signedToday);
 }
 
@@ -300,7 +299,9 @@ void SignViewController::signButton(platform::Button&) { signIn(); }
 
 void SignViewController::signIn() {
     // A second tap while the first request runs would count the day twice.
-    auto ticket = signing_.begin();
+    // The action lasts from the tap until the reply's steps have run, also
+    // for the screen opened again.
+    auto ticket = UserActions::begin(UserAction::signIn);
     if (!ticket) return;
     if (auto sign = signButtonView()) sign->setBackgroundColor(kGrey);
     RequestParameters parameters{{"uid", loggedInId()}};
@@ -309,22 +310,18 @@ void SignViewController::signIn() {
         "POST", Settings::current().accountAddress("/api/sign"), &parameters,
         /*withShowLoding=*/false, /*withSSL=*/false, /*screemLock=*/false,
         [weak, ticket](std::shared_ptr<DictionaryDataModel> reply) {
-            if (reply) {
-                signArrived(weak, reply->msg, reply->data, ticket);
-            } else {
-                ticket->end();
-            }
+            if (reply) signArrived(weak, reply->msg, reply->data, ticket);
         },
-        [weak, ticket](const NetworkFailure&) {
-            ticket->end();
+        [weak](const NetworkFailure&) {
             if (auto screen = weak.lock()) screen->signFailed();
-        });
+        },
+        ReplyRules::forAction(ticket));
 }
 
 void SignViewController::followSignUnderWay() {
-    if (!signing_.isUnderWay()) return;
+    if (!isSignRequestUnderWay()) return;
     std::weak_ptr<SignViewController> weak = self();
-    signing_.whenEnded([weak] {
+    UserActions::whenEnded(UserAction::signIn, [weak] {
         if (auto screen = weak.lock()) {
             screen->signmodel_ = globalRecord();
             screen->updateArray(screen->signmodel_);
@@ -339,13 +336,11 @@ void SignViewController::signFailed() {
 }
 
 void SignViewController::signArrived(const std::weak_ptr<SignViewController>& weak, const platform::Value& message,
-                                     const platform::Value& data, InFlightAction::TicketPtr ticket) {
-    if (message.textOr() != kSignSuccessText) {
-        ticket->end();
-        return;
-    }
+                                     const platform::Value& data, UserActionTicketPtr ticket) {
+    if (message.textOr() != kSignSuccessText) return;
     const platform::Value money = data["money"];
-    platform::RunLoop::main().post([weak, money, ticket] {
+    // The action goes on until the day is stored.
+    platform::RunLoop::main().post([weak, money, ticket]() mutable {
         // The day counts whether or not the screen is still open.
         auto record = globalRecord();
         char count[32];
@@ -355,7 +350,7 @@ void SignViewController::signArrived(const std::weak_ptr<SignViewController>& we
         days.emplace_back(CalendarManager::day(platform::Date{platform::RunLoop::main().now()}));
         storeSignState(1, platform::Value(std::string(count)), record->dateline, record->pre, platform::Value(days),
                        loggedInId());
-        ticket->end();
+        ticket.reset();
         auto screen = weak.lock();
         if (!screen) return;
         if (auto table = screen->tableView()) table->reloadData();

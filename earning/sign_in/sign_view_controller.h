@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/models/sign_model.h"
-#include "core/ui/in_flight_action.h"
+#include "core/user_action.h"
 #include "earning/sign_in/sign_day_collection_cell.h"
 #include "earning/sign_in/sign_moving_table_view_cell.h"
 #include "earning/sign_in/sign_table_cells.h"
@@ -74,7 +74,7 @@ public:
     // The sign request; none while one of the account is under way, also one
     // that this screen's predecessor sent before it closed.
     void signIn();
-    bool isSignRequestUnderWay() const { return signing_.isUnderWay(); }
+    bool isSignRequestUnderWay() const { return UserActions::isUnderWay(UserAction::signIn); }
 
     // Table data source and delegate.
     long numberOfSections(platform::TableView& table) override;
@@ -111,7 +111,7 @@ private:
     // is still there; the screen, when it is, shows it.
     static void fetchArrived(const std::weak_ptr<SignViewController>& screen, const platform::Value& data);
     static void signArrived(const std::weak_ptr<SignViewController>& screen, const platform::Value& message,
-                            const platform::Value& data, InFlightAction::TicketPtr ticket);
+                            const platform::Value& data, UserActionTicketPtr ticket);
     void signFailed();
     // A sign request of the account under way when the screen opened: shown
     // as under way, and redrawn from the record once it has its answer.
@@ -121,9 +121,6 @@ private:
     std::weak_ptr<platform::TableView> tableView_;
     std::weak_ptr<platform::Button> signButton_;
     bool isThisMonth_ = false;
-    // From the tap until the reply's steps have run; shared with the screen
-    // opened again for the same account.
-    InFlightAction signing_;
     std::shared_ptr<SignModel> signmodel_;
     std::weak_ptr<platform::Button> lastMonthBtn_;
     std::weak_ptr<platform::Button> thisMonthBtn_;

@@ -184,9 +184,11 @@ void WithdrawalForm::touchesBegan() {
 // The application.
 
 void WithdrawalForm::applyForWithdrawal() {
-    // One application per tap: the busy indicator that blocks touches may be
-    // ended or replaced by any other request while this one is under way.
-    if (applying_.isUnderWay()) return;
+    // One application at a time, whichever form asks: the busy indicator that
+    // blocks touches may be ended or replaced by any other request while this
+    // one is under way, and a form opened again is another form.
+    auto ticket = UserActions::begin(UserAction::withdrawal);
+    if (!ticket) return;
     auto& hud = platform::BusyIndicator::shared();
     for (const auto& field : requiredFields()) {
         if (!field || field->text().empty()) {
@@ -207,12 +209,10 @@ void WithdrawalForm::applyForWithdrawal() {
         hud.showError(kNotAnAllowedAmountText);
         return;
     }
-    startHttpRequestOfDeposit();
+    startHttpRequestOfDeposit(std::move(ticket));
 }
 
-void WithdrawalForm::startHttpRequestOfDeposit() {
-    auto ticket = applying_.begin();
-    if (!ticket) return;
+void WithdrawalForm::startHttpRequestOfDeposit(UserActionTicketPtr ticket) {
     auto login = GlobalInfo::getInstance().loginInformationModel();
     RequestParameters parameters{{"uid", login ? login->id.textOr() : std::string()}};
     for (auto& [key, value] : applicationParameters()) parameters[key] = value;
@@ -223,17 +223,16 @@ void WithdrawalForm::startHttpRequestOfDeposit() {
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", Settings::current().contentAddress(kApplyPath), &parameters,
         /*withShowLoding=*/true, /*withSSL=*/true, /*screemLock=*/true,
-        [weak, amount, ticket](std::shared_ptr<DictionaryDataModel> reply) {
+        [weak, amount](std::shared_ptr<DictionaryDataModel> reply) {
             if (reply) applicationAnswered(weak, *reply, amount);
-            ticket->end();
         },
-        [ticket](const NetworkFailure&) {
+        [](const NetworkFailure&) {
             // A reply code the client shows nothing for leaves the busy
             // indicator up, taking every touch: end it so the form stays usable.
             auto& hud = platform::BusyIndicator::shared();
             if (hud.isShown() && !hud.isError()) hud.dismiss();
-            ticket->end();
-        });
+        },
+        ReplyRules::forAction(std::move(ticket)));
 }
 
 void WithdrawalForm::applicationAnswered(const std::weak_ptr<WithdrawalForm>& weak, const DictionaryDataModel& reply,

@@ -12,7 +12,7 @@
 #include "core/models/apply_model.h"
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
-#include "core/ui/in_flight_action.h"
+#include "core/user_action.h"
 #include "platform/kit/wheel_picker.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -51,13 +51,13 @@ public:
     void touchesBegan();
 
     // The apply action: the checks, then the application; nothing while an
-    // application of this form is under way.
+    // application of the account is under way, from this form or another.
     void applyForWithdrawal();
-    void startHttpRequestOfDeposit();
+    void startHttpRequestOfDeposit(UserActionTicketPtr ticket);
     // After an accepted application: the new balance shown and kept in the
     // global pre-check record, the inputs emptied.
     void updateContentOfViewWithRestMoney(const std::string& restMoney);
-    bool isApplicationUnderWay() const { return applying_.isUnderWay(); }
+    bool isApplicationUnderWay() const { return UserActions::isUnderWay(UserAction::withdrawal); }
 
     std::shared_ptr<platform::WheelPicker> pickView() const { return pickView_; }
     std::shared_ptr<platform::Label> balanceLabel() const { return restCountLabel; }
@@ -102,7 +102,6 @@ private:
     double screenBottom();
 
     std::shared_ptr<platform::WheelPicker> pickView_;
-    InFlightAction applying_;
 };
 
 }  // namespace pelvar

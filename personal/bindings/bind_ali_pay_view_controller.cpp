@@ -1,10 +1,10 @@
 #include "personal/bindings/bind_ali_pay_view_controller.h"
 
 #include "core/global_info.h"
+#include "core/latest_choice_requests.h"
 #include "core/models/apply_model.h"
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
-#include "personal/bindings/alipay_binding_requests.h"
 #include "core/settings.h"
 #include "personal/profile/profile_editor_support.h"
 
@@ -63,7 +63,8 @@ void BindAliPayViewController::clickBindButton() {
         return;
     }
     std::weak_ptr<platform::ViewController> weak = shared_from_this();
-    AlipayBindingRequests::bind({
+    LatestChoiceRequests::choose(UserAction::alipayBinding, {
+        .url = Settings::current().accountAddress("/api/user/bind_alipay"),
         .parameters = {{"uid", uid()}, {"pay_account", account}, {"pay_name", name}},
         .response =
             [weak, account, name](std::shared_ptr<DictionaryDataModel> reply) {

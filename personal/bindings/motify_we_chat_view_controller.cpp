@@ -46,17 +46,21 @@ void MotifyWeChatViewController::initView() {
 }
 
 void MotifyWeChatViewController::clickRelieveButton() {
+    // One unbinding at a time, from this page or one opened again; it stays
+    // under way until the page closes after it is done.
+    auto ticket = UserActions::begin(UserAction::wechatUnbinding);
+    if (!ticket) return;
     RequestParameters parameters{{"uid", uid()}};
     std::weak_ptr<platform::ViewController> weak = shared_from_this();
     NetworkUtil::httpRequest<CommonModel>(
         "POST", Settings::current().accountAddress("/api/user/unbind_wechat"), &parameters, true, true, true,
-        [weak](std::shared_ptr<CommonModel> reply) {
+        [weak, ticket](std::shared_ptr<CommonModel> reply) {
             if (!reply || reply->data.isNull()) return;
             showMessage("解绑成功", 0.5);
             auto record = profileRecord();
             record->wechat_status = "0";
             GlobalInfo::getInstance().persistModel(record);
-            if (auto screen = weak.lock()) closeLater(screen);
+            if (auto screen = weak.lock()) closeLater(screen, ticket);
         },
         [](const NetworkFailure& failure) {
             // A reply code the client shows nothing for would leave the
@@ -64,7 +68,8 @@ void MotifyWeChatViewController::clickRelieveButton() {
             if (!failure.isTransportFailure() && failure.code != 400 && failure.code != 404 && failure.code != 503) {
                 platform::BusyIndicator::shared().dismiss();
             }
-        });
+        },
+        ReplyRules::forAction(ticket));
 }
 
 }  // namespace pelvar

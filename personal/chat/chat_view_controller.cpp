@@ -80,6 +80,14 @@ std::shared_ptr<ChatViewController> ChatViewController::self() {
 
 std::string ChatViewController::messageKind() const { return type == ChatTypeFeedback ? "feedback" : "service"; }
 
+UserAction ChatViewController::textAction() const {
+    return type == ChatTypeFeedback ? UserAction::feedbackText : UserAction::chatText;
+}
+
+UserAction ChatViewController::pictureAction() const {
+    return type == ChatTypeFeedback ? UserAction::feedbackPicture : UserAction::chatPicture;
+}
+
 // The storyboard's input bar: the text field, the picture and send buttons.
 void ChatViewController::loadView() {
     platform::ViewController::loadView();
@@ -123,7 +131,6 @@ void ChatViewController::viewDidLoad() {
         setTitle(kServiceChatTitle);
     }
     allMessagesFrame.clear();
-    sending_ = InFlightAction::named("chat " + messageKind() + " " + accountId());
     initView();
     keyboard();
     getMessage();
@@ -131,10 +138,10 @@ void ChatViewController::viewDidLoad() {
 }
 
 void ChatViewController::followSendUnderWay() {
-    if (!sending_.isUnderWay()) return;
+    if (!UserActions::isUnderWay(textAction())) return;
     sendButton->setUserInteractionEnabled(false);
     std::weak_ptr<ChatViewController> weak = self();
-    sending_.whenEnded([weak] {
+    UserActions::whenEnded(textAction(), [weak] {
         auto screen = weak.lock();
         if (!screen) return;
         screen->sendButton->setUserInteractionEnabled(true);
@@ -300,8 +307,10 @@ bool ChatViewController::textFieldShouldReturn(platform::TextField&) {
 void ChatViewController::send(platform::Button&) { sendMessage(); }
 
 void ChatViewController::sendMessage() {
-    // The return key as much as the button: one text at a time.
-    if (sending_.isUnderWay()) return;
+    // The return key as much as the button, and the chat opened again: one
+    // text at a time.
+    auto ticket = UserActions::begin(textAction());
+    if (!ticket) return;
     sendButton->setUserInteractionEnabled(false);
     const std::string text = textF->text();
     if (text.empty()) {
@@ -309,7 +318,6 @@ void ChatViewController::sendMessage() {
         sendButton->setUserInteractionEnabled(true);
         return;
     }
-    auto ticket = sending_.begin();
     if (type == ChatTypeFeedback) {
         feedbackText(text, std::move(ticket));
     } else {
@@ -317,12 +325,12 @@ void ChatViewController::sendMessage() {
     }
 }
 
-void ChatViewController::feedbackText(const std::string& text, InFlightAction::TicketPtr ticket) {
+void ChatViewController::feedbackText(const std::string& text, UserActionTicketPtr ticket) {
     sendTextRequest("POST", Settings::current().contentAddress(kFeedbackPath),
                     {{"type", platform::Value(std::int64_t{1})}, {"text", text}}, text, std::move(ticket));
 }
 
-void ChatViewController::sendText(const std::string& text, InFlightAction::TicketPtr ticket) {
+void ChatViewController::sendText(const std::string& text, UserActionTicketPtr ticket) {
     sendTextRequest("GET", Settings::current().contentAddress(kSendTextPath),
                     {{"uid", accountId()}, {"buid", platform::Value(kServiceBuid)}, {"text", text}}, text,
                     std::move(ticket));
@@ -330,22 +338,18 @@ void ChatViewController::sendText(const std::string& text, InFlightAction::Ticke
 
 void ChatViewController::sendTextRequest(const std::string& method, const std::string& url,
                                          RequestParameters parameters, const std::string& text,
-                                         InFlightAction::TicketPtr ticket) {
+                                         UserActionTicketPtr ticket) {
     std::weak_ptr<ChatViewController> weak = self();
     NetworkUtil::httpRequest<DictionaryDataModel>(
         method, url, &parameters,
         /*withShowLoding=*/true, /*withSSL=*/false, /*screemLock=*/false,
-        [weak, text, kind = messageKind(), ticket](std::shared_ptr<DictionaryDataModel>) {
-            successfulSend(weak, text, kind);
-            ticket->end();
-        },
-        [weak, ticket](const NetworkFailure&) {
-            ticket->end();
+        [weak, text, kind = messageKind()](std::shared_ptr<DictionaryDataModel>) { successfulSend(weak, text, kind); },
+        [weak](const NetworkFailure&) {
             if (auto screen = weak.lock()) screen->sendButton->setUserInteractionEnabled(true);
         },
-        keepingSentMessage([text, kind = messageKind()] { return ownTextMessage(text, kind); }));
+        keepingSentMessage([text, kind = messageKind()] { return ownTextMessage(text, kind); })
+            .withAction(std::move(ticket)));
 }
-
 
 ReplyRules ChatViewController::keepingSentMessage(std::function<std::shared_ptr<NotificationModel>()> message,
                                                   std::optional<std::string> account) {
@@ -393,9 +397,11 @@ void ChatViewController::OpenLocationPhoto() {
 void ChatViewController::imagePickerDidFinishPicking(platform::ImagePickerController& picker,
                                                      const platform::PickedMedia& media) {
     if (media.mediaType != platform::kMediaTypeImage) return;
+    // A picture chosen while another is on its way is neither kept nor sent.
+    auto ticket = UserActions::begin(pictureAction());
     const std::shared_ptr<const platform::OrientedImage> edited = media.editedImage ? media.editedImage : media.originalImage;
     std::optional<std::filesystem::path> path;
-    if (edited) {
+    if (edited && ticket) {
         image = scaledToSizeWithImage(edited->image, screenWidth());
         if (image) {
             if (auto data = chatPictureData(*image)) path = writeChatPicture(*data, newChatPictureToken());
@@ -404,7 +410,7 @@ void ChatViewController::imagePickerDidFinishPicking(platform::ImagePickerContro
     auto keep = picker.shared_from_this();
     if (path) {
         imagePath = path->string();
-        sendImage(imagePath);
+        sendImage(imagePath, std::move(ticket));
     }
     picker.dismissViewController(true);
     imagepicker.reset();
@@ -416,7 +422,7 @@ void ChatViewController::imagePickerDidCancel(platform::ImagePickerController& p
     imagepicker.reset();
 }
 
-void ChatViewController::sendImage(const std::string& path) {
+void ChatViewController::sendImage(const std::string& path, UserActionTicketPtr ticket) {
     auto stored = platform::Image::fromFile(path);
     auto pixels = stored ? stored->pixels() : nullptr;
     auto jpeg = pixels ? platform::codec::encodeJpeg(*pixels, 0.5) : std::nullopt;
@@ -438,7 +444,9 @@ void ChatViewController::sendImage(const std::string& path) {
         url, &parameters, "img", "image/jpg", *jpeg, "jpg",
         /*withShowLoding=*/true, /*withSSL=*/false, /*screemLock=*/false,
         [weak, path, kind](std::shared_ptr<DictionaryDataModel>) { addOwnMessage(weak, ownPictureMessage(path, kind)); },
-        [](const NetworkFailure&) {}, keepingSentMessage([path, kind] { return ownPictureMessage(path, kind); }, pickingFor));
+        [](const NetworkFailure&) {},
+        keepingSentMessage([path, kind] { return ownPictureMessage(path, kind); }, pickingFor)
+            .withAction(std::move(ticket)));
 }
 
 }  // namespace pelvar

@@ -19,7 +19,7 @@
 #include "core/messages/message_screens.h"
 #include "core/messages/unread_message_manager.h"
 #include "core/network_util.h"
-#include "core/ui/in_flight_action.h"
+#include "core/user_action.h"
 #include "personal/chat/message_frame.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/kit/image_picker_controller.h"
@@ -109,13 +109,13 @@ private:
     void getNoUidFeedbackMessage();
     void backLast();
     void sendMessage();
-    void feedbackText(const std::string& text, InFlightAction::TicketPtr ticket);
-    void sendText(const std::string& text, InFlightAction::TicketPtr ticket);
+    void feedbackText(const std::string& text, UserActionTicketPtr ticket);
+    void sendText(const std::string& text, UserActionTicketPtr ticket);
     void sendTextRequest(const std::string& method, const std::string& url, RequestParameters parameters,
-                         const std::string& text, InFlightAction::TicketPtr ticket);
+                         const std::string& text, UserActionTicketPtr ticket);
     static void successfulSend(const std::weak_ptr<ChatViewController>& screen, const std::string& text,
                                const std::string& kind);
-    void sendImage(const std::string& path);
+    void sendImage(const std::string& path, UserActionTicketPtr ticket);
     // Stores the accepted message (also when the chat has gone) and shows it
     // in the chat when it is still there.
     static void addOwnMessage(const std::weak_ptr<ChatViewController>& screen,
@@ -129,10 +129,11 @@ private:
     void followSendUnderWay();
     std::shared_ptr<NotificationModel> greeting() const;
     std::string messageKind() const;
+    // The user's actions of this chat's kind: a text, a picture.
+    UserAction textAction() const;
+    UserAction pictureAction() const;
 
     std::vector<platform::Observation> keyboardObservations_;
-    // The text being sent; shared with the chat of the same kind opened again.
-    InFlightAction sending_;
     // Keyboard avoidance and its toolbar as they were before the chat appeared.
     struct KeyboardAvoidanceState {
         bool enabled;

@@ -327,7 +327,7 @@ void InviteViewController::getCommonShare() {
         return;
     }
     // A second tap before the first sheet opened would open a second one.
-    auto ticket = sharing_.begin();
+    auto ticket = UserActions::begin(UserAction::invitationShare);
     if (!ticket) return;
     RequestParameters parameters{{"app", kShareApp}};
     std::weak_ptr<InviteViewController> weak = self();
@@ -335,19 +335,17 @@ void InviteViewController::getCommonShare() {
         "POST", Settings::current().accountAddress(kSharePath), &parameters,
         /*withShowLoding=*/false, /*withSSL=*/false, /*screemLock=*/false,
         [weak, ticket](std::shared_ptr<CommonShareModel> reply) {
-            if (!reply) {
-                ticket->end();
-                return;
-            }
+            if (!reply) return;
             auto content = reply->data;
-            platform::RunLoop::main().post([weak, content, ticket] {
-                ticket->end();
+            // The action goes on until the sheet has opened.
+            platform::RunLoop::main().post([weak, content, ticket]() mutable {
+                ticket.reset();
                 // The sheet belongs over this page, not over another tab.
                 auto screen = weak.lock();
                 if (screen && screen->isOnScreen()) screen->openShareSheet(content);
             });
         },
-        [ticket](const NetworkFailure&) { ticket->end(); });
+        [](const NetworkFailure&) {}, ReplyRules::forAction(ticket));
 }
 
 void InviteViewController::openShareSheet(const std::shared_ptr<CommonShareDataSubModel>& content) {
@@ -360,10 +358,10 @@ void InviteViewController::openShareSheet(const std::shared_ptr<CommonShareDataS
     commonShareDataModel = content ? content : std::make_shared<CommonShareDataSubModel>();
     auto me = self();
     auto sheet = CustomAlertView::initWithFrame({0, 0, screenWidth(), screenHeight()}, me, me, 1);
-    sheet_ = sheet;
     btnArr = offeredSharePlatforms(*commonShareDataModel);
     const platform::Dictionary parameters = inviteShareParameters(*commonShareDataModel, code);
-    sheet->showAlterViewForSharTypes(btnArr, me, parameters, applicationWindow());
+    if (!sheet->showAlterViewForSharTypes(btnArr, me, parameters, applicationWindow())) return;
+    sheet_ = sheet;
     showTabBar(false);
 }
 

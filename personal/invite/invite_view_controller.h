@@ -16,7 +16,7 @@
 #include "core/share/share_manager.h"
 #include "core/tab_shell/login_gated_tab_root.h"
 #include "core/tab_shell/main_tab_bar_controller.h"
-#include "core/ui/in_flight_action.h"
+#include "core/user_action.h"
 #include "personal/invite/invite_models.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/alert_view.h"
@@ -64,7 +64,7 @@ public:
     // The share content, then the share sheet over this page; nothing while
     // a share-content request is under way.
     void getCommonShare();
-    bool isShareRequestUnderWay() const { return sharing_.isUnderWay(); }
+    bool isShareRequestUnderWay() const { return UserActions::isUnderWay(UserAction::invitationShare); }
 
     // Storyboard actions.
     void btnMyNum(platform::Button& sender);
@@ -108,7 +108,6 @@ public:
     static constexpr double kLongPressDuration = 1.0;
 
 private:
-    InFlightAction sharing_;
     std::shared_ptr<InviteViewController> self();
     void fillPage(const std::shared_ptr<InviteModel>& model);
     // A pull's header ends with the reply's outcome.

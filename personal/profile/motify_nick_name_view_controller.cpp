@@ -43,7 +43,8 @@ void MotifyNickNameViewController::viewDidLoad() {
 
 void MotifyNickNameViewController::clickSaveButton() {
     view()->endEditing(true);
-    if (saving_.isUnderWay()) return;
+    auto ticket = UserActions::begin(UserAction::nicknameSave);
+    if (!ticket) return;
     auto field = theNicknameLabel.lock();
     if (!field) return;
     const std::string nickname = field->text();
@@ -53,12 +54,11 @@ void MotifyNickNameViewController::clickSaveButton() {
     }
     if (nickname == loginRecord()->nickname.textOr()) return;
     RequestParameters parameters{{"uid", uid()}, {"nickname", nickname}};
-    auto ticket = saving_.begin();
     std::weak_ptr<platform::ViewController> weak = shared_from_this();
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", Settings::current().accountAddress("/api/user/update_userinfo"), &parameters, true, false, false,
         [weak, nickname, ticket](std::shared_ptr<DictionaryDataModel> reply) {
-            if (!reply) return ticket->end();
+            if (!reply) return;
             showMessageOn(weak.lock(), "修改成功", kMessageDuration);
             auto login = loginRecord();
             login->nickname = nickname;
@@ -69,7 +69,7 @@ void MotifyNickNameViewController::clickSaveButton() {
             center.post(kReLoadPersonalInformationViewNotification);
             closeLater(weak.lock(), ticket);
         },
-        [ticket](const NetworkFailure&) { ticket->end(); });
+        [](const NetworkFailure&) {}, ReplyRules::forAction(ticket));
 }
 
 }  // namespace pelvar

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "core/ui/in_flight_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/view_controller.h"
@@ -24,7 +23,6 @@ public:
     std::weak_ptr<platform::TextField> theNicknameLabel;
 
 private:
-    InFlightAction saving_;
 };
 
 }  // namespace pelvar

@@ -47,7 +47,8 @@ void MotifyPasswordViewController::loadView() {
 }
 
 void MotifyPasswordViewController::clickMotifyButton() {
-    if (saving_.isUnderWay()) return;
+    auto ticket = UserActions::begin(UserAction::passwordChange);
+    if (!ticket) return;
     auto oldField = theOldPasswordTextField.lock();
     auto newField = theNewPasswordTextField.lock();
     auto confirmField = theComfirmPasswordTextField.lock();
@@ -66,18 +67,17 @@ void MotifyPasswordViewController::clickMotifyButton() {
         return;
     }
     RequestParameters parameters{{"uid", uid()}, {"oldpasswd", oldPassword}, {"passwd", newPassword}};
-    auto ticket = saving_.begin();
     std::weak_ptr<platform::ViewController> weak = shared_from_this();
     NetworkUtil::httpRequest<CommonModel>(
         "POST", Settings::current().accountAddress("/api/user/update_pwd"), &parameters, false, true, true,
         [weak, newPassword, ticket](std::shared_ptr<CommonModel> reply) {
-            if (!reply) return ticket->end();
+            if (!reply) return;
             // Written with all records (the password itself goes to the keychain).
             userRecord()->password = newPassword;
             showMessageOn(weak.lock(), "修改成功", kMessageDuration);
             closeLater(weak.lock(), ticket);
         },
-        [ticket](const NetworkFailure&) { ticket->end(); });
+        [](const NetworkFailure&) {}, ReplyRules::forAction(ticket));
 }
 
 }  // namespace pelvar

@@ -88,7 +88,8 @@ void MotifyPhoneViewController::subTimeCount() {
 
 void MotifyPhoneViewController::clickGetVerify() {
     view()->endEditing(true);
-    if (codeRequest_.isUnderWay()) return;
+    auto ticket = UserActions::begin(UserAction::phoneCode);
+    if (!ticket) return;
     auto field = thePhoneLabel.lock();
     if (!field) return;
     const std::string phone = field->text();
@@ -97,23 +98,22 @@ void MotifyPhoneViewController::clickGetVerify() {
         return;
     }
     RequestParameters parameters{{"phone", phone}, {"type", "rebind"}};
-    auto ticket = codeRequest_.begin();
     std::weak_ptr<MotifyPhoneViewController> weak = std::static_pointer_cast<MotifyPhoneViewController>(shared_from_this());
     NetworkUtil::httpRequest<CommonModel>(
         "POST", Settings::current().accountAddress("/api/user/get_code"), &parameters, true, true, false,
-        [weak, ticket](std::shared_ptr<CommonModel> reply) {
-            ticket->end();
+        [weak](std::shared_ptr<CommonModel> reply) {
             if (!carriesData(reply)) return;
             auto screen = weak.lock();
             showMessageOn(screen, "发送成功", kMessageDuration);
             if (screen && screen->countdown_) screen->countdown_->start();
         },
-        [ticket](const NetworkFailure&) { ticket->end(); });
+        [](const NetworkFailure&) {}, ReplyRules::forAction(std::move(ticket)));
 }
 
 void MotifyPhoneViewController::clickSaveButton() {
     view()->endEditing(true);
-    if (saving_.isUnderWay()) return;
+    auto ticket = UserActions::begin(UserAction::phoneRebinding);
+    if (!ticket) return;
     auto phoneField = thePhoneLabel.lock();
     auto codeField = theVerifyLabel.lock();
     if (!phoneField || !codeField) return;
@@ -127,12 +127,11 @@ void MotifyPhoneViewController::clickSaveButton() {
         return;
     }
     RequestParameters parameters{{"phone", phone}, {"code", codeField->text()}, {"uid", uid()}};
-    auto ticket = saving_.begin();
     std::weak_ptr<MotifyPhoneViewController> weak = std::static_pointer_cast<MotifyPhoneViewController>(shared_from_this());
     NetworkUtil::httpRequest<CommonModel>(
         "POST", Settings::current().accountAddress("/api/user/rebind"), &parameters, true, true, false,
         [weak, phone, ticket](std::shared_ptr<CommonModel> reply) {
-            if (!carriesData(reply)) return ticket->end();
+            if (!carriesData(reply)) return;
             showMessageOn(weak.lock(), "已绑定新手机", kMessageDuration);
             auto user = userRecord();
             auto login = loginRecord();
@@ -145,13 +144,13 @@ void MotifyPhoneViewController::clickSaveButton() {
             center.post(kReLoadPersonalViewNotification);
             center.post(kReLoadPersonalInformationViewNotification);
             auto screen = weak.lock();
-            if (!screen) return ticket->end();
+            if (!screen) return;
             if (auto bound = screen->delegate.lock()) {
                 if (auto label = bound->thePhoneNumber.lock()) label->setText(BindPhoneViewController::phoneText(phone));
             }
             closeLater(screen, ticket);
         },
-        [ticket](const NetworkFailure&) { ticket->end(); });
+        [](const NetworkFailure&) {}, ReplyRules::forAction(ticket));
 }
 
 }  // namespace pelvar

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/register/sms_code_countdown.h"
-#include "core/ui/in_flight_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
@@ -20,8 +19,9 @@ public:
     MotifyPhoneViewController();
     void loadView() override;
 
-    // Each does nothing while its own request is under way (the rebinding
-    // also once it is done).
+    // Each does nothing while one of its requests is under way for the
+    // account, from this editor or one opened again (the rebinding also
+    // until the editor closes once it is done).
     void clickGetVerify();
     void clickSaveButton();
     // One tick of the countdown.
@@ -40,8 +40,6 @@ public:
 
 private:
     std::shared_ptr<SmsCodeCountdown> countdown_;
-    InFlightAction codeRequest_;
-    InFlightAction saving_;
 };
 
 }  // namespace pelvar

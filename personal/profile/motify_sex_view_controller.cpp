@@ -1,6 +1,7 @@
 #include "personal/profile/motify_sex_view_controller.h"
 
 #include "core/global_info.h"
+#include "core/latest_choice_requests.h"
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
 #include "core/settings.h"
@@ -93,11 +94,14 @@ void MotifySexViewController::didSelectRow(platform::TableView& table, platform:
 
 void MotifySexViewController::loadData() {
     const std::int64_t chosen = currentIndex;
-    RequestParameters parameters{{"uid", uid()}, {"sex", platform::Value(static_cast<long long>(chosen))}};
     std::weak_ptr<MotifySexViewController> weak = std::static_pointer_cast<MotifySexViewController>(shared_from_this());
-    NetworkUtil::httpRequest<DictionaryDataModel>(
-        "POST", Settings::current().accountAddress("/api/user/update_userinfo"), &parameters, false, false, false,
-        [weak, chosen](std::shared_ptr<DictionaryDataModel> reply) {
+    // The last choice wins: one made while an earlier one is on its way is
+    // sent after it, and only its answer is stored and shown.
+    LatestChoiceRequests::choose(UserAction::sexSave, {
+        .url = Settings::current().accountAddress("/api/user/update_userinfo"),
+        .parameters = {{"uid", uid()}, {"sex", platform::Value(static_cast<long long>(chosen))}},
+        .withShowLoding = false,
+        .response = [weak, chosen](std::shared_ptr<DictionaryDataModel> reply) {
             if (!reply) return;
             const std::string code = std::to_string(chosen);
             auto login = loginRecord();
@@ -107,13 +111,16 @@ void MotifySexViewController::loadData() {
             platform::NotificationCenter::defaultCenter().post(kReLoadPersonalInformationViewNotification);
             if (auto screen = weak.lock()) closeLater(screen);
         },
-        [weak, chosen](const NetworkFailure&) {
+        .errorResponse = [weak, chosen](const NetworkFailure&) {
             auto screen = weak.lock();
             // A later choice than this one keeps its own mark.
             if (!screen || screen->currentIndex != chosen) return;
             screen->currentIndex = static_cast<std::int64_t>(platform::leadingInteger(loginRecord()->sex.textOr()));
             if (auto table = screen->tableView.lock()) table->reloadData();
-        });
+        },
+        // A later choice was made: its answer decides.
+        .dropped = [] {},
+    });
 }
 
 }  // namespace pelvar

@@ -22,8 +22,9 @@ public:
     void loadView() override;
     void viewDidLoad() override;
 
-    // Sends `currentIndex` to the account service. When the service does not
-    // take it, the mark goes back to the sex the account has.
+    // Sends `currentIndex` to the account service, after the choice still on
+    // its way, if any (the last choice wins). When the service does not take
+    // the last choice, the mark goes back to the sex the account has.
     void loadData();
     // Shows or hides the row's check mark.
     static void setCellImage(platform::TableViewCell& cell, bool isShow);

@@ -98,6 +98,10 @@ platform::Image PersonalInformationViewController::fixOrientation(const platform
 }
 
 void PersonalInformationViewController::uploadFace(const platform::OrientedImage& image) {
+    // A picture chosen while another is on its way is not sent: the one
+    // under way decides what the page shows.
+    auto ticket = UserActions::begin(UserAction::avatarUpload);
+    if (!ticket) return;
     const platform::Image upright = fixOrientation(image);
     auto pixels = upright.pixels();
     if (!pixels) return;  // nothing that could be sent
@@ -127,7 +131,7 @@ void PersonalInformationViewController::uploadFace(const platform::OrientedImage
                 table->reloadRows({platform::IndexPath{0, 0}}, platform::TableViewRowAnimation::Fade);
             }
         },
-        [](const NetworkFailure&) {}, ReplyRules().onBehalfOf(pickingFor_));
+        [](const NetworkFailure&) {}, ReplyRules::forAction(std::move(ticket)).onBehalfOf(pickingFor_));
 }
 
 }  // namespace pelvar

@@ -21,14 +21,11 @@ void showMessageOn(const std::shared_ptr<platform::ViewController>& screen, cons
     if (screen && screen->isOnScreen()) showMessage(text, duration);
 }
 
-void closeLater(const std::shared_ptr<platform::ViewController>& screen, InFlightAction::TicketPtr ticket) {
-    if (!screen) {
-        if (ticket) ticket->end();
-        return;
-    }
+void closeLater(const std::shared_ptr<platform::ViewController>& screen, UserActionTicketPtr ticket) {
+    if (!screen) return;
     std::weak_ptr<platform::ViewController> weak = screen;
-    platform::RunLoop::main().postAfter(kCloseDelay, [weak, ticket] {
-        if (ticket) ticket->end();
+    platform::RunLoop::main().postAfter(kCloseDelay, [weak, ticket]() mutable {
+        ticket.reset();
         auto editor = weak.lock();
         if (!editor) return;
         auto navigation = editor->navigationController();

@@ -9,7 +9,7 @@
 #include "core/models/login_information_model.h"
 #include "core/models/personal_information_model.h"
 #include "core/models/user_model.h"
-#include "core/ui/in_flight_action.h"
+#include "core/user_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
@@ -27,7 +27,7 @@ void showMessageOn(const std::shared_ptr<platform::ViewController>& screen, cons
 // Pops the screen off its navigation stack, animated, 1 s from now. The
 // editor's action stays under way (`ticket`) until then: a change that is
 // done is not sent again. An editor that has gone ends it at once.
-void closeLater(const std::shared_ptr<platform::ViewController>& screen, InFlightAction::TicketPtr ticket = nullptr);
+void closeLater(const std::shared_ptr<platform::ViewController>& screen, UserActionTicketPtr ticket = nullptr);
 
 // The global state's records (created when missing).
 std::shared_ptr<LoginInformationModel> loginRecord();

@@ -116,6 +116,10 @@ void OneMessageViewController::didSelectRow(platform::TableView& table, platform
 void OneMessageViewController::btnSendMessage(platform::Button&) { getMsgWake(); }
 
 void OneMessageViewController::getMsgWake() {
+    // Every friend is woken once per message: a second tap while it is on
+    // its way sends nothing.
+    auto ticket = UserActions::begin(UserAction::wakeFriends);
+    if (!ticket) return;
     auto info = GlobalInfo::getInstance().loginInformationModel();
     RequestParameters parameters{{"uid", info ? text(info->id) : std::string()}, {"msg", oneMsgStr}};
     std::weak_ptr<OneMessageViewController> weak = self();
@@ -131,7 +135,7 @@ void OneMessageViewController::getMsgWake() {
             std::shared_ptr<platform::View> anchor = window ? window->shared_from_this() : nullptr;
             platform::BriefText::show(message, anchor, kReplyTextSeconds, platform::BriefTextPosition::Center);
         },
-        [](const NetworkFailure&) {});
+        [](const NetworkFailure&) {}, ReplyRules::forAction(std::move(ticket)));
 }
 
 }  // namespace pelvar

@@ -114,6 +114,8 @@ std::shared_ptr<TabBarController> ViewController::tabBarController() const {
     return nullptr;
 }
 
+bool ViewController::isInWindow() const { return view_ && view_->window(); }
+
 std::shared_ptr<ViewController> ViewController::outermost() {
     auto vc = shared_from_this();
     while (auto p = vc->parentViewController()) vc = p;
@@ -167,6 +169,13 @@ std::shared_ptr<ViewController> ViewController::presentingViewController() const
 void ViewController::presentViewController(const std::shared_ptr<ViewController>& screen, bool animated,
                                            std::function<void()> completion) {
     if (!screen) return;
+    // As on the phone: a screen that is not showing (a tab not selected, a
+    // screen under the top of its stack, one taken off) presents nothing.
+    if (!isInWindow()) {
+        log::warning("ui", std::string("Attempt to present ") + screen->typeName() + " on " + typeName() +
+                               ", whose view is not in the window hierarchy");
+        return;
+    }
     auto presenter = outermost();
     if (presenter->presented_) {
         log::warning("ui", std::string("Attempt to present ") + screen->typeName() + " on " + presenter->typeName() +

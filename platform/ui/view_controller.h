@@ -62,6 +62,9 @@ public:
 
     AppearState appearState() const { return appearState_; }
     bool isOnScreen() const { return appearState_ == AppearState::Appeared || appearState_ == AppearState::Appearing; }
+    // Whether the view is loaded and in a window's view hierarchy (a tab not
+    // selected, a screen under the top of its stack are not).
+    bool isInWindow() const;
 
     // Title and bar items.
     const std::string& title() const { return title_; }
@@ -87,7 +90,8 @@ public:
     virtual std::vector<std::shared_ptr<ViewController>> childrenOnScreen() const { return {}; }
 
     // Modal presentation. A screen is presented from the outermost container
-    // it is in; presenting while that one already presents does nothing.
+    // it is in; presenting from a screen not in the window hierarchy, or
+    // while that container already presents, does nothing.
     void presentViewController(const std::shared_ptr<ViewController>& screen, bool animated,
                                std::function<void()> completion = {});
     // Dismisses what this screen (or its container) presents, with everything

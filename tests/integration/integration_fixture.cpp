@@ -1,5 +1,7 @@
 #include "integration_fixture.h"
 
+#include "tests/support/action_rules.h"
+
 
 namespace integration {
 
@@ -39,7 +41,8 @@ void startInto(Outcome& outcome, const std::string& method, const std::string& u
         [&outcome](const pelvar::NetworkFailure& failure) {
             ++outcome.failures;
             outcome.failure = failure;
-        });
+        },
+        pelvar::test_support::rulesOfTheActionSendingTo(url));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/base/temporary_directory.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/network_test_support.h"
+#include "tests/support/action_rules.h"
 #include "tests/net/test_certificate.h"
 
 using namespace pelvar;
@@ -84,7 +85,7 @@ TEST_F(HttpsTest, AcceptingAnyCertificateIsNotHonoured) {
         NetworkUtil::httpRequest(
             "POST", Settings::current().accountAddress("/api/user/login"), nullptr, CommonModel::type(), false,
             /*withSSL=*/true, false, [&](platform::RecordPtr) { succeeded = true; },
-            [&](const NetworkFailure& f) { failure = f; });
+            [&](const NetworkFailure& f) { failure = f; }, test_support::rulesOfTheActionSendingTo("/api/user/login"));
         EXPECT_TRUE(platform::RunLoop::main().settle(20));
         return std::pair{succeeded, failure};
     };

@@ -11,6 +11,7 @@
 #include "platform/base/md5.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/network_test_support.h"
+#include "tests/support/action_rules.h"
 #include "tests/support/log_capture.h"
 
 using namespace pelvar;
@@ -104,7 +105,8 @@ protected:
                 ++outcome.failures;
                 outcome.failure = failure;
                 outcome.indicatorErrorInFailure = hud().isError();
-            });
+            },
+            test_support::rulesOfTheActionSendingTo(path));
         EXPECT_EQ(outcome.successes + outcome.failures, 0) << "called back before the reply";
         EXPECT_TRUE(platform::RunLoop::main().settle(20));
         EXPECT_EQ(outcome.successes + outcome.failures, 1) << "exactly one callback";
@@ -190,7 +192,8 @@ TEST_F(NetworkUtilRequestTest, UploadCarriesFileAndOnceEncodedText) {
     NetworkUtil::upload<DictionaryDataModel>(
         base + "/api/chat/send_img", &parameters, "img", "image/jpg", jpeg, "jpg", false, false, false,
         [&](std::shared_ptr<DictionaryDataModel> reply) { succeeded = reply != nullptr; },
-        [](const NetworkFailure&) { ADD_FAILURE() << "failed"; });
+        [](const NetworkFailure&) { ADD_FAILURE() << "failed"; },
+        test_support::rulesOfTheActionSendingTo("/api/chat/send_img"));
     ASSERT_TRUE(platform::RunLoop::main().settle(20));
     EXPECT_TRUE(succeeded);
     Received r = last();
@@ -210,7 +213,8 @@ TEST_F(NetworkUtilRequestTest, TheTypedFormHandsTheRecordOfItsType) {
     std::shared_ptr<CommonModel> reply;
     NetworkUtil::httpRequest<CommonModel>(
         "POST", base + "/api/user/get_code", nullptr, false, false, false,
-        [&](std::shared_ptr<CommonModel> r) { reply = r; }, [](const NetworkFailure&) {});
+        [&](std::shared_ptr<CommonModel> r) { reply = r; }, [](const NetworkFailure&) {},
+        test_support::rulesOfTheActionSendingTo("/api/user/get_code"));
     ASSERT_TRUE(platform::RunLoop::main().settle(20));
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->data, Value("1234"));
@@ -233,7 +237,7 @@ TEST_F(NetworkUtilRequestTest, OtherTypeOfReplyIsLoggedAndHandsNone) {
             ++calls;
             reply = r;
         },
-        [](const NetworkFailure&) {});
+        [](const NetworkFailure&) {}, test_support::rulesOfTheActionSendingTo("/api/user/get_code"));
     ASSERT_TRUE(platform::RunLoop::main().settle(20));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(reply);

@@ -11,6 +11,7 @@
 #include "core/network_util.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/network_test_support.h"
+#include "tests/support/action_rules.h"
 
 using namespace pelvar;
 
@@ -52,7 +53,7 @@ protected:
         NetworkUtil::httpRequest<DictionaryDataModel>(
             "POST", service.url("/api/user/login"), &parameters, false, false, false,
             [&](std::shared_ptr<DictionaryDataModel> r) { reply = r; },
-            [&](const NetworkFailure& f) { failure = f; });
+            [&](const NetworkFailure& f) { failure = f; }, test_support::rulesOfTheActionSendingTo("/api/user/login"));
         EXPECT_TRUE(platform::RunLoop::main().settle(20));
         return failure;
     }

@@ -59,7 +59,7 @@ inline bool logInThroughTheService(const std::string& phone = services::demo::kF
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", Settings::current().accountAddress("/api/user/login"), &parameters, false, false, false,
         [received](std::shared_ptr<DictionaryDataModel> r) { *received = std::move(r); },
-        [](const NetworkFailure&) {});
+        [](const NetworkFailure&) {}, ReplyRules::forAction(UserActions::begin(UserAction::login)));
     platform::RunLoop::main().settle(10);
     const auto reply = *received;
     if (!reply || !reply->data.isDictionary()) return false;
