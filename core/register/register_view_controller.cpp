@@ -8,6 +8,7 @@
 #include "core/register/servie_tip_web_view_controller.h"
 #include "core/register/sms_code_countdown.h"
 #include "core/settings.h"
+#include "core/ui/greys.h"
 #include "platform/kit/brief_text.h"
 #include "platform/ui/color.h"
 #include "platform/ui/label.h"
@@ -18,7 +19,7 @@ namespace pelvar {
 namespace {
 
 constexpr double kBriefTextDuration = 0.5;
-const platform::Color kUnderlineColor = platform::Color::rgb(170, 170, 170);
+const platform::Color kUnderlineColor = kLightGrey;
 const platform::Rect kUnderlineFrame(2, 18, 78, 0.5);
 
 std::string textOf(const std::weak_ptr<platform::TextField>& field) {

@@ -4,6 +4,7 @@
 // register button, the terms of service link and the way to the login.
 
 #include "core/register/register_view_controller.h"
+#include "core/ui/greys.h"
 #include "core/ui/phone_code_form.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -33,7 +34,7 @@ void RegisterViewController::loadView() {
     form.root->addSubview(agree);
     // The link's title label is the one that gets the underline.
     auto terms = form.addTextButton("服务条款", platform::Rect(termsRow.x() + 110, termsRow.y(), 80, 20),
-                                    platform::Color::rgb(170, 170, 170));
+                                    kLightGrey);
     terms->titleLabel().setFont(platform::Font::system(13));
     terms->addTarget(self, &RegisterViewController::clickUserRead, "clickUserRead:");
     bottomLineLabel = std::static_pointer_cast<platform::Label>(terms->titleLabel().shared_from_this());

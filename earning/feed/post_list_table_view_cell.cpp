@@ -1,6 +1,7 @@
 #include "earning/feed/post_list_table_view_cell.h"
 
 #include "core/qh_common_util.h"
+#include "core/ui/greys.h"
 #include "core/ui_util.h"
 #include "earning/feed/article_texts.h"
 #include "platform/kit/image_loader.h"
@@ -70,7 +71,7 @@ void PostListTableViewCell::fixCellWithModel(const std::shared_ptr<ArticleModel>
     if (!timeAndReadedCount_) {
         timeAndReadedCount_ = std::make_shared<platform::Label>();
         timeAndReadedCount_->setFont(platform::Font::system(12));
-        timeAndReadedCount_->setTextColor(platform::Color::rgb(170, 170, 170));
+        timeAndReadedCount_->setTextColor(kLightGrey);
         timeAndReadedCount_->setAdjustsFontSizeToFitWidth(true);
         timeAndReadedCount_->setMinimumScaleFactor(0.5);
         timeAndReadedCount_->setName("timeAndReadedCount");
@@ -105,7 +106,7 @@ void PostListTableViewCell::fixCellWithModel(const std::shared_ptr<ArticleModel>
     if (!shareAndReadedCountLabel_) {
         shareAndReadedCountLabel_ = std::make_shared<platform::Label>(platform::Rect(4, 0, strip.width() - 39.6 - 4, strip.height()));
         shareAndReadedCountLabel_->setFont(platform::Font::system(10));
-        shareAndReadedCountLabel_->setTextColor(platform::Color::rgb(102, 102, 102));
+        shareAndReadedCountLabel_->setTextColor(kMiddleGrey);
         shareAndReadedCountLabel_->setTextAlignment(platform::TextAlignment::Center);
         shareAndReadedCountLabel_->setAdjustsFontSizeToFitWidth(true);
         shareAndReadedCountLabel_->setMinimumScaleFactor(0.5);

@@ -1,6 +1,7 @@
 #include "earning/feed/tag_button.h"
 
 #include "core/ui/brand_color.h"
+#include "core/ui/greys.h"
 #include "platform/ui/screen.h"
 
 namespace pelvar {
@@ -20,7 +21,7 @@ std::shared_ptr<TagButton> TagButton::initWithTitle(const std::string& title) {
     button->setFrame({0, 0, (W - 80) / 4, 30});
     button->setTitle(title);
     button->titleLabel().setFont(platform::Font::system(15));
-    button->setTitleColor(platform::Color::rgb(51, 51, 51));
+    button->setTitleColor(kDarkGrey);
     button->setBackgroundImage(tagBackground());
     button->addTarget(button, &TagButton::clickTagBtn, "clickTagBtn:");
     return button;
@@ -34,7 +35,7 @@ void TagButton::setSelected(bool selected) {
         setBackgroundImage(std::nullopt);
     } else {
         titleLabel().setFont(platform::Font::system(15));
-        setTitleColor(platform::Color::rgb(51, 51, 51));
+        setTitleColor(kDarkGrey);
         setBackgroundImage(tagBackground());
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/ui/brand_color.h"
+#include "core/ui/greys.h"
 #include "earning/sign_in/calendar_manager.h"
 #include "platform/ui/color.h"
 #include "platform/ui/font.h"
@@ -43,7 +44,7 @@ void SignDayCollectionCell::updateDataWithSelected(bool selected, long day, bool
         theDayLabel_->setTextColor(platform::Color::whiteColor());
     } else {
         theDayLabel_->setBackgroundColor(platform::Color::clear());
-        theDayLabel_->setTextColor(platform::Color::rgb(170, 170, 170));
+        theDayLabel_->setTextColor(kLightGrey);
     }
     if (!isThisMonth) return;
     const int today = CalendarManager::shareManager().today();
@@ -54,10 +55,10 @@ void SignDayCollectionCell::updateDataWithSelected(bool selected, long day, bool
             theDayLabel_->setTextColor(platform::Color::whiteColor());
         } else {
             theDayLabel_->setBackgroundColor(platform::Color::clear());
-            theDayLabel_->setTextColor(platform::Color::rgb(51, 51, 51));
+            theDayLabel_->setTextColor(kDarkGrey);
         }
     } else if (day > today) {
-        theDayLabel_->setTextColor(platform::Color::rgb(51, 51, 51));
+        theDayLabel_->setTextColor(kDarkGrey);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/global_info.h"
 #include "core/ui/brand_color.h"
+#include "core/ui/greys.h"
 #include "earning/sign_in/sign_rules.h"
 #include "earning/sign_in/sign_table_cells.h"
 #include "platform/ui/color.h"
@@ -88,7 +89,7 @@ void SignMovingTableViewCell::awakeFromNib() {
     theFifteenColor_ = capsules[1];
     theThirtyColor_ = capsules[2];
 
-    const platform::Color dark = platform::Color::rgb(51, 51, 51);
+    const platform::Color dark = kDarkGrey;
     theSevenLabel_ = barLabel("theSevenLabel", "7天", lefts[0], kLabelY, 16, dark);
     theFifteenLabel_ = barLabel("theFifteenLabel", "15天", lefts[1], kLabelY, 16, dark);
     theThirtyLabel_ = barLabel("theThirtyLabel", "30天", lefts[2], kLabelY, 16, dark);

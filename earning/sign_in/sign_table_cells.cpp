@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/ui/brand_color.h"
+#include "core/ui/greys.h"
 #include "earning/sign_in/sign_day_collection_cell.h"
 #include "platform/ui/color.h"
 #include "platform/ui/font.h"
@@ -27,7 +28,7 @@ std::shared_ptr<platform::Label> makeLabel(const std::string& name, const std::s
 SignWeekCell::SignWeekCell() : platform::TableViewCell(platform::TableViewCellStyle::Default, kSignWeekCellIdentifier) {
     setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     for (const char* day : kWeekdays) {
-        auto label = makeLabel("weekdayLabel", day, 13, platform::Color::rgb(102, 102, 102));
+        auto label = makeLabel("weekdayLabel", day, 13, kMiddleGrey);
         label->setTextAlignment(platform::TextAlignment::Center);
         contentView().addSubview(label);
         weekdays_.push_back(label);
@@ -64,7 +65,7 @@ void SignDayCell::layoutSubviews() {
 SignRecordCell::SignRecordCell(int countTag, int signedTodayTag)
     : platform::TableViewCell(platform::TableViewCellStyle::Default, kSignRecordCellIdentifier) {
     setSelectionStyle(platform::TableViewCellSelectionStyle::None);
-    title_ = makeLabel("signRecordTitleLabel", "已连续签到", 15, platform::Color::rgb(51, 51, 51));
+    title_ = makeLabel("signRecordTitleLabel", "已连续签到", 15, kDarkGrey);
     count_ = makeLabel("signNumLabel", "0天", 15, kBrandColor);
     count_->setTag(countTag);
     signedToday_ = makeLabel("signedTodayLabel", "今日已签到", 13, platform::Color::rgb(153, 153, 153));

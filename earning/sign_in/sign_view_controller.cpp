@@ -10,6 +10,7 @@
 #include "core/network_util.h"
 #include "core/settings.h"
 #include "core/ui/brand_color.h"
+#include "core/ui/greys.h"
 #include "earning/share_to_earn/red_packet_view.h"
 #include "earning/share_to_earn/share_content.h"
 #include "earning/sign_in/calendar_manager.h"
@@ -29,7 +30,7 @@ constexpr double kSignButtonHeight = 36;
 constexpr double kSignButtonCornerRadius = 18;
 
 const platform::Color kGrey = platform::Color::rgb(212, 212, 212);
-const platform::Color kIdleTitle = platform::Color::rgb(102, 102, 102);
+const platform::Color kIdleTitle = kMiddleGrey;
 
 std::shared_ptr<SignModel> globalRecord() {
     auto& global = GlobalInfo::getInstance();

@@ -3,6 +3,7 @@
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
 #include "core/settings.h"
+#include "core/ui/greys.h"
 #include "platform/kit/brief_text.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/kit/image_loader.h"
@@ -81,7 +82,7 @@ void NotVerificateWechatController::setUpUI() {
     }
     if (auto frame = backgroundImage.lock()) {
         frame->layer().setBorderWidth(0.5);
-        frame->layer().setBorderColor(platform::Color::rgb(170, 170, 170));
+        frame->layer().setBorderColor(kLightGrey);
     }
 }
 

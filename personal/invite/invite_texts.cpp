@@ -1,5 +1,6 @@
 #include "personal/invite/invite_texts.h"
 
+#include "core/ui/greys.h"
 #include "platform/base/text.h"
 
 namespace pelvar {
@@ -66,7 +67,7 @@ platform::AttributedText inviteCodeLine(const std::string& code) {
 platform::AttributedText dividendShareLine() {
     platform::AttributedText attributed(kDividendShareLine);
     if (auto part = characterRange(kDividendShareLine, kDividendShareHighlight)) {
-        attributed.addAttributes(part->first, part->second, {std::nullopt, platform::Color::rgb(102, 102, 102)});
+        attributed.addAttributes(part->first, part->second, {std::nullopt, kMiddleGrey});
     }
     return attributed;
 }

@@ -12,6 +12,7 @@
 #include "core/rotate_refresh_header.h"
 #include "core/settings.h"
 #include "core/ui/brand_color.h"
+#include "core/ui/greys.h"
 #include "core/ui_util.h"
 #include "personal/invite/invite_friends_regulation_web_view_view_controller.h"
 #include "personal/invite/invite_texts.h"
@@ -87,7 +88,7 @@ void InviteViewController::loadView() {
     mainScrollView->setName("mainScrollView");
     root->addSubview(mainScrollView);
 
-    const platform::Color caption = platform::Color::rgb(102, 102, 102);
+    const platform::Color caption = kMiddleGrey;
     auto numCaption = makeLabel({0, 12, W / 2, 20}, 13, caption, "inviteNumCaption");
     numCaption->setText("已邀请好友");
     mainScrollView->addSubview(numCaption);

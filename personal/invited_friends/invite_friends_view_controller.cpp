@@ -10,6 +10,7 @@
 #include "core/rotate_refresh_header.h"
 #include "core/settings.h"
 #include "core/ui/brand_color.h"
+#include "core/ui/greys.h"
 #include "core/ui_util.h"
 #include "personal/invited_friends/invite_friends_cell.h"
 #include "personal/invited_friends/registration_time_text.h"
@@ -137,7 +138,7 @@ void InviteFriendsViewController::alertLabel() {
         auto label = std::make_shared<platform::Label>(platform::Rect(0, table.frame().height() / 2 - 40, W, 40));
         label->setText(kNoFriendsText);
         label->setTextAlignment(platform::TextAlignment::Center);
-        label->setTextColor(platform::Color::rgb(170, 170, 170));
+        label->setTextColor(kLightGrey);
         label->setFont(platform::Font::system(16));
         label->setName(name);
         label->setHidden(true);

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "core/system_util.h"
+#include "core/ui/greys.h"
 #include "core/web/common_web_view_controller_template.h"
 #include "platform/ui/application.h"
 #include "platform/ui/image_view.h"
@@ -33,7 +34,7 @@ void AboutUsViewController::loadView() {
     auto name = std::make_shared<platform::Label>(platform::Rect(0, 130, width, 24));
     name->setName("theNameLabel");
     name->setFont(platform::Font::system(16));
-    name->setTextColor(platform::Color::rgb(51, 51, 51));
+    name->setTextColor(kDarkGrey);
     name->setTextAlignment(platform::TextAlignment::Center);
     root->addSubview(name);
     theNameLabel = name;
@@ -64,7 +65,7 @@ std::shared_ptr<platform::TableViewCell> AboutUsViewController::cellForRow(platf
     if (!cell) return cell;
     cell->textLabel().setText(kRowTexts[indexPath.row == 0 ? 0 : 1]);
     cell->textLabel().setFont(platform::Font::system(16));
-    cell->textLabel().setTextColor(platform::Color::rgb(51, 51, 51));
+    cell->textLabel().setTextColor(kDarkGrey);
     cell->setAccessoryType(platform::TableViewCellAccessory::DisclosureIndicator);
     return cell;
 }

@@ -3,6 +3,7 @@
 #include "core/global_info.h"
 #include "core/login/login_manager.h"
 #include "core/models/login_information_model.h"
+#include "core/ui/greys.h"
 #include "platform/kit/image_loader.h"
 #include "platform/ui/screen.h"
 
@@ -25,7 +26,7 @@ PersonalTopCell::PersonalTopCell()
     auto name = std::make_shared<platform::Label>(platform::Rect(90, 16, width - 180, 22));
     name->setName("theNameLabel");
     name->setFont(platform::Font::system(17));
-    name->setTextColor(platform::Color::rgb(51, 51, 51));
+    name->setTextColor(kDarkGrey);
     content.addSubview(name);
     theNameLabel = name;
 
@@ -39,7 +40,7 @@ PersonalTopCell::PersonalTopCell()
     auto noLogin = std::make_shared<platform::Label>(platform::Rect(90, 28, width - 180, 22));
     noLogin->setName("theNOLoginLabel");
     noLogin->setFont(platform::Font::system(17));
-    noLogin->setTextColor(platform::Color::rgb(51, 51, 51));
+    noLogin->setTextColor(kDarkGrey);
     noLogin->setText("登录/注册");
     content.addSubview(noLogin);
     theNOLoginLabel = noLogin;

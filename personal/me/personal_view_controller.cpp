@@ -12,6 +12,7 @@
 #include "core/models/notification_view_model.h"
 #include "core/register/register_view_controller.h"
 #include "core/settings.h"
+#include "core/ui/greys.h"
 #include "core/ui/tab_bar_red_badge.h"
 #include "core/web/common_web_view_controller_template.h"
 #include "personal/me/personal_top_cell.h"
@@ -41,7 +42,7 @@ constexpr std::array<std::array<CommonRow, 3>, 2> kCommonRows{{
     {{{"联系客服", "helpchat_coin"}, {"清除缓存", "clearmemery_icon"}, {"关于我们", "aboutus_icon"}}},
 }};
 
-const platform::Color kRowTextColor = platform::Color::rgb(51, 51, 51);
+const platform::Color kRowTextColor = kDarkGrey;
 
 bool isLogin() { return LoginManager::shareManager().isLogin(); }
 

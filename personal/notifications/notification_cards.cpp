@@ -1,5 +1,6 @@
 #include "personal/notifications/notification_cards.h"
 
+#include "core/ui/greys.h"
 #include "platform/kit/image_loader.h"
 
 namespace pelvar {
@@ -7,8 +8,8 @@ namespace {
 
 constexpr double kSmallPicture = 60;
 constexpr double kBigPictureHeight = 160;
-const platform::Color kTitleColor = platform::Color::rgb(51, 51, 51);
-const platform::Color kTextColor = platform::Color::rgb(102, 102, 102);
+const platform::Color kTitleColor = kDarkGrey;
+const platform::Color kTextColor = kMiddleGrey;
 
 std::shared_ptr<platform::Label> addLabel(platform::View& parent, const char* name, double fontSize, platform::Color color) {
     auto label = std::make_shared<platform::Label>();

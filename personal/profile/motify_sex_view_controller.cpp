@@ -5,6 +5,7 @@
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
 #include "core/settings.h"
+#include "core/ui/greys.h"
 #include "personal/profile/profile_editor_support.h"
 #include "personal/profile/profile_notifications.h"
 #include "platform/base/text.h"
@@ -75,7 +76,7 @@ std::shared_ptr<platform::TableViewCell> MotifySexViewController::cellForRow(pla
     if (!cell) return cell;
     cell->textLabel().setText(kRowTexts[indexPath.row == 0 ? 0 : 1]);
     cell->textLabel().setFont(platform::Font::system(16));
-    cell->textLabel().setTextColor(platform::Color::rgb(51, 51, 51));
+    cell->textLabel().setTextColor(kDarkGrey);
     cell->textLabel().setBackgroundColor(platform::Color::clear());
     setCellImage(*cell, currentIndex == indexPath.row + 1);
     return cell;

@@ -10,6 +10,7 @@
 #include "core/models/personal_information_model.h"
 #include "core/network_util.h"
 #include "core/settings.h"
+#include "core/ui/greys.h"
 #include "personal/profile/profile_notifications.h"
 #include "platform/kit/image_loader.h"
 #include "platform/records/json_mapping.h"
@@ -27,8 +28,8 @@ constexpr double kNoFooter = std::numeric_limits<double>::min();
 constexpr double kAvatarCornerRadius = 15;
 constexpr const char* kNoLoginFace = "nologinface_icon";
 
-const platform::Color kTextColor = platform::Color::rgb(51, 51, 51);
-const platform::Color kDetailColor = platform::Color::rgb(170, 170, 170);
+const platform::Color kTextColor = kDarkGrey;
+const platform::Color kDetailColor = kLightGrey;
 
 std::string loginText(platform::Value LoginInformationModel::*field) {
     auto login = GlobalInfo::getInstance().loginInformationModel();

@@ -2,6 +2,7 @@
 // the demo account, the login-required label, the last report kept after a
 // failed request, replies of wrong types and the withdrawal entry.
 #include "core/rotate_refresh_header.h"
+#include "core/ui/greys.h"
 #include "core/web/common_web_view_controller_template.h"
 #include "earning/income/income_index_controller.h"
 #include "income_fixture.h"

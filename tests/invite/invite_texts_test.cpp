@@ -2,6 +2,7 @@
 // coloured code line.
 #include <gtest/gtest.h>
 
+#include "core/ui/greys.h"
 #include "personal/invite/invite_texts.h"
 
 using namespace pelvar;
@@ -60,7 +61,7 @@ TEST(InviteTexts, TheDividendLineColoursItsShare) {
     const auto line = dividendShareLine();
     const std::size_t at = 17;  // "Pelvar用户永久享受好友收入的" is 17 characters
     EXPECT_FALSE(line.attributesAt(at - 1).color);
-    for (std::size_t i = at; i < line.length(); ++i) EXPECT_EQ(line.attributesAt(i).color, platform::Color::rgb(102, 102, 102));
+    for (std::size_t i = at; i < line.length(); ++i) EXPECT_EQ(line.attributesAt(i).color, pelvar::kMiddleGrey);
 }
 
 TEST(InviteTexts, OnlyTextValuesAreShown) {

@@ -5,6 +5,7 @@
 #include "core/messages/message_screens.h"
 #include "core/messages/unread_flags.h"
 #include "core/register/register_view_controller.h"
+#include "core/ui/greys.h"
 #include "core/ui/tab_bar_red_badge.h"
 #include "core/web/common_web_view_controller_template.h"
 #include "me_fixture.h"
@@ -40,7 +41,7 @@ TEST_F(MeTabTest, LoggedOutRowsInviteToLogInAndToRegister) {
             EXPECT_EQ(rowText(s, r), texts[s - 1][r]);
             EXPECT_EQ(cell(s, r)->imageView().image()->name(), images[s - 1][r]);
             EXPECT_EQ(cell(s, r)->textLabel().font().size, 16);
-            EXPECT_EQ(cell(s, r)->textLabel().textColor(), platform::Color::rgb(51, 51, 51));
+            EXPECT_EQ(cell(s, r)->textLabel().textColor(), kDarkGrey);
             EXPECT_EQ(dotsIn(s, r), 0);
         }
     }

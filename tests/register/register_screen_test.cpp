@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/models/login_information_model.h"
+#include "core/ui/greys.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/sdk/push_service.h"
@@ -40,7 +41,7 @@ TEST_F(RegisterScreenTest, OpensFromLoginWithItsDelegateAndUnderline) {
     ASSERT_EQ(label->subviews().size(), 1u);
     const auto& line = label->subviews().front();
     EXPECT_EQ(line->frame(), platform::Rect(2, 18, 78, 0.5));
-    EXPECT_EQ(line->backgroundColor(), platform::Color::rgb(170, 170, 170));
+    EXPECT_EQ(line->backgroundColor(), kLightGrey);
 }
 
 TEST_F(RegisterScreenTest, ACodeRequestIsCheckedFirst) {

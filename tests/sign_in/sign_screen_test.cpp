@@ -4,6 +4,7 @@
 // and a restart that keeps the sign-in record.
 #include <filesystem>
 
+#include "core/ui/greys.h"
 #include "earning/share_to_earn/red_packet_view.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/storyboard.h"
@@ -48,9 +49,9 @@ TEST_F(SignScreenTest, FirstVisitShowsEmptyStateUntilFetchArrives) {
     auto today = dayCell(15);
     ASSERT_TRUE(today);
     EXPECT_EQ(today->theDayLabel()->text(), "今");
-    EXPECT_EQ(today->theDayLabel()->textColor(), platform::Color::rgb(51, 51, 51));
-    EXPECT_EQ(dayCell(16)->theDayLabel()->textColor(), platform::Color::rgb(51, 51, 51));
-    EXPECT_EQ(dayCell(9)->theDayLabel()->textColor(), platform::Color::rgb(170, 170, 170));
+    EXPECT_EQ(today->theDayLabel()->textColor(), pelvar::kDarkGrey);
+    EXPECT_EQ(dayCell(16)->theDayLabel()->textColor(), pelvar::kDarkGrey);
+    EXPECT_EQ(dayCell(9)->theDayLabel()->textColor(), pelvar::kLightGrey);
     EXPECT_EQ(dayCell(10)->theDayLabel()->textColor(), platform::Color::whiteColor());
     EXPECT_EQ(dayCell(10)->theDayLabel()->layer().cornerRadius(), dayCell(10)->theDayLabel()->frame().width() / 2);
     EXPECT_TRUE(screen->signButtonView()->isEnabled());
@@ -248,18 +249,18 @@ TEST_F(SignScreenTest, MonthButtonsSwitchCalendarAndMoveUnderline) {
     const double W = screen->view()->frame().width();
     EXPECT_EQ(screen->bottomView()->frame(), (platform::Rect{W / 2, 37, W / 2, 1}));
     EXPECT_EQ(screen->thisMonthButton()->currentTitleColor(), kRed);
-    EXPECT_EQ(screen->lastMonthButton()->currentTitleColor(), platform::Color::rgb(102, 102, 102));
+    EXPECT_EQ(screen->lastMonthButton()->currentTitleColor(), pelvar::kMiddleGrey);
 
     screen->lastMonthButton()->sendActions(platform::ControlEvent::TouchUpInside);
     EXPECT_FALSE(screen->isThisMonth());
     EXPECT_EQ(screen->lastMonthButton()->currentTitleColor(), kRed);
-    EXPECT_EQ(screen->thisMonthButton()->currentTitleColor(), platform::Color::rgb(102, 102, 102));
+    EXPECT_EQ(screen->thisMonthButton()->currentTitleColor(), pelvar::kMiddleGrey);
     // December 2026: 31 days from a Tuesday fit five weeks; no day is today.
     EXPECT_EQ(CalendarManager::shareManager().dayInThisMonth(), 31);
     EXPECT_EQ(screen->calendarView()->numberOfItems(0), 35);
     EXPECT_EQ(signedDays(), (std::vector<int>{3, 8, 9, 21}));
     EXPECT_EQ(dayCell(15)->theDayLabel()->text(), "15");
-    EXPECT_EQ(dayCell(31)->theDayLabel()->textColor(), platform::Color::rgb(170, 170, 170));
+    EXPECT_EQ(dayCell(31)->theDayLabel()->textColor(), pelvar::kLightGrey);
     EXPECT_EQ(screen->bottomView()->frame(), (platform::Rect{0, 37, W / 2, 1}));
     const auto moving = platform::Animator::shared().runningFor(*screen->bottomView());
     ASSERT_EQ(moving.size(), 1u);
