@@ -47,7 +47,7 @@ protected:
         settle();
         return feed;
     }
-    static void settle() { platform::RunLoop::main().settle(10); }
+    static void settle() { EXPECT_TRUE(platform::RunLoop::main().settle(10)) << "work still under way"; }
     static std::string keyOf(const EarnMoneyViewController& feed, std::size_t index) {
         return *ArticleFeedCache::columnKey(*feed.tags().at(index));
     }

@@ -40,7 +40,7 @@ protected:
     }
 
     services::Control& control() { return stand.control(); }
-    static void settle() { platform::RunLoop::main().settle(10); }
+    static void settle() { EXPECT_TRUE(platform::RunLoop::main().settle(10)) << "work still under way"; }
     static void advance(double seconds) {
         platform::RunLoop::main().advance(seconds);
         settle();

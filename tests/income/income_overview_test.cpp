@@ -61,7 +61,7 @@ TEST_F(IncomeOverviewTest, LoggedInShowsServiceFiguresAndKeepsReport) {
     EXPECT_EQ(GlobalInfo::getInstance().incomeModel()->yesterday_dividend.textOr(), "0.12");
     // Colours and bar buttons of the scene.
     EXPECT_EQ(page->restCountLabel->textColor(), platform::Color::rgb(223, 31, 68));
-    EXPECT_EQ(page->yesterdayIncomeLabel->textColor(), platform::Color::rgb(102, 102, 102));
+    EXPECT_EQ(page->yesterdayIncomeLabel->textColor(), pelvar::kMiddleGrey);
     EXPECT_EQ(page->depositButton->backgroundColor(), platform::Color::rgb(223, 31, 68));
     ASSERT_TRUE(page->navigationItem().leftBarButtonItem());
     ASSERT_TRUE(page->navigationItem().rightBarButtonItem());
@@ -273,7 +273,7 @@ TEST_F(IncomeOverviewTest, PrecheckAnsweredElsewhereShowsNoSheet) {
     // The user has gone on to another screen before the answer.
     auto elsewhere = std::make_shared<platform::ViewController>();
     navigation->pushViewController(elsewhere, false);
-    settle();
+    ASSERT_TRUE(test_support::settleBesideHeld());
     ASSERT_FALSE(page->isOnScreen());
     control().releaseHeld("/api/income/apply_before");
     settle();

@@ -53,7 +53,7 @@ protected:
         screen.reset();
     }
 
-    static void settle() { platform::RunLoop::main().settle(10); }
+    static void settle() { EXPECT_TRUE(platform::RunLoop::main().settle(10)) << "work still under way"; }
     void advance(double seconds) { test_support::advanceClocks(stand, seconds); }
     void setNow(double seconds) { test_support::setClocks(stand, seconds); }
 

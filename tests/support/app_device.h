@@ -6,6 +6,8 @@
 // or loads the archived records and shows screens of its own in a window.
 // Everything is taken down again at the end, also what the test left.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -64,7 +66,7 @@ public:
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     std::shared_ptr<AppDelegate> launch(platform::Value launchOptions = {}) {
         app_ = launchApplication({std::move(launchOptions)});
-        settle();
+        EXPECT_TRUE(settle()) << "the launch left work under way";
         return app_;
     }
 #pragma GCC diagnostic pop
@@ -86,7 +88,7 @@ public:
         window_ = std::make_shared<platform::Window>(platform::Screen::main().bounds());
         window_->makeKeyAndVisible();
         window_->setRootViewController(std::move(root));
-        settle();
+        EXPECT_TRUE(settle()) << "the first screen left work under way";
         return window_;
     }
     // The launched application's window, else the one `show` made.
@@ -123,7 +125,7 @@ private:
     // What is left of the process goes, also what the test left open.
     void takeDown() {
         platform::AlertView::closeAll();
-        platform::RunLoop::main().settle(10);
+        EXPECT_TRUE(settle()) << "the test left work under way";
         platform::HttpClient::shared().closeIdleConnections();
         platform::BackgroundQueue::shared().drain();
         platform::ViewController::removeScreenHook();

@@ -26,7 +26,8 @@
 namespace pelvar::test_support {
 
 // Types the credentials on `login` and taps its login button in `window`;
-// false when a field or the button cannot be reached.
+// false when a field or the button cannot be reached or the reply does not
+// come in.
 inline bool logIn(platform::Window& window, LoginViewController& login, const std::string& phone,
                   const std::string& password) {
     auto phoneField = login.thePhoneLabel.lock();
@@ -38,8 +39,7 @@ inline bool logIn(platform::Window& window, LoginViewController& login, const st
     if (!password.empty() && !platform::Finger::type(*passwordField, password)) return false;
     auto button = platform::findVisible(window, "clickLoginButton:");
     if (!button || !platform::Finger::tap(*button)) return false;
-    platform::RunLoop::main().settle(10);
-    return true;
+    return platform::RunLoop::main().settle(10);
 }
 
 // The demo account of the stand-in services.
@@ -53,15 +53,26 @@ inline bool logInDemoAccount(platform::Window& window, LoginViewController& logi
 inline bool logInThroughTheService(const std::string& phone = services::demo::kFirstPhone,
                                    const std::string& password = services::demo::kFirstPassword) {
     RequestParameters parameters{{"phone", phone}, {"passwd", password}};
-    // The reply is held by the callback as well as here: one that comes
+    // The answer is held by the callbacks as well as here: one that comes
     // after the wait below has given up writes into it, not into this frame.
-    auto received = std::make_shared<std::shared_ptr<DictionaryDataModel>>();
+    struct Answer {
+        bool came = false;
+        std::shared_ptr<DictionaryDataModel> reply;
+    };
+    auto answer = std::make_shared<Answer>();
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", Settings::current().accountAddress("/api/user/login"), &parameters, false, false, false,
-        [received](std::shared_ptr<DictionaryDataModel> r) { *received = std::move(r); },
-        [](const NetworkFailure&) {}, ReplyRules::forAction(UserActions::begin(UserAction::login)));
-    platform::RunLoop::main().settle(10);
-    const auto reply = *received;
+        [answer](std::shared_ptr<DictionaryDataModel> r) {
+            answer->reply = std::move(r);
+            answer->came = true;
+        },
+        [answer](const NetworkFailure&) { answer->came = true; },
+        ReplyRules::forAction(UserActions::begin(UserAction::login)));
+    // Only this request is waited for: a reply the test holds elsewhere stays held.
+    auto& loop = platform::RunLoop::main();
+    if (!loop.settleUntil([&] { return answer->came; }, 10)) return false;
+    loop.runUntilIdle();
+    const auto reply = answer->reply;
     if (!reply || !reply->data.isDictionary()) return false;
     auto& global = GlobalInfo::getInstance();
     global.setLoginInformationModel(platform::recordFromJson<LoginInformationModel>(reply->data));

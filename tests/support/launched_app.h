@@ -34,7 +34,8 @@ protected:
         ASSERT_TRUE(tabs());
     }
 
-    static void settle() { platform::RunLoop::main().settle(10); }
+    // Fails the test when work is still under way after the wait.
+    static void settle() { EXPECT_TRUE(platform::RunLoop::main().settle(10)) << "work still under way"; }
     // Lets requests, animations and slides end.
     static void pass(double seconds = 1) {
         platform::RunLoop::main().advance(seconds);
