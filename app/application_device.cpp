@@ -34,9 +34,14 @@ std::shared_ptr<platform::Window> keyWindow() { return platform::Application::sh
 
 ApplicationDevice::ApplicationDevice(Time time, StandInServices* services)
     : time_(time), services_(services), lastCommand_(std::chrono::steady_clock::now()) {
-    // A reply the services hold back comes when `release` sends it: until
-    // then the device's time goes on, and no command waits for it.
-    if (services_) platform::RunLoop::main().setUnawaitedWork([services] { return services->control().heldCount(); });
+    if (!services_) return;
+    // A reply the services hold back comes when `release` sends it, and a
+    // delayed one when the device's time reaches it (the services count
+    // delays on the clock the device shares with them): until then the
+    // device's time goes on, and no command waits for either.
+    auto& control = services_->control();
+    control.setDelaysOnClock(true);
+    platform::RunLoop::main().setUnawaitedWork([&control] { return control.heldCount() + control.delayedCount(); });
 }
 
 ApplicationDevice::~ApplicationDevice() {

@@ -101,13 +101,25 @@ Outcome setFault(StandInServices* services, const FaultCommand& command) {
 Outcome listFaults(StandInServices* services) {
     if (auto refused = withoutServices(services)) return *refused;
     auto& control = services->control();
-    auto faults = control.faults();
-    if (faults.empty()) return Outcome::done("no faults\n");
     std::string out;
-    for (const auto& [path, fault] : faults) {
-        out += path + "  " + describeFault(fault);
-        if (int held = control.heldCount(path); held > 0) out += "  (" + std::to_string(held) + " held)";
-        out += "\n";
+    int held = 0;
+    int delayed = 0;
+    auto waiting = [](int count, const char* how) {
+        return count > 0 ? "  (" + std::to_string(count) + " " + how + ")" : std::string();
+    };
+    for (const auto& [path, fault] : control.faults()) {
+        const int heldHere = control.heldCount(path);
+        const int delayedHere = control.delayedCount(path);
+        out += path + "  " + describeFault(fault) + waiting(heldHere, "held") + waiting(delayedHere, "delayed") + "\n";
+        held += heldHere;
+        delayed += delayedHere;
+    }
+    if (out.empty()) out = "no faults\n";
+    // Replies a fault kept back before it was used up or cleared.
+    held = control.heldCount() - held;
+    delayed = control.delayedCount() - delayed;
+    if (held > 0 || delayed > 0) {
+        out += "replies still kept back by faults no longer set:" + waiting(held, "held") + waiting(delayed, "delayed") + "\n";
     }
     return Outcome::done(out);
 }
@@ -179,12 +191,18 @@ void advanceClocks(StandInServices* services, double seconds) {
     }
     auto& control = services->control();
     const double target = loop.now() + std::max(0.0, seconds);
-    // Timer by timer, the services' clock set to each one's time before it fires.
-    double when = 0;
-    for (int guard = 0; guard < 1'000'000 && loop.nextFireDate(when) && when <= target; ++guard) {
-        const double step = std::max(0.0, when - loop.now());
-        control.setClock(loop.now() + step);
-        loop.advance(step);
+    // Timer by timer and delayed reply by delayed reply, the services' clock
+    // set to each one's time before it fires or goes out.
+    for (int guard = 0; guard < 1'000'000; ++guard) {
+        double when = 0;
+        std::optional<double> next;
+        if (loop.nextFireDate(when)) next = when;
+        if (auto due = control.nextDelayedReply(); due && (!next || *due < *next)) next = due;
+        if (!next || *next > target) break;
+        // The services' clock at that time exactly, so what is due then goes out.
+        const double at = std::max(*next, loop.now());
+        control.setClock(at);
+        loop.advance(at - loop.now());
     }
     control.setClock(target);
     loop.advance(std::max(0.0, target - loop.now()));

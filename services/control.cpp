@@ -17,11 +17,21 @@ bool StateControl::reset(bool seed) {
     return prepareState(ctx_, true, seed);
 }
 
-void StateControl::setClock(double secondsSince1970) { ctx_.clock.set(secondsSince1970); }
+// Delayed replies whose time has come go out whenever the clock is moved.
+void StateControl::setClock(double secondsSince1970) {
+    ctx_.clock.set(secondsSince1970);
+    faults_.clockMoved();
+}
 
-void StateControl::advanceClock(double seconds) { ctx_.clock.advance(seconds); }
+void StateControl::advanceClock(double seconds) {
+    ctx_.clock.advance(seconds);
+    faults_.clockMoved();
+}
 
-void StateControl::useRealClock() { ctx_.clock.useRealTime(); }
+void StateControl::useRealClock() {
+    ctx_.clock.useRealTime();
+    faults_.clockMoved();
+}
 
 double StateControl::now() const { return ctx_.clock.now(); }
 
@@ -92,6 +102,12 @@ bool StateControl::waitUntilHeld(const std::string& path, int count, std::chrono
 }
 
 void StateControl::endWaitingReplies() { faults_.shutDown(); }
+
+void StateControl::setDelaysOnClock(bool onClock) { faults_.setDelaysOnClock(onClock); }
+
+int StateControl::delayedCount(const std::string& path) const { return faults_.delayedCount(path); }
+
+std::optional<double> StateControl::nextDelayedReply() const { return faults_.nextDelayDue(); }
 
 bool StateControl::forceShareReward(const std::optional<std::string>& amount) {
     std::optional<std::int64_t> cents;

@@ -67,6 +67,16 @@ public:
     // dropped, and no request is held or delayed again: the services are
     // about to stop (a device shell quitting).
     virtual void endWaitingReplies() = 0;
+    // Where a delay fault counts its seconds: in real time (the default), or
+    // on the services' clock, for a control side that keeps one clock with a
+    // device and moves it as the device's time passes. There a delayed reply
+    // is held until the clock reaches the time its request came in plus the
+    // delay, and then goes out by itself.
+    virtual void setDelaysOnClock(bool onClock) = 0;
+    // The replies waiting out a delay on the clock (of `path`, or all).
+    virtual int delayedCount(const std::string& path = "") const = 0;
+    // When the first of them is due, on the services' clock.
+    virtual std::optional<double> nextDelayedReply() const = 0;
 
     // The share call-back answers this reward (in yuan, as "0.50") instead of
     // the ledger's; nothing returns to the ledger's rule.

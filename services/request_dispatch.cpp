@@ -84,7 +84,7 @@ void dispatchRequest(const DispatchParts& parts, const httplib::Request& request
         parts.log.setFault(id, faultKindName(fault->kind));
         switch (fault->kind) {
             case FaultKind::Delay:
-                if (!parts.faults.waitOutDelay(fault->seconds)) {
+                if (!parts.faults.waitOutDelay(api.path, fault->seconds)) {
                     dropConnection(response);
                     logLine(parts, api, verdict, "dropped (shutting down)");
                     return;

@@ -2,7 +2,7 @@
 // The road of one request through a service: decode, check the signature,
 // log, apply the path's fault, run the endpoint, write the reply.
 
-#include "services/faults.h"
+#include "services/fault_table.h"
 #include "services/reply.h"
 #include "services/request_log.h"
 #include "services/router.h"

@@ -32,6 +32,7 @@ struct Services::Impl {
     Impl(ServicesOptions opts, Database db)
         : options(std::move(opts)),
           ctx(std::move(db)),
+          faults(ctx.clock),
           control(ctx, log, faults),
           accountServer(options.limits),
           contentServer(options.limits) {}

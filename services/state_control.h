@@ -2,7 +2,7 @@
 // The control side over the services' own state, log and faults.
 
 #include "services/control.h"
-#include "services/faults.h"
+#include "services/fault_table.h"
 #include "services/request_log.h"
 #include "services/service_context.h"
 
@@ -38,6 +38,9 @@ public:
     int heldCount(const std::string& path) const override;
     bool waitUntilHeld(const std::string& path, int count, std::chrono::milliseconds timeout) const override;
     void endWaitingReplies() override;
+    void setDelaysOnClock(bool onClock) override;
+    int delayedCount(const std::string& path) const override;
+    std::optional<double> nextDelayedReply() const override;
     bool forceShareReward(const std::optional<std::string>& amount) override;
     bool bindAlipay(std::int64_t userId, const std::string& account, const std::string& name) override;
 
