@@ -1,7 +1,5 @@
 #include "app/application_device.h"
 
-#include <cstdio>
-
 #include "app/finger_commands.h"
 #include "app/picker_commands.h"
 #include "app/service_commands.h"
@@ -91,7 +89,7 @@ Outcome ApplicationDevice::perform(const Command& command) {
             [&](const SwipeCommand& c) { return needWindow([&](auto& w) { return swipe(w, c.direction); }); },
             [&](const WaitCommand& c) {
                 advanceClocks(services_, c.seconds);
-                return Outcome::done();
+                return Outcome::done(secondsText(c.seconds) + " passed on the device");
             },
             [](const PushCommand& c) { return receivePush(c.payload, c.tapped); },
             [](const TokenCommand& c) { return receiveDeviceToken(c.token); },
@@ -103,7 +101,9 @@ Outcome ApplicationDevice::perform(const Command& command) {
             [](const ExpectCommand& c) {
                 settleApplication();
                 PrintedScreen screen = printScreen(keyWindow().get());
-                if (screen.shows(c.text) == c.present) return Outcome::done();
+                if (screen.shows(c.text) == c.present)
+                    return Outcome::done(c.present ? "\"" + c.text + "\" is on the screen"
+                                                   : "no \"" + c.text + "\" on the screen");
                 return Outcome::failed(c.present ? "expected \"" + c.text + "\" on the screen"
                                                  : "expected no \"" + c.text + "\" on the screen");
             },
@@ -115,14 +115,18 @@ Outcome ApplicationDevice::perform(const Command& command) {
                 return Outcome::failed("the state has no record \"" + *c.record + "\"; its records: " + names);
             },
             [](const ExpectStateCommand& c) {
-                if ((stateListing().find(c.text) != std::string::npos) == c.present) return Outcome::done();
+                if ((stateListing().find(c.text) != std::string::npos) == c.present)
+                    return Outcome::done(c.present ? "\"" + c.text + "\" is in the global state"
+                                                   : "no \"" + c.text + "\" in the global state");
                 return Outcome::failed(c.present ? "expected \"" + c.text + "\" in the global state"
                                                  : "expected no \"" + c.text + "\" in the global state");
             },
             [&](const QuitCommand&) {
                 // What the services hold back or delay is not waited for on the way out.
                 if (services_) services_->control().endWaitingReplies();
-                return resignActive();
+                Outcome quit = resignActive();
+                if (quit.ok) quit.output += "; the session ends";
+                return quit;
             },
             [&](const HelpCommand& c) {
                 return Outcome::done(c.topic ? commandHelp(*c.topic) : commandSummary() + helpNote());
@@ -149,15 +153,14 @@ Outcome ApplicationDevice::perform(const Command& command) {
 
 Outcome ApplicationDevice::waitFor(const std::string& text, double seconds) {
     constexpr double kStep = 0.1;
-    for (double waited = 0;; waited += kStep) {
+    for (double waited = 0;; waited += std::min(kStep, seconds - waited)) {
         settleApplication();
-        if (printScreen(keyWindow().get()).shows(text)) return Outcome::done();
+        if (printScreen(keyWindow().get()).shows(text))
+            return Outcome::done("\"" + text + "\" showed after " + secondsText(waited));
         if (waited >= seconds - 1e-9) break;
         advanceClocks(services_, std::min(kStep, seconds - waited));
     }
-    char limit[32];
-    std::snprintf(limit, sizeof limit, "%g", seconds);
-    return Outcome::failed("\"" + text + "\" did not show within " + limit + " s");
+    return Outcome::failed("\"" + text + "\" did not show within " + secondsText(seconds));
 }
 
 std::vector<std::string> ApplicationDevice::namesOnScreen() {

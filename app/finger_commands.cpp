@@ -6,6 +6,7 @@
 #include "app/settle.h"
 #include "app/tap_target.h"
 #include "app/view_search.h"
+#include "core/tab_shell/screen_hook.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/kit/popup_presenter.h"
 #include "platform/ui/control.h"
@@ -84,6 +85,16 @@ Outcome touched(platform::Window& window, bool reached, const std::string& what,
     return Outcome::done(told);
 }
 
+// The navigation bar's own back button, or one a screen made itself (among
+// the bar's left items, or in a bar of its own): it shows the back arrow.
+bool isBackButton(const platform::Button& button) {
+    if (auto* bar = dynamic_cast<const platform::NavigationBar*>(button.superview().get());
+        bar && bar->backButton().get() == &button)
+        return true;
+    auto image = button.currentImage();
+    return image && image->name() == kBackImageName;
+}
+
 // The list or scroll view a finger would drag: the largest visible one that
 // scrolls vertically (the frontmost among equals).
 std::shared_ptr<platform::ScrollView> verticalScroller(platform::Window& window) {
@@ -112,10 +123,12 @@ Outcome tap(platform::Window& window, const Target& target) {
     Found found = findTarget(window, target);
     if (!found.item) return Outcome::failed(found.error);
     if (found.item->touch) {
-        if (found.item->touch()) return Outcome::done();
+        if (found.item->touch()) return Outcome::done("tapped the link " + quote(target.text));
         return Outcome::failed("the link " + quote(target.text) + " did not take the touch");
     }
-    return touched(window, platform::Finger::tap(*found.item->view), quote(target.text), *found.item->view);
+    return touched(window, platform::Finger::tap(*found.item->view), quote(target.text), *found.item->view)
+        .saying(found.item->reacts ? "tapped " + quote(target.text)
+                                   : "tapped " + quote(target.text) + ", which does not react to a touch: nothing happened");
 }
 
 Outcome longPress(platform::Window& window, const Target& target) {
@@ -123,7 +136,8 @@ Outcome longPress(platform::Window& window, const Target& target) {
     Found found = findTarget(window, target);
     if (!found.item) return Outcome::failed(found.error);
     return touched(window, platform::Finger::longPress(*found.item->view, kLongPressSeconds), quote(target.text),
-                   *found.item->view);
+                   *found.item->view)
+        .saying("pressed " + quote(target.text) + " for " + secondsText(kLongPressSeconds));
 }
 
 Outcome typeInto(platform::Window& window, const std::string& name, const std::string& text) {
@@ -149,7 +163,7 @@ Outcome typeInto(platform::Window& window, const std::string& name, const std::s
     }
     if (!field->text().empty()) return Outcome::failed("the text field " + quote(name) + " refuses to be cleared");
     platform::Finger::type(*field, text);
-    return Outcome::done();
+    return Outcome::done(text.empty() ? "cleared " + quote(name) : "typed into " + quote(name));
 }
 
 Outcome tapTab(platform::Window& window, int index) {
@@ -160,33 +174,28 @@ Outcome tapTab(platform::Window& window, int index) {
     if (index < 0 || static_cast<size_t>(index) >= buttons.size())
         return Outcome::failed("the tab bar has " + std::to_string(buttons.size()) + " tabs, numbered from 0");
     auto& button = *buttons[static_cast<size_t>(index)];
-    return touched(window, platform::Finger::tap(button), "tab " + std::to_string(index), button);
+    const std::string tab = "tab " + std::to_string(index);
+    return touched(window, platform::Finger::tap(button), tab, button)
+        .saying("tapped " + tab + (button.currentTitle().empty() ? "" : " (" + button.currentTitle() + ")"));
 }
 
 Outcome tapBack(platform::Window& window) {
     if (auto blocked = blockedByAlert()) return *blocked;
-    auto bar = frontmostVisible<platform::NavigationBar>(window);
-    if (!bar) return Outcome::failed("no navigation bar on screen");
-    std::shared_ptr<platform::Button> back = bar->backButton();
-    if (!back || !back->isVisible()) {
-        // A screen of its own back button puts it first among the left items.
-        back = nullptr;
-        for (const auto& item : bar->leftItemViews()) {
-            auto button = std::dynamic_pointer_cast<platform::Button>(item);
-            if (button && button->isVisible()) {
-                back = button;
-                break;
-            }
-        }
+    for (const auto& item : screenItems(window)) {
+        auto* button = dynamic_cast<platform::Button*>(item.view.get());
+        if (!item.touchable || !button || !isBackButton(*button)) continue;
+        return touched(window, platform::Finger::tap(*button), "the back button", *button).saying("tapped the back button");
     }
-    if (!back) return Outcome::failed("the navigation bar shows no back button");
-    return touched(window, platform::Finger::tap(*back), "the back button", *back);
+    return Outcome::failed("this screen has no back button; nothing was tapped");
 }
 
 Outcome tapAlertButton(const std::string& title) {
     auto alert = platform::AlertView::frontmost();
     if (!alert) return Outcome::failed("no alert or action sheet is open");
-    if (alert->tapButton(title)) return Outcome::done();
+    const bool sheet = alert->style() == platform::AlertView::Style::ActionSheet;
+    const std::string name = alert->title().empty() ? alert->message() : alert->title();
+    const std::string what = std::string(sheet ? "the action sheet" : "the alert") + (name.empty() ? "" : " " + quote(name));
+    if (alert->tapButton(title)) return Outcome::done("tapped " + quote(title) + " of " + what);
     std::string buttons;
     for (const auto& button : alert->buttonTitles()) buttons += (buttons.empty() ? "" : ", ") + quote(button);
     return Outcome::failed("the alert has no button " + quote(title) + " (its buttons: " + buttons + ")");
@@ -204,7 +213,8 @@ Outcome pullToRefresh(platform::Window& window) {
         settleApplication();
     }
     double reach = std::max(160.0, height * 0.4);
-    return touched(window, platform::Finger::drag(*scroller, {0, reach}, 8), "the list", *scroller);
+    return touched(window, platform::Finger::drag(*scroller, {0, reach}, 8), "the list", *scroller)
+        .saying("pulled the list down to refresh it");
 }
 
 Outcome scrollToEnd(platform::Window& window) {
@@ -218,9 +228,9 @@ Outcome scrollToEnd(platform::Window& window) {
         double reach = atEnd ? std::min(120.0, height / 2) : std::max(40.0, height * 0.6);
         platform::Finger::drag(*scroller, {0, -reach}, 8);
         settleApplication();
-        if (atEnd) return Outcome::done();
+        if (atEnd) return Outcome::done("scrolled the list to its end");
     }
-    return Outcome::done();
+    return Outcome::done("scrolled the list a long way down; its end is still further");
 }
 
 Outcome scrollBy(platform::Window& window, ScrollDirection direction, int steps) {
@@ -229,19 +239,21 @@ Outcome scrollBy(platform::Window& window, ScrollDirection direction, int steps)
     if (!scroller) return Outcome::failed("no list on screen to scroll");
     const double step = scroller->visibleRectInWindow().height() * 0.8;
     const bool down = direction == ScrollDirection::Down;
+    const std::string way = down ? "down" : "up";
     for (int i = 0; i < steps; ++i) {
         const double before = scroller->contentOffset().y;
         const double room = down ? scroller->maximumOffset().y - before : before - scroller->minimumOffset().y;
         if (room <= 0.5) {
             if (i == 0) return Outcome::failed(down ? "the list is at its end" : "the list is at its top");
-            break;
+            return Outcome::done("scrolled the list " + way + " " + std::to_string(i) + " of " +
+                                 std::to_string(steps) + " screens, to its " + (down ? "end" : "top"));
         }
         // The finger moves the content the other way; a slow drag does not fling.
         const double reach = std::min(step, room);
         platform::Finger::drag(*scroller, {0, down ? -reach : reach}, 16);
         settleApplication();
     }
-    return Outcome::done();
+    return Outcome::done("scrolled the list " + way + " " + std::to_string(steps) + (steps == 1 ? " screen" : " screens"));
 }
 
 Outcome swipe(platform::Window& window, SwipeDirection direction) {
@@ -252,8 +264,10 @@ Outcome swipe(platform::Window& window, SwipeDirection direction) {
             pager = scroller;
     }
     if (!pager) return Outcome::failed("nothing on screen pages sideways");
-    auto way = direction == SwipeDirection::Left ? platform::SwipeDirection::Left : platform::SwipeDirection::Right;
-    return touched(window, platform::Finger::swipe(*pager, way), "the pager", *pager);
+    const bool left = direction == SwipeDirection::Left;
+    auto way = left ? platform::SwipeDirection::Left : platform::SwipeDirection::Right;
+    return touched(window, platform::Finger::swipe(*pager, way), "the pager", *pager)
+        .saying(std::string("swiped the pager ") + (left ? "left" : "right"));
 }
 
 }  // namespace pelvar::shell

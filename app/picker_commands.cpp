@@ -41,7 +41,7 @@ Outcome pickPicture(platform::Window& window, const PickCommand& command) {
                                             : "the picker on screen shows the photo album: pick N");
     if (command.camera) {
         if (!picker->pick(cameraPhotograph())) return Outcome::failed("the picker has nobody to hand the picture to");
-        return Outcome::done();
+        return Outcome::done("the camera took a picture for the picker");
     }
     const auto pictures = platform::PhotoAlbum::shared().savedPictures();
     if (command.index < 1 || static_cast<std::size_t>(command.index) > pictures.size())
@@ -51,7 +51,7 @@ Outcome pickPicture(platform::Window& window, const PickCommand& command) {
     auto picture = platform::Image::fromFile(path.string());
     if (!picture) return Outcome::failed("picture " + std::to_string(command.index) + " of the photo album is unreadable");
     if (!picker->pick(*picture)) return Outcome::failed("the picker has nobody to hand the picture to");
-    return Outcome::done();
+    return Outcome::done("picked picture " + std::to_string(command.index) + " of the photo album");
 }
 
 }  // namespace pelvar::shell

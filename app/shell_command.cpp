@@ -309,7 +309,7 @@ const std::vector<CommandSpec>& commandTable() {
              if (!n || *n < 0 || *n > 99) return Failure{"needs the tab's number, counted from 0"};
              return TabCommand{static_cast<int>(*n)};
          }},
-        {"back", "back", "tap the top screen's back button", "back", bare<BackCommand>()},
+        {"back", "back", "tap the top screen's back button (with none, nothing is tapped)", "back", bare<BackCommand>()},
         {"alert", "alert TEXT", "tap the button TEXT of the frontmost alert or action sheet", "alert 确定",
          [](std::string_view args) -> std::variant<Command, Failure> {
              auto text = wholeText(args, "the title of an alert button");
@@ -556,6 +556,12 @@ std::string commandSummary() {
         text += usage + (fits ? std::string(kColumn - usage.size(), ' ') : "\n" + under) + summary + "\n";
     }
     return text + "A TEXT with blanks followed by a number can be written in double quotes. help COMMAND explains one.\n";
+}
+
+std::string secondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
 }
 
 std::string commandHelp(std::string_view name) {

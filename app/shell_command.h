@@ -115,4 +115,7 @@ std::optional<std::string> commandUsage(std::string_view name);
 // Every command's name, in the order help lists them (for completion).
 std::vector<std::string> commandNames();
 
+// A number of seconds as the shell tells it: "2.5 s".
+std::string secondsText(double seconds);
+
 }  // namespace pelvar::shell

@@ -18,6 +18,12 @@ struct Outcome {
 
     static Outcome done(std::string output = {}) { return {true, {}, std::move(output)}; }
     static Outcome failed(std::string reason) { return {false, std::move(reason), {}}; }
+    // Every command says what it did: a finished outcome that says nothing
+    // yet says `what`; one that failed or says more keeps its own words.
+    Outcome saying(const std::string& what) && {
+        if (ok && output.empty()) output = what;
+        return std::move(*this);
+    }
 };
 
 class ShellDevice {

@@ -10,12 +10,12 @@
 namespace pelvar::shell {
 namespace {
 
-// The bundle identifiers of the apps whose call-backs come back to us.
-std::string sourceApplicationOf(const std::string& platform) {
-    if (platform == platform::kSharePlatformWechatSession || platform == platform::kSharePlatformWechatTimeline)
-        return "com.tencent.xin";
-    return "com.tencent.mqq";
+bool isWechat(const std::string& platform) {
+    return platform == platform::kSharePlatformWechatSession || platform == platform::kSharePlatformWechatTimeline;
 }
+
+// The bundle identifiers of the apps whose call-backs come back to us.
+std::string sourceApplicationOf(const std::string& platform) { return isWechat(platform) ? "com.tencent.xin" : "com.tencent.mqq"; }
 
 // How many of the Weibo client library's requests the Weibo app has answered.
 size_t& weiboRequestsAnswered() {
@@ -40,22 +40,19 @@ Outcome answerWeibo(ShareAnswer answer) {
     weiboRequestsAnswered() = weibo.sentRequests().size();
     if (!platform::Application::shared().receiveURL(url, "com.sina.weibo"))
         return Outcome::failed("the application did not take the Weibo app's answer");
-    return Outcome::done();
+    return Outcome::done(answer == ShareAnswer::Ok ? "the Weibo app confirmed the share"
+                                                   : "the Weibo app answered that the share was cancelled");
 }
 
 }  // namespace
 
-Outcome letTimePass(double seconds) {
-    platform::RunLoop::main().advance(seconds);
-    return Outcome::done();
-}
 
 Outcome receivePush(const platform::Value& payload, bool tapped) {
     auto& app = platform::Application::shared();
     if (!app.delegate()) return Outcome::failed("the application is not running");
     if (!tapped) {
         app.receiveRemoteNotification(payload);
-        return Outcome::done();
+        return Outcome::done("a remote notification arrived");
     }
     // The user opens the notification from outside the application: it comes
     // back from the background, hears of the push while inactive, then
@@ -64,13 +61,13 @@ Outcome receivePush(const platform::Value& payload, bool tapped) {
     app.enterForeground();
     app.receiveRemoteNotification(payload);
     app.becomeActive();
-    return Outcome::done();
+    return Outcome::done("the user opened a remote notification; the application is active");
 }
 
 Outcome receiveDeviceToken(const platform::Bytes& token) {
     if (!platform::RemoteNotificationRegistration::shared().deliverDeviceToken(token))
         return Outcome::failed("the application has not registered for remote notifications");
-    return Outcome::done();
+    return Outcome::done("the system handed over the device token");
 }
 
 Outcome openUrl(const std::string& url, const std::optional<std::string>& sourceApplication) {
@@ -82,12 +79,12 @@ Outcome openUrl(const std::string& url, const std::optional<std::string>& source
 
 Outcome resignActive() {
     platform::Application::shared().resignActive();
-    return Outcome::done();
+    return Outcome::done("the application resigned active");
 }
 
 Outcome becomeActive() {
     platform::Application::shared().becomeActive();
-    return Outcome::done();
+    return Outcome::done("the application became active");
 }
 
 Outcome answerShare(ShareAnswer answer) {
@@ -103,7 +100,9 @@ Outcome answerShare(ShareAnswer answer) {
     platform::Application::shared().receiveURL(url, sourceApplicationOf(post->platform));
     if (auto last = service.lastPost(); last && last->id == post->id && !last->responseCode)
         return Outcome::failed("the application did not take the sharing app's answer");
-    return Outcome::done();
+    return Outcome::done(std::string(isWechat(post->platform) ? "the WeChat app" : "the QQ app") +
+                         (answer == ShareAnswer::Ok ? " confirmed the share (" : " answered that the share was cancelled (") +
+                         post->platform + ")");
 }
 
 }  // namespace pelvar::shell

@@ -1,5 +1,5 @@
 #pragma once
-// What the system and the outside apps do to the application: time passing,
+// What the system and the outside apps do to the application:
 // remote notifications, the push device token, becoming active or not, and
 // the sharing app's answer. Each goes through the entry the real system
 // uses (the application object, the system push registration, a call-back
@@ -10,7 +10,6 @@
 
 namespace pelvar::shell {
 
-Outcome letTimePass(double seconds);
 Outcome receivePush(const platform::Value& payload, bool tapped);
 Outcome receiveDeviceToken(const platform::Bytes& token);
 // Prints whether the application took the address.

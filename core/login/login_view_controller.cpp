@@ -9,6 +9,7 @@
 #include "core/network_util.h"
 #include "core/notification_names.h"
 #include "core/settings.h"
+#include "core/tab_shell/screen_hook.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/kit/brief_text.h"
 #include "platform/ui/navigation_controller.h"
@@ -32,7 +33,7 @@ void LoginViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     auto self = std::static_pointer_cast<LoginViewController>(shared_from_this());
     auto back = platform::BarButtonItem::withImage(
-        platform::Image::named("icon_back_normal").withRenderingMode(platform::ImageRenderingMode::AlwaysOriginal));
+        platform::Image::named(kBackImageName).withRenderingMode(platform::ImageRenderingMode::AlwaysOriginal));
     back->setTarget(self, &LoginViewController::clickBackButton, "clickBackButton:");
     navigationItem().setLeftBarButtonItem(back);
 

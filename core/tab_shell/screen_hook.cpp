@@ -9,11 +9,6 @@
 #include "platform/ui/view_controller.h"
 
 namespace pelvar {
-namespace {
-
-constexpr const char* kBackImageName = "icon_back_normal";
-
-}  // namespace
 
 void applyScreenLook(platform::ViewController& screen) {
     auto navigation = screen.navigationController();

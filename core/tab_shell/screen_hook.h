@@ -12,6 +12,9 @@ class ViewController;
 
 namespace pelvar {
 
+// The back arrow every screen shows, in its navigation bar or in a bar of its own.
+inline constexpr const char* kBackImageName = "icon_back_normal";
+
 // The type name of the sharing service's edit screen, which keeps its own
 // back button and left item (it only gets the white tint).
 inline constexpr const char* kSharingEditScreenTypeName = "UMSocialEditViewController";

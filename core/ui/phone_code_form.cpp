@@ -1,5 +1,6 @@
 #include "core/ui/phone_code_form.h"
 
+#include "core/tab_shell/screen_hook.h"
 #include "core/ui/brand_color.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -36,7 +37,7 @@ PhoneCodeForm::PhoneCodeForm(const std::string& title) {
     bar->setBackgroundColor(kBrandColor);
     root->addSubview(bar);
     backButton = platform::Button::make(platform::ButtonType::Custom, platform::Rect(0, 20, 44, 44));
-    backButton->setImage(platform::Image::named("icon_back_normal"));
+    backButton->setImage(platform::Image::named(kBackImageName));
     bar->addSubview(backButton);
     auto titleLabel = std::make_shared<platform::Label>(platform::Rect(60, 20, bounds.width() - 120, 44));
     titleLabel->setText(title);

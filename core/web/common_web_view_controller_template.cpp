@@ -1,5 +1,6 @@
 #include "core/web/common_web_view_controller_template.h"
 
+#include "core/tab_shell/screen_hook.h"
 #include "core/web/login_cookie.h"
 #include "core/web/progress_view_manager.h"
 #include "platform/kit/busy_indicator.h"
@@ -10,8 +11,6 @@
 
 namespace pelvar {
 namespace {
-
-constexpr const char* kBackImageName = "icon_back_normal";
 
 double screenWidth() { return platform::Screen::main().size().width; }
 double screenHeight() { return platform::Screen::main().size().height; }

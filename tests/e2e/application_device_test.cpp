@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "app/application_device.h"
+#include "core/tab_shell/screen_hook.h"
 #include "platform/base/json.h"
 #include "platform/kit/brief_text.h"
 #include "platform/kit/busy_indicator.h"
@@ -11,6 +15,7 @@
 #include "platform/sdk/social_share_service.h"
 #include "platform/sdk/weibo_client.h"
 #include "platform/ui/alert_view.h"
+#include "platform/ui/scroll_view.h"
 #include "tests/e2e/device_fixture.h"
 
 namespace pelvar::shell::testing {
@@ -178,6 +183,42 @@ TEST_F(ApplicationDeviceTest, BackPopsThePushedScreen) {
     expectDone("back");
     EXPECT_EQ(formStack->viewControllers().size(), 1u);
     EXPECT_NE(screen().find("| 登录 |"), std::string::npos) << screen();
+}
+
+TEST_F(ApplicationDeviceTest, BackTapsABackButtonAndNothingElse) {
+    // A root screen's left item that is no back button (the income tab's
+    // guide) is left alone.
+    auto guide = platform::Button::make(platform::ButtonType::Custom, {0, 0, 40, 30});
+    guide->setImage(platform::Image::named("如何赚钱"));
+    guide->addAction(platform::ControlEvent::TouchUpInside, "clickLeftBarButton",
+                     [this](platform::Control&) { form->events.push_back("guide"); });
+    form->navigationItem().setLeftBarButtonItem(platform::BarButtonItem::withCustomView(guide));
+    formStack->navigationBar().rebuild();
+    EXPECT_EQ(failure("back"), "this screen has no back button; nothing was tapped");
+    EXPECT_TRUE(form->events.empty());
+
+    // A screen's own back arrow among the bar's left items takes the place
+    // of the bar's (the login screen's).
+    auto pushed = std::make_shared<platform::ViewController>();
+    auto own = platform::BarButtonItem::withImage(platform::Image::named(kBackImageName));
+    own->setAction("clickBackButton:", [this](platform::BarButtonItem&) { form->events.push_back("own back"); });
+    pushed->navigationItem().setLeftBarButtonItem(own);
+    formStack->pushViewController(pushed, true);
+    Outcome back = run("back");
+    EXPECT_TRUE(back.ok) << back.reason;
+    EXPECT_EQ(back.output, "tapped the back button");
+    EXPECT_EQ(form->events, std::vector<std::string>{"own back"});
+
+    // A back arrow in a bar the screen draws itself (the registration's).
+    form->events.clear();
+    formStack->popViewController(false);
+    auto arrow = platform::Button::make(platform::ButtonType::Custom, {0, 100, 44, 44});
+    arrow->setImage(platform::Image::named(kBackImageName));
+    arrow->addAction(platform::ControlEvent::TouchUpInside, "clickBackButton:",
+                     [this](platform::Control&) { form->events.push_back("form back"); });
+    form->view()->addSubview(arrow);
+    expectDone("back");
+    EXPECT_EQ(form->events, std::vector<std::string>{"form back"});
 }
 
 class RecordingAlertDelegate : public platform::AlertViewDelegate {
@@ -359,6 +400,84 @@ TEST_F(SystemCommandsTest, TheWeiboAppAnswersTheLastWeiboShare) {
     EXPECT_NE(delegate->calls[0].find(" from com.sina.weibo"), std::string::npos) << delegate->calls[0];
     EXPECT_EQ(delegate->calls[1], "weibo status -1 token t0k");
     EXPECT_NE(failure("share ok").find("nothing has been shared"), std::string::npos) << "answered once";
+}
+
+// A command that does something says what it did, also where the screen
+// shows no change (an answered share, a touch on a picture that does not
+// react). Each command is in the table, or among those whose output is the
+// listing they print, or among those that need the built-in services or a
+// picker and say what they did in their own tests.
+TEST_F(SystemCommandsTest, EveryCommandSaysWhatItDid) {
+    auto list = std::make_shared<platform::ScrollView>(platform::Rect{0, 380, 320, 60});
+    list->setContentSize({320, 2000});
+    form->view()->addSubview(list);
+    auto pager = std::make_shared<platform::ScrollView>(platform::Rect{0, 450, 320, 40});
+    pager->setPagingEnabled(true);
+    pager->setContentSize({960, 40});
+    form->view()->addSubview(pager);
+    auto& registration = platform::RemoteNotificationRegistration::shared();
+    registration.setTokenReceiver(
+        [](const platform::Bytes& token) { platform::Application::shared().receiveDeviceToken(token); });
+    registration.registerForRemoteNotifications();
+    auto& sharing = platform::SocialShareService::shared();
+    sharing.setWechat("wx5d2c1a9b8e7f6a3c", "secret", "http://example.invalid/card");
+    auto alert = std::make_shared<platform::AlertView>("提示", "无法连接网络", std::weak_ptr<platform::AlertViewDelegate>{},
+                                                       std::nullopt, std::vector<std::string>{"确定"});
+
+    struct Case {
+        const char* line;
+        const char* said;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"tap 登录", "tapped \"登录\"", {}},
+        {"tap login_logo", "tapped \"login_logo\", which does not react to a touch: nothing happened", {}},
+        {"longpress 登录", "pressed \"登录\" for 1 s", {}},
+        {"type thePhoneLabel 138", "typed into \"thePhoneLabel\"", {}},
+        {"type thePhoneLabel \"\"", "cleared \"thePhoneLabel\"", {}},
+        {"tab 1", "tapped tab 1 (收入)", {}},
+        {"tab 0", "tapped tab 0 (登录)", {}},
+        {"alert 确定", "tapped \"确定\" of the alert \"提示\"", [&alert] { alert->show(); }},
+        {"pull", "pulled the list down to refresh it", {}},
+        {"scroll down 2", "scrolled the list down 2 screens", {}},
+        {"more", "scrolled the list to its end", {}},
+        {"swipe left", "swiped the pager left", {}},
+        {"wait 2.5", "2.5 s passed on the device", {}},
+        {"wait-for 收入", "\"收入\" showed after 0 s", {}},
+        {"push {\"type\": 3}", "a remote notification arrived", {}},
+        {"push --tapped {\"type\": 2}", "the user opened a remote notification; the application is active", {}},
+        {"token 0a0b", "the system handed over the device token", {}},
+        {"open wxnothing://x", "the application did not take the address", {}},
+        {"resign", "the application resigned active", {}},
+        {"activate", "the application became active", {}},
+        {"share ok", "the WeChat app confirmed the share (wxsession)",
+         [&sharing] { sharing.postShare(platform::kSharePlatformWechatSession, "text", "", {}, {}); }},
+        {"share cancel", "the WeChat app answered that the share was cancelled (wxtimeline)",
+         [&sharing] { sharing.postShare(platform::kSharePlatformWechatTimeline, "text", "", {}, {}); }},
+        {"expect 手机号登录", "\"手机号登录\" is on the screen", {}},
+        {"expect-not 看不见的字", "no \"看不见的字\" on the screen", {}},
+        {"expect-state userModel", "\"userModel\" is in the global state", {}},
+        {"expect-state-not 看不见的字", "no \"看不见的字\" in the global state", {}},
+        {"offline", "the device is offline\n", {}},
+        {"online", "the device is online\n", {}},
+        {"quit", "the application resigned active; the session ends", {}},
+    };
+    const std::set<std::string> listings = {"show", "tree", "help", "state"};
+    const std::set<std::string> elsewhere = {"back", "sms", "fault", "faults", "release", "requests", "pick", "screenshot"};
+    std::set<std::string> covered;
+    for (const auto& c : cases) {
+        if (c.before) c.before();
+        Outcome outcome = run(c.line);
+        EXPECT_TRUE(outcome.ok) << c.line << ": " << outcome.reason;
+        EXPECT_EQ(outcome.output, c.said) << c.line;
+        covered.insert(std::string(c.line).substr(0, std::string(c.line).find(' ')));
+    }
+    for (const auto& name : commandNames()) {
+        EXPECT_TRUE(covered.contains(name) || listings.contains(name) || elsewhere.contains(name))
+            << "what does " << name << " say it did?";
+    }
+    // A listing is what it prints (and `show` the screen itself).
+    for (const char* line : {"tree", "help", "state"}) EXPECT_FALSE(run(line).output.empty()) << line;
 }
 
 }  // namespace
