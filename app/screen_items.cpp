@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/calendar_grid.h"
+#include "app/view_cover.h"
 #include "personal/me/personal_view_controller.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/kit/refresh_header.h"
@@ -70,6 +71,12 @@ bool isBusyIndicator(const View& view) {
     auto box = busy.boxView();
     auto mask = busy.maskView();
     return (box && &view == box.get()) || (mask && &view == mask.get());
+}
+
+// Alerts, the busy indicator and brief texts are printed on lines of their
+// own, over everything, not where they lie.
+bool printedApart(const View& view) {
+    return dynamic_cast<const platform::AlertView*>(&view) || isBusyIndicator(view) || isBriefText(view);
 }
 
 // An item and the short form it takes inside a composite line.
@@ -194,30 +201,34 @@ public:
 
     void visit(View& view) {
         if (view.isHidden() || view.alpha() <= 0.01) return;
-        if (dynamic_cast<platform::AlertView*>(&view)) return;  // printed with the alerts
-        if (isBusyIndicator(view) || isBriefText(view)) return;  // printed over everything
+        if (printedApart(view)) return;
+        // What lies wholly behind a solid view drawn over it (a closed panel
+        // under its bar) is not on the glass; what it holds beyond its own
+        // bounds may still be.
+        const bool shown = view.isVisible() && !isHiddenBehind(view, printedApart);
+        if (!shown && view.clipsToBounds()) return;
         if (auto* bar = dynamic_cast<platform::NavigationBar*>(&view)) {
-            if (bar->isVisible()) navigationBar(*bar);
+            if (shown) navigationBar(*bar);
             return;
         }
         if (auto* bar = dynamic_cast<platform::TabBar*>(&view)) {
-            if (bar->isVisible()) tabBar(*bar);
+            if (shown) tabBar(*bar);
             return;
         }
         if (auto* cell = dynamic_cast<platform::TableViewCell*>(&view)) {
-            if (cell->isVisible()) tableRow(*cell);
+            if (shown) tableRow(*cell);
             return;
         }
         if (auto* field = dynamic_cast<platform::TextField*>(&view)) {
-            if (field->isVisible()) add(fieldPiece(*field), view);
+            if (shown) add(fieldPiece(*field), view);
             return;
         }
         if (auto* web = dynamic_cast<platform::WebView*>(&view)) {
-            if (web->isVisible()) webPage(*web);
+            if (shown) webPage(*web);
             return;
         }
         if (auto* button = dynamic_cast<platform::Button*>(&view)) {
-            if (button->isVisible()) add(buttonPiece(*button), view);
+            if (shown) add(buttonPiece(*button), view);
             return;
         }
         if (auto* header = dynamic_cast<platform::RefreshStateHeader*>(&view); header && !header->isVisible()) {
@@ -225,15 +236,15 @@ public:
             return;
         }
         if (auto* days = dynamic_cast<platform::CollectionView*>(&view)) {
-            if (auto grid = calendarGrid(*days); grid && days->isVisible()) {
+            if (auto grid = calendarGrid(*days); grid && shown) {
                 add(calendarPiece(*grid, *days), view);
                 return;
             }
         }
         if (auto* label = dynamic_cast<platform::Label*>(&view)) {
-            if (auto piece = labelPiece(*label); piece && label->isVisible()) add(std::move(*piece), view);
+            if (auto piece = labelPiece(*label); piece && shown) add(std::move(*piece), view);
         } else if (auto* image = dynamic_cast<platform::ImageView*>(&view)) {
-            if (auto piece = imagePiece(*image); piece && image->isVisible()) add(std::move(*piece), view);
+            if (auto piece = imagePiece(*image); piece && shown) add(std::move(*piece), view);
         }
         for (const auto& child : std::vector<std::shared_ptr<View>>(view.subviews())) visit(*child);
     }

@@ -22,7 +22,8 @@ public:
     void viewDidLoad() override {
         ViewController::viewDidLoad();
         setTitle("文章");
-        table = std::make_shared<platform::TableView>(platform::Rect{0, 64, 320, 455});
+        // Between the navigation bar and the tab bar.
+        table = std::make_shared<platform::TableView>(platform::Rect{0, 0, 320, 455});
         table->setRowHeight(60);
         table->setAlwaysBounceVertical(true);
         auto self = std::static_pointer_cast<ArticleList>(shared_from_this());

@@ -1,4 +1,5 @@
-// How the screen reads: a figure printed beside the caption above it.
+// How the screen reads: a figure printed beside the caption above it, and
+// nothing that lies wholly behind a solid view drawn over it.
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,61 @@ TEST_F(ScreenReadingTest, EachFigureIsPrintedWithTheCaptionAboveIt) {
     label("今日分成(元)", {170, 380, 130, 20});
     label("0.08", {170, 402, 130, 24});
     label("0.70", {20, 402, 130, 24});
-    label("12.00", {20, 480, 130, 24});
+    label("12.00", {20, 445, 130, 24});
     std::string screen = device.screen();
     EXPECT_NE(screen.find("  label: 今日收入(元)  0.70\n  label: 今日分成(元)  0.08\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("  label: 12.00\n"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("  label: 0.70\n"), std::string::npos) << screen;
     ParsedLine parsed = parseShellLine("expect 0.08");
     EXPECT_TRUE(device.perform(*parsed.command).ok) << "the figure is still read on the glass";
+}
+
+// The feed's column picker, closed: its panel lies behind the column bar,
+// which is drawn over it with a solid colour. A dimmed layer over the
+// screen hides nothing.
+TEST_F(ScreenReadingTest, WhatLiesBehindASolidViewIsNotOnTheGlass) {
+    auto panel = std::make_shared<platform::View>(platform::Rect{0, 0, 320, 40});
+    panel->setClipsToBounds(true);
+    auto heading = std::make_shared<platform::Label>(platform::Rect{10, 0, 100, 40});
+    heading->setText("切换栏目");
+    panel->addSubview(heading);
+    auto close = platform::Button::make(platform::ButtonType::Custom, {280, 0, 40, 40});
+    close->setImage(platform::Image::named("MoreBtn"));
+    close->addAction(platform::ControlEvent::TouchUpInside, "closeAllTagView",
+                     [this](platform::Control&) { form->events.push_back("close"); });
+    panel->addSubview(close);
+    form->view()->addSubview(panel);
+    auto bar = std::make_shared<platform::View>(platform::Rect{0, 0, 320, 40});
+    bar->setBackgroundColor(platform::Color::white(0.97));
+    auto column = platform::Button::make(platform::ButtonType::Custom, {0, 0, 58, 40});
+    column->setTitle("推荐");
+    bar->addSubview(column);
+    form->view()->addSubview(bar);
+
+    std::string screen = device.screen();
+    EXPECT_EQ(screen.find("切换栏目"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("closeAllTagView"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("button: [推荐]"), std::string::npos) << screen;
+    ParsedLine tap = parseShellLine("tap closeAllTagView");
+    EXPECT_FALSE(device.perform(*tap.command).ok);
+    EXPECT_TRUE(form->events.empty());
+
+    // A dimmed layer laid over everything hides nothing.
+    auto dimmed = std::make_shared<platform::View>(form->view()->bounds());
+    dimmed->setBackgroundColor(platform::Color::black().withAlpha(0.4));
+    form->view()->addSubview(dimmed);
+    EXPECT_NE(device.screen().find("button: [推荐]"), std::string::npos) << device.screen();
+    dimmed->removeFromSuperview();
+
+    // Opened, the panel is brought over the bar: now the bar is behind it.
+    form->view()->bringSubviewToFront(*panel);
+    panel->setBackgroundColor(platform::Color::white(0.97));
+    screen = device.screen();
+    EXPECT_NE(screen.find("label: 切换栏目"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("button: [MoreBtn image] closeAllTagView"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("推荐"), std::string::npos) << screen;
+    EXPECT_TRUE(device.perform(*tap.command).ok);
+    EXPECT_EQ(form->events, std::vector<std::string>{"close"});
 }
 
 }  // namespace
