@@ -48,4 +48,21 @@ std::string writeStandInPorts(const std::filesystem::path& file, const StandInPo
     return "cannot write " + file.string();
 }
 
+std::string portsTakenNotice(const StandInPorts& kept, const StandInPorts& used) {
+    const bool account = used.account != kept.account;
+    const bool content = used.content != kept.content;
+    if (!account && !content) return {};
+    if (account && content) {
+        return "the built-in services' ports " + std::to_string(kept.account) + " and " + std::to_string(kept.content) +
+               " are taken; this run uses " + std::to_string(used.account) + " and " + std::to_string(used.content) +
+               ", so addresses kept with the usual ones do not reach them until the next run";
+    }
+    const char* service = account ? "account" : "content";
+    const int was = account ? kept.account : kept.content;
+    const int now = account ? used.account : used.content;
+    return std::string("the built-in ") + service + " service's port " + std::to_string(was) +
+           " is taken; this run uses " + std::to_string(now) + " for it, so addresses kept with the usual one do "
+           "not reach it until the next run";
+}
+
 }  // namespace pelvar

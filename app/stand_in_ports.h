@@ -23,4 +23,9 @@ std::optional<StandInPorts> readStandInPorts(const std::filesystem::path& file, 
 // Keeps the ports in `file`; empty on success, else the reason.
 std::string writeStandInPorts(const std::filesystem::path& file, const StandInPorts& ports);
 
+// The line that tells a run its services had to leave the kept ports (`kept`)
+// for `used`, naming the ones that were taken and nothing else; empty when
+// both are the kept ones.
+std::string portsTakenNotice(const StandInPorts& kept, const StandInPorts& used);
+
 }  // namespace pelvar

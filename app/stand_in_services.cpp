@@ -178,10 +178,7 @@ std::unique_ptr<StandInServices> StandInServices::start(const shell::ServicesLib
     const StandInPorts ports{running->accountPort(), running->contentPort()};
     if (stored && ports != *stored) {
         // The stored ports stay the ones to come back to.
-        addLine(notice, "the built-in services' ports " + std::to_string(stored->account) + " and " +
-                            std::to_string(stored->content) + " are taken; this run uses " +
-                            std::to_string(ports.account) + " and " + std::to_string(ports.content) +
-                            ", so addresses kept with the usual ones do not reach them until the next run");
+        addLine(notice, portsTakenNotice(*stored, ports));
     } else if (!stored || !std::filesystem::exists(stateFolder / kPortsFile)) {
         std::string problem = writeStandInPorts(stateFolder / kPortsFile, ports);
         if (!problem.empty() && !starter.inMemory()) {

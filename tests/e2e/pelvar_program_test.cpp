@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <filesystem>
+
 #include "platform/base/json.h"
 #include "tests/e2e/process_run.h"
 
@@ -371,6 +373,38 @@ TEST_F(PelvarProgram, FeedComesFromCacheAfterOfflineRestart) {
         "expect-not 推荐｜这几个理财习惯，越早知道越好（1）\n",
         "fresh", {"--settings", settingsFile(unreachableServices())});
     EXPECT_EQ(fresh.exitCode, 0) << fresh.err << fresh.out;
+}
+
+// scripts/run.sh --help answers before anything is installed or built: a
+// copy of it beside setup and build scripts that leave a mark and fail,
+// first before the program is built, then with a program that echoes.
+TEST_F(PelvarProgram, RunScriptHelpNeitherInstallsNorBuilds) {
+    namespace fs = std::filesystem;
+    const fs::path root = scratch.path() / "clone";
+    fs::create_directories(root / "scripts");
+    fs::copy_file(fs::path(PELVAR_SOURCE_DIR) / "scripts/run.sh", root / "scripts/run.sh");
+    auto executable = [](const fs::path& file, const std::string& text) {
+        writeFile(file, text);
+        fs::permissions(file, fs::perms::owner_all);
+    };
+    for (const char* step : {"setup", "build"}) {
+        executable(root / "scripts" / (std::string(step) + ".sh"),
+                   std::string("#!/bin/sh\ntouch \"$(dirname \"$0\")/../") + step + ".ran\"\nexit 1\n");
+    }
+    ProcessResult help = runProcess(root / "scripts/run.sh", {"--help"}, scratch.path());
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_NE(help.out.find("usage: scripts/run.sh [OPTION...]"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("build/pelvar --help lists them once the application is built"), std::string::npos)
+        << help.out;
+
+    fs::create_directories(root / "build");
+    executable(root / "build/pelvar", "#!/bin/sh\necho \"pelvar was asked: $*\"\n");
+    help = runProcess(root / "scripts/run.sh", {"--data-dir", "x", "-h"}, scratch.path());
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_NE(help.out.find("pelvar was asked: --help"), std::string::npos) << help.out;
+
+    EXPECT_FALSE(fs::exists(root / "setup.ran")) << "installed before the help";
+    EXPECT_FALSE(fs::exists(root / "build.ran")) << "built before the help";
 }
 
 }  // namespace

@@ -109,21 +109,43 @@ TEST(BuiltInServices, TakenPortsMakeWayForFreeOnesAndSaySo) {
     auto first = startOn(folder);
     ASSERT_TRUE(first.services) << first.error;
     const int account = portOf(first.services->settings().accountService);
+    const int content = portOf(first.services->settings().contentService);
     first.services.reset();
     {
         PortHolder holder(account);
         ASSERT_TRUE(holder.held());
         auto moved = startOn(folder);
         ASSERT_TRUE(moved.services) << moved.error;
-        EXPECT_NE(portOf(moved.services->settings().accountService), account);
-        EXPECT_NE(moved.notice.find("are taken"), std::string::npos) << moved.notice;
-        EXPECT_NE(moved.notice.find(std::to_string(account)), std::string::npos) << moved.notice;
+        const int movedTo = portOf(moved.services->settings().accountService);
+        EXPECT_NE(movedTo, account);
+        EXPECT_EQ(portOf(moved.services->settings().contentService), content);
+        // Only the taken port is named as taken.
+        EXPECT_EQ(moved.notice, portsTakenNotice({account, content}, {movedTo, content}));
     }
     // The usual ports are the ones kept, and come back once free.
     auto back = startOn(folder);
     ASSERT_TRUE(back.services) << back.error;
     EXPECT_EQ(portOf(back.services->settings().accountService), account);
     EXPECT_EQ(back.notice, "");
+}
+
+TEST(BuiltInServices, TakenPortsNoticeNamesOnlyThePortsTaken) {
+    struct Case {
+        StandInPorts used;
+        const char* notice;
+    } cases[] = {
+        {{8081, 8082}, ""},
+        {{9001, 8082},
+         "the built-in account service's port 8081 is taken; this run uses 9001 for it, so addresses kept with "
+         "the usual one do not reach it until the next run"},
+        {{8081, 9002},
+         "the built-in content service's port 8082 is taken; this run uses 9002 for it, so addresses kept with "
+         "the usual one do not reach it until the next run"},
+        {{9001, 9002},
+         "the built-in services' ports 8081 and 8082 are taken; this run uses 9001 and 9002, so addresses kept "
+         "with the usual ones do not reach them until the next run"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(portsTakenNotice({8081, 8082}, c.used), c.notice);
 }
 
 TEST(BuiltInServices, UnreadablePortsGiveNewOnesAndSaySo) {
