@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,6 +98,27 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// What an atomic write's temporary adds to its file's name, before the
+// writer's process id, a "-" and the write's number in that process.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// The digits at the start of `text` as a number that fits `Number`; the
+// rest of the text after them in `rest`. Nothing without a digit.
+template <typename Number>
+std::optional<Number> leadingDigits(std::string_view text, std::string_view& rest) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data() || text.front() == '-' || text.front() == '+') return std::nullopt;
+    rest = text.substr(static_cast<std::size_t>(end - text.data()));
+    return value;
+}
+
+bool processRuns(pid_t process) {
+    // Signal 0 only asks whether the process exists; a process of another
+    // user (EPERM) runs too.
+    return ::kill(process, 0) == 0 || errno != ESRCH;
+}
+
 std::atomic<FileWriteObserver> writeObserver{nullptr};
 
 void observe(FileWriteStep step, const std::filesystem::path& path) {
@@ -164,7 +187,7 @@ bool fileHolds(const std::filesystem::path& path, std::string_view bytes) {
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode, Durability durability) {
     static std::atomic<unsigned long> counter{0};
     std::filesystem::path temporary = path;
-    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    temporary += std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (file.get() < 0) return false;
     ::fchmod(file.get(), mode);  // exactly these permissions, whatever the umask
@@ -184,6 +207,22 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     ::unlink(temporary.c_str());
     return false;
+}
+
+std::optional<pid_t> writerOfTemporary(std::string_view fileName) {
+    const auto mark = fileName.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+    std::string_view rest = fileName.substr(mark + kTemporaryMark.size());
+    const auto writer = leadingDigits<pid_t>(rest, rest);
+    if (!writer || *writer <= 0 || !rest.starts_with('-')) return std::nullopt;
+    rest.remove_prefix(1);
+    if (!leadingDigits<unsigned long>(rest, rest) || !rest.empty()) return std::nullopt;
+    return writer;
+}
+
+bool isTemporaryOfEndedWrite(const std::filesystem::path& file) {
+    const auto writer = writerOfTemporary(file.filename().native());
+    return writer && !processRuns(*writer);
 }
 
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path) {

@@ -54,6 +54,14 @@ enum class Durability {
 // False (and `path` untouched) on any failure.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600,
                          Durability durability = Durability::Synced);
+// The process whose atomic write made the file named `fileName`
+// ("NAME.tmp-PID-N", the temporary a write renames over NAME), or nullopt
+// when the name is no such temporary's.
+std::optional<pid_t> writerOfTemporary(std::string_view fileName);
+// Whether `file` is named as the temporary of an atomic write whose process
+// no longer runs: what a save ended by a crash or a kill left. Those of a
+// running process (this one, another copy at work) are not.
+bool isTemporaryOfEndedWrite(const std::filesystem::path& file);
 // Flushes the folder's entries (renames into it) to the disk where the file
 // system allows it; a folder that cannot be flushed is no failure.
 void flushFolder(const std::filesystem::path& folder);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sys/stat.h>
 
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/foundation/file_io.h"
 
@@ -48,13 +49,39 @@ void makePrivate(const std::filesystem::path& path, const std::filesystem::file_
     std::filesystem::permissions(path, wanted, error);
 }
 
-// Tightens what an earlier release left readable by others.
-void tightenPermissions(const std::filesystem::path& root) {
+// Removes a temporary file that a save ended by a crash left behind; true
+// when this removed it.
+bool removeLeftover(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::remove(file, error)) return true;
+    if (!error) return false;  // gone meanwhile
+    log::warning("sandbox", "cannot remove " + file.string() + ", left by a save that ended with its process: " +
+                                error.message());
+    return false;
+}
+
+// In one walk of the data directory: tightens what an earlier release left
+// readable by others, and removes the temporary files of saves that ended
+// with their process (never those of a process that runs, nor any other
+// file).
+void tidy(const std::filesystem::path& root) {
     std::error_code error;
     makePrivate(root, std::filesystem::symlink_status(root, error));
+    std::size_t leftovers = 0;
     std::filesystem::recursive_directory_iterator it(root, std::filesystem::directory_options::skip_permission_denied, error);
-    for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-        makePrivate(it->path(), it->symlink_status(error));
+    for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        const std::filesystem::file_status status = it->symlink_status(error);
+        if (status.type() == std::filesystem::file_type::regular && isTemporaryOfEndedWrite(it->path()) &&
+            removeLeftover(it->path())) {
+            ++leftovers;
+            continue;
+        }
+        makePrivate(it->path(), status);
+    }
+    if (leftovers > 0) {
+        log::info("sandbox", "removed " + std::to_string(leftovers) +
+                                 " temporary file(s) of saves that ended with their process");
+    }
 }
 
 // The sandbox's own folders.
@@ -66,7 +93,7 @@ void createFolders(const std::filesystem::path& root) {
     ::umask(077);
     std::error_code error;
     for (const char* sub : kFolders) std::filesystem::create_directories(root / sub, error);
-    tightenPermissions(root);
+    tidy(root);
 }
 
 bool isUuidText(std::string_view text) {

@@ -5,6 +5,8 @@
 // As in a phone's sandbox, nobody but the owner reads it: its folders are
 // 0700 and its files 0600 (what an earlier release left open is tightened
 // when the directory is set), and the process's umask is 077 from then on.
+// Setting the directory also removes, anywhere in it, the temporary files
+// of saves that a crash or a kill ended before their rename.
 
 #include <filesystem>
 #include <optional>
