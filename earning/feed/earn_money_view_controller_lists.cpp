@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/network_util.h"
-#include "core/network_util_log.h"
 #include "core/settings.h"
 #include "earning/feed/article_feed_cache.h"
 #include "earning/feed/article_list_respond_model.h"
@@ -37,13 +36,12 @@ void showRefusedPage(const ArticleListRespondModel& reply) {
     platform::BusyIndicator::shared().showError(msg ? *msg : std::string());
 }
 
-// The failure of a page request in the busy indicator's error style. A
-// transport failure shows the application's own text; its description
-// (a library's words, as a JSON parser's error) goes to the log only.
+// The failure of a page request in the busy indicator's error style: a
+// transport failure's description (the phone's words for its kind; the
+// library's own went to the log), or the refusing reply's "msg".
 void showPageFailure(const NetworkFailure& failure) {
     if (failure.transportError) {
-        NetworkLog::write("feed: page request failed: " + failure.transportError->description);
-        platform::BusyIndicator::shared().showError(kRequestFailedText);
+        platform::BusyIndicator::shared().showError(failure.transportError->description);
         return;
     }
     auto reply = failure.recordAs<ArticleListRespondModel>();

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/base/log.h"
 #include "platform/net/cookie_storage.h"
+#include "platform/net/curl_errors.h"
 #include "platform/net/curl_handles.h"
 #include "platform/net/json_reply.h"
 #include "platform/net/url.h"
@@ -37,48 +39,16 @@ bool sameOrigin(const std::string& a, const std::string& b) {
            first->port == second->port;
 }
 
-bool isRedirectStatus(int status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+// A failed request's line in the log: what the library said, which the
+// error's description (the phone's words) leaves out. The address goes
+// without its query, which may carry what the request sends.
+void logFailure(const HttpRequest& request, const HttpError& error) {
+    const std::string& url = request.url;
+    log::info("network", request.method + " " + url.substr(0, url.find('?')) + " failed: " + error.detail);
 }
 
-HttpError transportError(CURLcode code, const std::string& url, const char* detail, bool tooLarge) {
-    HttpError error;
-    error.url = url;
-    std::string reason = detail && *detail ? detail : curl::library().easy_strerror(code);
-    switch (code) {
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        error.kind = HttpError::Kind::CannotConnect;
-        error.description = "Could not connect to the server: " + reason;
-        break;
-    case CURLE_OPERATION_TIMEDOUT:
-        error.kind = HttpError::Kind::TimedOut;
-        error.description = "The request timed out: " + reason;
-        break;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        error.kind = HttpError::Kind::SecureConnectionFailed;
-        error.description = "A secure connection to the server could not be made: " + reason;
-        break;
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-        error.kind = HttpError::Kind::ConnectionLost;
-        error.description = "The network connection was lost: " + reason;
-        break;
-    default:
-        error.kind = HttpError::Kind::Other;
-        error.description = tooLarge ? std::string("The reply is too large") : "The request failed: " + reason;
-        break;
-    }
-    return error;
+bool isRedirectStatus(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 // An easy handle kept for later requests, with the options every request
@@ -370,7 +340,8 @@ void HttpClient::resubmit(std::shared_ptr<Transfer> transfer) {
     HttpRequest& request = *transfer->request;
     std::shared_ptr<RunLoop> loop = bindToMainLoop();
     if (isNetworkDown()) {
-        HttpError error{HttpError::Kind::CannotConnect, 0, request.url, "The Internet connection appears to be offline"};
+        HttpError error = HttpError::of(HttpError::Kind::NotConnectedToInternet, request.url,
+                                        "The Internet connection appears to be offline");
         transfer->result = HttpResult{std::nullopt, error};
         if (transfer->jsonContentTypes) transfer->json.error = error;
         loop->post([this, transfer] { deliver(transfer); });
@@ -465,7 +436,7 @@ void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
     CURL* easy = t.handle.easy.get();
     if (!easy) {
         t.result = {};
-        t.result.error = HttpError{HttpError::Kind::Other, 0, request.url, "The request could not be created"};
+        t.result.error = HttpError::of(HttpError::Kind::Other, request.url, "The request could not be created");
         running_->transfers.emplace(nullptr, transfer);
         finish(nullptr, CURLE_FAILED_INIT);
         return;
@@ -536,7 +507,7 @@ void HttpClient::finish(void* easyHandle, int curlCode) {
             t.response.url = t.request->url;
             t.result.response = std::move(t.response);
         } else {
-            t.result.error = transportError(code, t.request->url, t.handle.errorBuffer.get(), t.tooLarge);
+            t.result.error = curlTransferError(code, t.request->url, t.handle.errorBuffer.get(), t.tooLarge);
         }
     }
     // The handle keeps its header lines, which a later request with the same headers sends again.
@@ -584,15 +555,17 @@ void HttpClient::deliver(const std::shared_ptr<Transfer>& transfer) {
         auto next = Url::resolve(t.request->url, *response->header("Location"));
         std::optional<HttpError> refused;
         if (++t.redirects > kMaxRedirects || !next) {
-            refused = HttpError{HttpError::Kind::TooManyRedirects, status, t.request->url,
-                                next ? "Too many redirects" : "The reply redirects to an unreadable address"};
+            refused = HttpError::of(HttpError::Kind::TooManyRedirects, t.request->url,
+                                    next ? "Too many redirects" : "The reply redirects to an unreadable address",
+                                    status);
         } else if (t.request->redirectsStayOnOrigin && !sameOrigin(t.request->url, *next)) {
-            refused = HttpError{HttpError::Kind::RedirectElsewhere, status, t.request->url,
-                                "The reply redirects to another server"};
+            refused = HttpError::of(HttpError::Kind::RedirectElsewhere, t.request->url,
+                                    "The reply redirects to another server", status);
         }
         if (refused) {
             HttpError error = std::move(*refused);
             t.redirect = false;
+            logFailure(*t.request, error);
             if (t.jsonCompletion) {
                 JsonReply reply;
                 reply.error = std::move(error);
@@ -621,6 +594,7 @@ void HttpClient::deliver(const std::shared_ptr<Transfer>& transfer) {
         resubmit(transfer);
         return;
     }
+    if (const auto& error = t.jsonCompletion ? t.json.error : t.result.error) logFailure(*t.request, *error);
     if (t.jsonCompletion) {
         t.jsonCompletion(std::move(t.json));
     } else {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/value.h"
+#include "platform/net/http_error.h"
 #include "platform/net/http_request.h"
 
 namespace platform {
@@ -24,25 +25,6 @@ struct HttpResponse {
     std::string mimeType() const;
     // Whether mimeType() is `lowerCaseType`, without making it.
     bool hasMimeType(std::string_view lowerCaseType) const;
-};
-
-struct HttpError {
-    enum class Kind {
-        CannotConnect,           // refused, unreachable, name not found
-        TimedOut,
-        SecureConnectionFailed,  // certificate or host name refused
-        ConnectionLost,          // dropped during the exchange
-        TooManyRedirects,
-        RedirectElsewhere,       // a redirect to another origin where only the same one is followed
-        BadStatus,               // a status outside 200-299
-        UnacceptableContentType,
-        MalformedBody,           // not JSON where JSON was expected
-        Other,
-    };
-    Kind kind = Kind::Other;
-    int status = 0;  // the HTTP status where there was one
-    std::string url;
-    std::string description;  // readable, for people
 };
 
 struct HttpResult {

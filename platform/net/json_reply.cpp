@@ -40,12 +40,12 @@ JsonReply readJsonReply(HttpResult result, const std::vector<std::string>& accep
     reply.response = std::move(result.response);
     if (reply.error) return reply;
     if (!reply.response) {
-        reply.error = HttpError{HttpError::Kind::Other, 0, "", "Request failed: no response"};
+        reply.error = HttpError::of(HttpError::Kind::Other, "", "Request failed: no response");
         return reply;
     }
     const HttpResponse& response = *reply.response;
-    auto fail = [&](HttpError::Kind kind, std::string description) {
-        reply.error = HttpError{kind, response.status, response.url, std::move(description)};
+    auto fail = [&](HttpError::Kind kind, std::string detail) {
+        reply.error = HttpError::of(kind, response.url, std::move(detail), response.status);
         return reply;
     };
     if (response.status < 200 || response.status > 299) {

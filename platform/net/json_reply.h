@@ -13,7 +13,7 @@ namespace platform {
 const std::vector<std::string>& defaultJsonContentTypes();
 
 // The JSON reply of `result`. An empty or blank body gives no document and
-// no error; any failure gives a transport error with a readable description.
+// no error; any failure gives a transport error, its detail saying what was wrong.
 JsonReply readJsonReply(HttpResult result, const std::vector<std::string>& acceptedContentTypes);
 
 // "not found" for 404; a general phrase for unknown statuses.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/network_util_log.h"
 #include "core/settings.h"
 #include "earning/article_page/earn_money_web_view.h"
 #include "earning/feed/article_feed_cache.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "services/services.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/loop_waits.h"
 #include "tests/support/one_clock.h"
 #include "tests/support/stand_in_services.h"
@@ -262,19 +262,37 @@ TEST_F(FeedScreenTest, FirstPageOfWrongTypesStoresAnEmptyList) {
     EXPECT_EQ(feed->listWithTag(1)->headerText(), "刷新成功");
 }
 
-TEST_F(FeedScreenTest, UnreadablePageShowsAppTextNotTheParsers) {
+TEST_F(FeedScreenTest, AFailedPageShowsTheFailuresDescription) {
     auto feed = openFeed();
-    std::vector<std::string> logged;
-    NetworkLog::setSink([&](const std::string& line) { logged.push_back(line); });
-    services_.control().setFault("/api/article", services::Fault::nonJson(R"({"code":200,"data":{"count":1e999}})", 1));
-    feed->getArticleListWithTag(1);
-    settle();
-    NetworkLog::setSink(nullptr);
     auto& indicator = platform::BusyIndicator::shared();
-    EXPECT_TRUE(indicator.isError());
-    EXPECT_EQ(indicator.text(), kRequestFailedText);
-    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
-                            [](const std::string& line) { return line.find("feed: page request failed") != std::string::npos; }));
+    const struct {
+        const char* what;
+        services::Fault fault;
+        bool nextPage;
+        const char* shown;
+    } cases[] = {
+        {"a dropped first page", services::Fault::drop(1), false, "网络连接已中断。"},
+        {"a dropped next page", services::Fault::drop(1), true, "网络连接已中断。"},
+        {"an unreadable first page", services::Fault::nonJson(R"({"code":200,"data":{"count":1e999}})", 1), false,
+         "未能完成该操作。"},
+        {"a next page with an error status", services::Fault::httpStatus(502, 1), true, "未能完成该操作。"},
+        {"a refused first page", services::Fault::replyCode(500, "稍后再试", 1), false, "稍后再试"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::LogCapture log(platform::log::Level::info);
+        services_.control().setFault("/api/article", c.fault);
+        if (c.nextPage) {
+            feed->getMoreArticleListWithTag(1);
+        } else {
+            feed->getArticleListWithTag(1);
+        }
+        settle();
+        EXPECT_TRUE(indicator.isError());
+        EXPECT_EQ(indicator.text(), c.shown);
+        EXPECT_EQ(ArticleFeedCache::articleCount(keyOf(*feed, 0)), 30u);
+        platform::RunLoop::main().advance(6);
+    }
 }
 
 TEST_F(FeedScreenTest, TappingARowOpensTheArticlePageWithoutTabBar) {

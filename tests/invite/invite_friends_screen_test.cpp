@@ -184,8 +184,19 @@ TEST_F(InviteFriendsScreenTest, NoFriendsShowsTheEmptyLabel) {
 TEST_F(InviteFriendsScreenTest, FailedMoreKeepsRowsAndRetriesThePage) {
     auto screen = open();
     advance(1);  // the first page's "刷新成功" is gone
-    for (auto fault : {services::Fault::httpStatus(500, 1), services::Fault::replyCode(400, "请稍后再试", 1),
-                       services::Fault::drop(1), services::Fault::nonJson("x", 1)}) {
+    // What the busy indicator's error style says: a transport failure's
+    // description as the phone gives it, or the API client's "msg" of a 400.
+    const struct {
+        services::Fault fault;
+        const char* shown;
+    } cases[] = {
+        {services::Fault::httpStatus(500, 1), "未能完成该操作。"},
+        {services::Fault::replyCode(400, "请稍后再试", 1), "请稍后再试"},
+        {services::Fault::drop(1), "网络连接已中断。"},
+        {services::Fault::nonJson("x", 1), "未能完成该操作。"},
+    };
+    for (const auto& [fault, shown] : cases) {
+        SCOPED_TRACE(shown);
         control().setFault("/api/invite/my_invite", fault);
         loadMore(*screen->timeTableView);
         EXPECT_EQ(screen->arrTime.size(), 10u);
@@ -194,10 +205,8 @@ TEST_F(InviteFriendsScreenTest, FailedMoreKeepsRowsAndRetriesThePage) {
         EXPECT_FALSE(footer->isRefreshing());
         EXPECT_EQ(pages().back().params.at("page"), "2");
         EXPECT_EQ(screen->pageTime, 1);
-        if (fault.kind != services::FaultKind::NonJson) {
-            EXPECT_TRUE(platform::BusyIndicator::shared().isError());
-            EXPECT_FALSE(platform::BusyIndicator::shared().text().empty());
-        }
+        EXPECT_TRUE(platform::BusyIndicator::shared().isError());
+        EXPECT_EQ(platform::BusyIndicator::shared().text(), shown);
         // Without a result text.
         EXPECT_EQ(screen->headerOf(*screen->timeTableView)->title(platform::RefreshState::Idle), "下拉刷新");
         advance(6);

@@ -155,7 +155,8 @@ TEST_F(HttpClientTest, NoListenerIsAReadableTransportError) {
     auto result = exchange(HttpRequest::get(nettest::closedPortUrl("/x")));
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->kind, HttpError::Kind::CannotConnect);
-    EXPECT_NE(result.error->description.find("Could not connect"), std::string::npos) << result.error->description;
+    EXPECT_EQ(result.error->description, "未能连接到服务器。");
+    EXPECT_FALSE(result.error->detail.empty());
 }
 
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpoken) {
@@ -224,7 +225,8 @@ TEST_F(HttpClientTest, StatusErrorsSayWhatHappened) {
     JsonReply reply = exchangeJson(HttpRequest::get(server.url("/e")));
     ASSERT_TRUE(reply.error);
     EXPECT_EQ(reply.error->status, 503);
-    EXPECT_EQ(reply.error->description, "Request failed: service unavailable (503)");
+    EXPECT_EQ(reply.error->description, "未能完成该操作。");
+    EXPECT_EQ(reply.error->detail, "Request failed: service unavailable (503)");
 }
 
 TEST_F(HttpClientTest, RequestsOverlapAndEachCompletesOnItsOwn) {
@@ -460,7 +462,8 @@ TEST_F(HttpClientTest, EachRequestGoesToItsOwnAddressOnAKeptHandle) {
         if (c.seen.empty()) {
             ASSERT_TRUE(result.error);
             EXPECT_EQ(result.error->kind, HttpError::Kind::Other);
-            EXPECT_TRUE(result.error->description.starts_with("The request failed: ")) << result.error->description;
+            EXPECT_EQ(result.error->description, "未能完成该操作。");
+            EXPECT_FALSE(result.error->detail.empty());
         } else {
             EXPECT_TRUE(result.succeeded()) << (result.error ? result.error->description : "");
             expected.push_back(c.seen);

@@ -72,7 +72,7 @@ TEST_F(HttpsTest, TheHostNameIsCheckedEvenWithATrustedAuthority) {
     auto result = fetch(otherCertificate.certificate);
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->kind, platform::HttpError::Kind::SecureConnectionFailed) << result.error->description;
-    EXPECT_NE(result.error->description.find("host name"), std::string::npos) << result.error->description;
+    EXPECT_NE(result.error->detail.find("host name"), std::string::npos) << result.error->detail;
 }
 
 TEST_F(HttpsTest, AcceptingAnyCertificateIsNotHonoured) {
