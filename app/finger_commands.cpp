@@ -173,10 +173,12 @@ Outcome tapTab(platform::Window& window, int index) {
     const auto& buttons = bar->itemButtons();
     if (index < 0 || static_cast<size_t>(index) >= buttons.size())
         return Outcome::failed("the tab bar has " + std::to_string(buttons.size()) + " tabs, numbered from 0");
-    auto& button = *buttons[static_cast<size_t>(index)];
+    // Held, and its title read, before the tap: a tap may rebuild the bar's buttons.
+    const auto button = buttons[static_cast<size_t>(index)];
+    const std::string title = button->currentTitle();
     const std::string tab = "tab " + std::to_string(index);
-    return touched(window, platform::Finger::tap(button), tab, button)
-        .saying("tapped " + tab + (button.currentTitle().empty() ? "" : " (" + button.currentTitle() + ")"));
+    return touched(window, platform::Finger::tap(*button), tab, *button)
+        .saying("tapped " + tab + (title.empty() ? "" : " (" + title + ")"));
 }
 
 Outcome tapBack(platform::Window& window) {
