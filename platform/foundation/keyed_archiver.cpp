@@ -245,7 +245,7 @@ public:
             case FieldKind::RecordListDictionary:
                 if (auto lists = decodeRecordLists(child, field.elementType(), depth)) access.setRecordLists(*record, *lists);
                 break;
-            default: access.set(*record, decodeValue(child, depth + 1)); break;
+            default: access.take(*record, decodeValue(child, depth + 1)); break;
             }
         }
         return record;

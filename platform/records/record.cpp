@@ -60,7 +60,7 @@ RecordPtr copyRecord(const Record& source) {
             break;
         }
         default:
-            access.set(*copy, access.get(source));
+            access.take(*copy, access.get(source));
             break;
         }
     }

@@ -106,6 +106,8 @@ public:
     virtual Value get(const Record&) const { return {}; }
     virtual const Value* valueIn(const Record&) const { return nullptr; }
     virtual void set(Record&, const Value&) const {}
+    // As set(), taking the value's contents: a long list is moved, not copied.
+    virtual void take(Record& r, Value&& v) const { set(r, v); }
     // Record-stored kinds.
     virtual RecordPtr record(const Record&) const { return nullptr; }
     virtual bool setRecord(Record&, const RecordPtr&) const { return false; }
@@ -127,6 +129,7 @@ public:
     Value get(const Record& r) const override { return static_cast<const R&>(r).*member_; }
     const Value* valueIn(const Record& r) const override { return &(static_cast<const R&>(r).*member_); }
     void set(Record& r, const Value& v) const override { static_cast<R&>(r).*member_ = v; }
+    void take(Record& r, Value&& v) const override { static_cast<R&>(r).*member_ = std::move(v); }
     bool hasValue(const Record& r) const override { return !(static_cast<const R&>(r).*member_).isNull(); }
     void clear(Record& r) const override { static_cast<R&>(r).*member_ = Value(); }
 
