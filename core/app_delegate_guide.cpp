@@ -6,6 +6,7 @@
 #include "core/global_info.h"
 #include "core/guide/guide_pages.h"
 #include "core/guide/guide_pager_controller.h"
+#include "core/scene_names.h"
 #include "platform/ui/button.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/storyboard.h"
@@ -49,10 +50,8 @@ void AppDelegate::showIntroductionView() {
     guide->didSelectedEnter = [weakSelf] {
         auto self = weakSelf.lock();
         if (!self) return;
-        if (auto main = platform::Storyboard::named("Main")) {
-            if (auto tabs = main->instantiate("MainTabbarController"); tabs && self->window) {
-                self->window->setRootViewController(tabs);
-            }
+        if (auto tabs = platform::Storyboard::instantiateScene(kMainTabbarScene); tabs && self->window) {
+            self->window->setRootViewController(tabs);
         }
         auto& state = GlobalInfo::getInstance();
         if (auto device = state.deviceInfoModel()) device->isEverStart = true;

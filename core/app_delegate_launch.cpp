@@ -1,6 +1,7 @@
 // The process entry's way in: window, main storyboard, screen hook, launch.
 
 #include "core/app_delegate.h"
+#include "core/scene_names.h"
 #include "core/tab_shell/screen_hook.h"
 #include "platform/foundation/bundle.h"
 #include "platform/sdk/remote_notifications.h"
@@ -12,7 +13,6 @@ namespace pelvar {
 namespace {
 
 constexpr const char* kMainStoryboardKey = "UIMainStoryboardFile";
-constexpr const char* kDefaultMainStoryboard = "Main";
 
 }  // namespace
 
@@ -24,7 +24,7 @@ std::shared_ptr<AppDelegate> launchApplication(const LaunchOptions& options) {
 
     auto window = std::make_shared<platform::Window>(platform::Screen::main().bounds());
     auto storyboardName = platform::Bundle::main().objectForInfoDictionaryKey(kMainStoryboardKey).textOr();
-    if (storyboardName.empty()) storyboardName = kDefaultMainStoryboard;
+    if (storyboardName.empty()) storyboardName = kMainStoryboard;
     if (auto storyboard = platform::Storyboard::named(storyboardName)) {
         if (auto initial = storyboard->instantiateInitial()) window->setRootViewController(initial);
     }

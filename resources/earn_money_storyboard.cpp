@@ -1,3 +1,4 @@
+#include "core/scene_names.h"
 #include "earning/feed/earn_money_view_controller.h"
 #include "platform/ui/storyboard.h"
 #include "resources/navigation_scene.h"
@@ -6,9 +7,8 @@
 namespace pelvar {
 
 void registerEarnMoneyStoryboard() {
-    platform::Storyboard::registerScreen<EarnMoneyViewController>("EarnMoney", "EarnMoneyViewController");
-    platform::Storyboard::registerScene("EarnMoney", "EarnMoneyRootNavigationController",
-                                        [] { return navigationOver("EarnMoney", "EarnMoneyViewController"); });
+    platform::Storyboard::registerScreen<EarnMoneyViewController>(kEarnMoneyScene);
+    platform::Storyboard::registerScene(kEarnMoneyRootNavigationScene, [] { return navigationOver(kEarnMoneyScene); });
 }
 
 }  // namespace pelvar

@@ -1,3 +1,4 @@
+#include "core/scene_names.h"
 #include "earning/income/income_index_controller.h"
 #include "earning/ranking/income_range_controller.h"
 #include "earning/withdrawal/not_verificate_alipay_controller.h"
@@ -11,13 +12,12 @@ namespace pelvar {
 
 void registerIncomeStoryboard() {
     using platform::Storyboard;
-    Storyboard::registerScene("Income", "IncomeRootNavigationController",
-                              [] { return navigationOver("Income", "IncomeIndexController"); });
-    Storyboard::registerScreen<IncomeIndexController>("Income", "IncomeIndexController");
-    Storyboard::registerScreen<IncomeRangeController>("Income", "IncomeRangeController");
-    Storyboard::registerScreen<VerificatedWechatController>("Income", "VerificatedWechatController");
-    Storyboard::registerScreen<VerificateAlipayController>("Income", "VerificateAlipayController");
-    Storyboard::registerScreen<NotVerificateAlipayController>("Income", "NotVerificateAlipayController");
+    Storyboard::registerScene(kIncomeRootNavigationScene, [] { return navigationOver(kIncomeIndexScene); });
+    Storyboard::registerScreen<IncomeIndexController>(kIncomeIndexScene);
+    Storyboard::registerScreen<IncomeRangeController>(kIncomeRangeScene);
+    Storyboard::registerScreen<VerificatedWechatController>(kVerificatedWechatScene);
+    Storyboard::registerScreen<VerificateAlipayController>(kVerificateAlipayScene);
+    Storyboard::registerScreen<NotVerificateAlipayController>(kNotVerificateAlipayScene);
 }
 
 }  // namespace pelvar

@@ -1,3 +1,4 @@
+#include "core/scene_names.h"
 #include "personal/invite/invite_friends_regulation_web_view_view_controller.h"
 #include "personal/invite/invite_view_controller.h"
 #include "personal/invited_friends/invite_friends_view_controller.h"
@@ -10,13 +11,11 @@ namespace pelvar {
 
 void registerInviteStoryboard() {
     using platform::Storyboard;
-    Storyboard::registerScene("Invite", "InviteNavigationController",
-                              [] { return navigationOver("Invite", "InviteViewController"); });
-    Storyboard::registerScreen<InviteViewController>("Invite", "InviteViewController");
-    Storyboard::registerScreen<InviteFriendsRegulationWebViewViewController>(
-        "Invite", "InviteFriendsRegulationWebViewViewController");
-    Storyboard::registerScreen<InviteFriendsViewController>("Invite", "InviteFriendsViewController");
-    Storyboard::registerScreen<OneMessageViewController>("Invite", "OneMessageViewController");
+    Storyboard::registerScene(kInviteNavigationScene, [] { return navigationOver(kInviteScene); });
+    Storyboard::registerScreen<InviteViewController>(kInviteScene);
+    Storyboard::registerScreen<InviteFriendsRegulationWebViewViewController>(kInviteFriendsRegulationWebViewScene);
+    Storyboard::registerScreen<InviteFriendsViewController>(kInviteFriendsScene);
+    Storyboard::registerScreen<OneMessageViewController>(kOneMessageScene);
 }
 
 }  // namespace pelvar

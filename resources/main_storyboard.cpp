@@ -1,3 +1,4 @@
+#include "core/scene_names.h"
 #include "core/tab_shell/main_tab_bar_controller.h"
 #include "platform/ui/storyboard.h"
 #include "resources/storyboards.h"
@@ -5,9 +6,8 @@
 namespace pelvar {
 
 void registerMainStoryboard() {
-    platform::Storyboard::registerScene("Main", "MainTabbarController",
-                                        [] { return std::make_shared<MainTabBarController>(); });
-    platform::Storyboard::setInitialScene("Main", "MainTabbarController");
+    platform::Storyboard::registerScreen<MainTabBarController>(kMainTabbarScene);
+    platform::Storyboard::setInitialScene(kMainTabbarScene);
 }
 
 }  // namespace pelvar

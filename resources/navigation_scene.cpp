@@ -4,9 +4,8 @@
 
 namespace pelvar {
 
-std::shared_ptr<platform::NavigationController> navigationOver(const std::string& storyboard,
-                                                               const std::string& rootIdentifier) {
-    return platform::NavigationController::withRoot(platform::Storyboard::scene(storyboard, rootIdentifier)());
+std::shared_ptr<platform::NavigationController> navigationOver(const platform::SceneName& root) {
+    return platform::NavigationController::withRoot(platform::Storyboard::instantiateScene(root));
 }
 
 }  // namespace pelvar

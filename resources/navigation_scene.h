@@ -3,14 +3,13 @@
 // is a scene of the same storyboard, so the root carries its own identifier.
 
 #include <memory>
-#include <string>
 
 #include "platform/ui/navigation_controller.h"
+#include "platform/ui/scene_name.h"
 
 namespace pelvar {
 
-// A new navigation screen whose root is a new scene `rootIdentifier` of `storyboard`.
-std::shared_ptr<platform::NavigationController> navigationOver(const std::string& storyboard,
-                                                               const std::string& rootIdentifier);
+// A new navigation screen whose root is a new scene `root`.
+std::shared_ptr<platform::NavigationController> navigationOver(const platform::SceneName& root);
 
 }  // namespace pelvar

@@ -1,5 +1,6 @@
 #include "core/login/login_view_controller.h"
 #include "core/messages/message_screens.h"
+#include "core/scene_names.h"
 #include "core/password_reset/foget_password_view_controller.h"
 #include "core/register/register_view_controller.h"
 #include "earning/sign_in/sign_view_controller.h"
@@ -23,61 +24,49 @@ std::shared_ptr<platform::ViewController> pushedFromMe(std::shared_ptr<platform:
 }
 
 void registerMePage() {
-    platform::Storyboard::registerScreen<PersonalViewController>("Personal", "PersonalViewController");
-    platform::Storyboard::registerScene("Personal", "MeNavigationController",
-                                        [] { return navigationOver("Personal", "PersonalViewController"); });
-    platform::Storyboard::registerScreen<AboutUsViewController>("Personal", "AboutUsViewController");
+    using platform::Storyboard;
+    Storyboard::registerScreen<PersonalViewController>(kPersonalScene);
+    Storyboard::registerScene(kMeNavigationScene, [] { return navigationOver(kPersonalScene); });
+    Storyboard::registerScreen<AboutUsViewController>(kAboutUsScene);
     // Also opened by a tapped notification push; pushed without the tab bar.
-    platform::Storyboard::registerScene("Personal", "MessageNotificationViewController", [] {
+    Storyboard::registerScene(kMessageNotificationScene, [] {
         auto list = std::make_shared<MessageNotificationViewController>();
         list->setHidesBottomBarWhenPushed(true);
         return list;
     });
-    platform::Storyboard::registerSegue("Personal", "PersonalViewController", "GotoAboutUsIdentifier",
-                                        platform::SegueKind::Push, [] {
-                                            return pushedFromMe(
-                                                instantiateMessageScreen("Personal", "AboutUsViewController"));
-                                        });
-    platform::Storyboard::registerSegue("Personal", "PersonalViewController", "GotoNotificationIdentifier",
-                                        platform::SegueKind::Push, [] {
-                                            return pushedFromMe(instantiateMessageScreen(
-                                                "Personal", "MessageNotificationViewController"));
-                                        });
+    Storyboard::registerSegue(kPersonalScene, kGotoAboutUsSegue, platform::SegueKind::Push,
+                              [] { return pushedFromMe(instantiateMessageScreen(kAboutUsScene)); });
+    Storyboard::registerSegue(kPersonalScene, kGotoNotificationSegue, platform::SegueKind::Push,
+                              [] { return pushedFromMe(instantiateMessageScreen(kMessageNotificationScene)); });
     // The feedback and customer-service chat; whoever opens it sets its kind.
-    platform::Storyboard::registerScreen<ChatViewController>("Personal", "ChatViewController");
-    platform::Storyboard::registerSegue("Personal", "PersonalViewController", "GotoChatIdentifier",
-                                        platform::SegueKind::Push, [] {
-                                            return pushedFromMe(
-                                                instantiateMessageScreen("Personal", "ChatViewController"));
-                                        });
+    Storyboard::registerScreen<ChatViewController>(kChatScene);
+    Storyboard::registerSegue(kPersonalScene, kGotoChatSegue, platform::SegueKind::Push,
+                              [] { return pushedFromMe(instantiateMessageScreen(kChatScene)); });
 }
 
 }  // namespace
 
 void registerPersonalStoryboard() {
+    using platform::Storyboard;
     registerMePage();
     registerProfileScenes();
-    platform::Storyboard::registerScreen<LoginViewController>("Personal", "LoginViewController");
-    platform::Storyboard::registerScene("Personal", "LoginNavigationController",
-                                        [] { return navigationOver("Personal", "LoginViewController"); });
+    Storyboard::registerScreen<LoginViewController>(kLoginScene);
+    Storyboard::registerScene(kLoginNavigationScene, [] { return navigationOver(kLoginScene); });
     // The registration keeps its navigation bar hidden; the terms page shows
     // it while it is on screen.
-    platform::Storyboard::registerScreen<RegisterViewController>("Personal", "RegisterViewController");
+    Storyboard::registerScreen<RegisterViewController>(kRegisterScene);
     const auto registration = [] {
-        auto navigation = navigationOver("Personal", "RegisterViewController");
+        auto navigation = navigationOver(kRegisterScene);
         navigation->setNavigationBarHidden(true, false);
         return navigation;
     };
-    platform::Storyboard::registerScene("Personal", "RegisterNavigationController", registration);
-    platform::Storyboard::registerSegue("Personal", "LoginViewController", "GotoRegisterIdentifier",
-                                        platform::SegueKind::Modal, registration);
-    platform::Storyboard::registerSegue("Personal", "LoginViewController", "GotoForgetPasswordIdentifier",
-                                        platform::SegueKind::Modal,
-                                        [] { return std::make_shared<FogetPasswordViewController>(); });
+    Storyboard::registerScene(kRegisterNavigationScene, registration);
+    Storyboard::registerSegue(kLoginScene, kGotoRegisterSegue, platform::SegueKind::Modal, registration);
+    Storyboard::registerSegue(kLoginScene, kGotoForgetPasswordSegue, platform::SegueKind::Modal,
+                              [] { return std::make_shared<FogetPasswordViewController>(); });
     // The daily sign-in, opened from the "me" page.
-    platform::Storyboard::registerScreen<SignViewController>("Personal", kSignViewControllerIdentifier);
-    platform::Storyboard::registerSegue("Personal", "PersonalViewController", kGotoSignSegue, platform::SegueKind::Push,
-                                        platform::Storyboard::scene("Personal", kSignViewControllerIdentifier));
+    Storyboard::registerScreen<SignViewController>(kSignScene);
+    Storyboard::registerSegue(kPersonalScene, kGotoSignSegue, platform::SegueKind::Push, Storyboard::scene(kSignScene));
 }
 
 }  // namespace pelvar

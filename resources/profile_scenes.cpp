@@ -3,6 +3,7 @@
 
 #include "resources/profile_scenes.h"
 
+#include "core/scene_names.h"
 #include "personal/bindings/bind_ali_pay_view_controller.h"
 #include "personal/bindings/motify_ali_pay_view_controller.h"
 #include "personal/bindings/motify_we_chat_view_controller.h"
@@ -18,36 +19,31 @@
 namespace pelvar {
 namespace {
 
-constexpr const char* kBoard = "Personal";
-
 template <class Screen>
-void registerPushed(const char* identifier, const char* source, const char* segue) {
-    platform::Storyboard::registerScene(kBoard, identifier, [] {
+void registerPushed(const SceneName& scene, const SceneName& source, const char* segue) {
+    platform::Storyboard::registerScene(scene, [] {
         auto screen = std::make_shared<Screen>();
         screen->setHidesBottomBarWhenPushed(true);
         return screen;
     });
-    platform::Storyboard::registerSegue(kBoard, source, segue, platform::SegueKind::Push,
-                                        platform::Storyboard::scene(kBoard, identifier));
+    platform::Storyboard::registerSegue(source, segue, platform::SegueKind::Push, platform::Storyboard::scene(scene));
 }
 
 }  // namespace
 
 void registerProfileScenes() {
-    constexpr const char* profile = "PersonalInformationViewController";
-    registerPushed<PersonalInformationViewController>(profile, "PersonalViewController", "GotoInformationIdentifier");
-    registerPushed<MotifyNickNameViewController>("MotifyNickNameViewController", profile, "GotoNickNameIdentifier");
-    registerPushed<MotifySexViewController>("MotifySexViewController", profile, "GotoMotifySexIdentifier");
-    registerPushed<MotifyPasswordViewController>("MotifyPasswordViewController", profile,
-                                                 "GotoMofityPasswordIdentifier");
-    registerPushed<BindPhoneViewController>("BindPhoneViewController", profile, "GotoBindPhoneIdentifier");
-    registerPushed<MotifyPhoneViewController>("MotifyPhoneViewController", "BindPhoneViewController",
-                                              kGotoMotifyPhoneNumberSegue);
+    const SceneName profile = kPersonalInformationScene;
+    registerPushed<PersonalInformationViewController>(profile, kPersonalScene, kGotoInformationSegue);
+    registerPushed<MotifyNickNameViewController>(kMotifyNickNameScene, profile, kGotoNickNameSegue);
+    registerPushed<MotifySexViewController>(kMotifySexScene, profile, kGotoMotifySexSegue);
+    registerPushed<MotifyPasswordViewController>(kMotifyPasswordScene, profile, kGotoMofityPasswordSegue);
+    registerPushed<BindPhoneViewController>(kBindPhoneScene, profile, kGotoBindPhoneSegue);
+    registerPushed<MotifyPhoneViewController>(kMotifyPhoneScene, kBindPhoneScene, kGotoMotifyPhoneNumberSegue);
     // The payout bindings.
-    registerPushed<MotifyWeChatViewController>("MotifyWeChatViewController", profile, "GotoMofityWeChatIdentifier");
-    registerPushed<BindAliPayViewController>("BindAliPayViewController", profile, "GotoBindAliPayIdentifier");
-    registerPushed<MotifyAliPayViewController>("MotifyAliPayViewController", profile, "GotoMofityAliPayIdentifier");
-    platform::Storyboard::registerScreen<NotVerificateWechatController>("Income", "NotVerificateWechatController");
+    registerPushed<MotifyWeChatViewController>(kMotifyWeChatScene, profile, kGotoMofityWeChatSegue);
+    registerPushed<BindAliPayViewController>(kBindAliPayScene, profile, kGotoBindAliPaySegue);
+    registerPushed<MotifyAliPayViewController>(kMotifyAliPayScene, profile, kGotoMofityAliPaySegue);
+    platform::Storyboard::registerScreen<NotVerificateWechatController>(kNotVerificateWechatScene);
 }
 
 }  // namespace pelvar

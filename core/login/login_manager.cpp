@@ -2,17 +2,12 @@
 
 #include "core/global_info.h"
 #include "core/login/login_delegete.h"
+#include "core/scene_names.h"
 #include "platform/base/instance_registry.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/storyboard.h"
 
 namespace pelvar {
-namespace {
-
-constexpr const char* kLoginStoryboard = "Personal";
-constexpr const char* kLoginNavigation = "LoginNavigationController";
-
-}  // namespace
 
 LoginManager& LoginManager::shareManager() {
     static LoginManager instance;
@@ -32,9 +27,8 @@ bool LoginManager::isLogin() const {
 void LoginManager::loginFrom(const std::shared_ptr<platform::ViewController>& screen) {
     if (isLogin()) return;
     parentDelegate_ = std::dynamic_pointer_cast<LoginDelegete>(screen);
-    auto storyboard = platform::Storyboard::named(kLoginStoryboard);
     auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
-        storyboard ? storyboard->instantiate(kLoginNavigation) : nullptr);
+        platform::Storyboard::instantiateScene(kLoginNavigationScene));
     if (!navigation || !screen) return;
     if (!navigation->viewControllers().empty()) {
         if (auto login = std::dynamic_pointer_cast<LoginFlowScreen>(navigation->viewControllers().front())) {

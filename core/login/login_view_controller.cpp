@@ -8,6 +8,7 @@
 #include "core/models/dictionary_data_model.h"
 #include "core/network_util.h"
 #include "core/notification_names.h"
+#include "core/scene_names.h"
 #include "core/settings.h"
 #include "core/tab_shell/screen_hook.h"
 #include "platform/foundation/notification_center.h"
@@ -20,7 +21,6 @@ namespace pelvar {
 namespace {
 
 constexpr double kBriefTextDuration = 0.5;
-constexpr const char* kRegisterSegue = "GotoRegisterIdentifier";
 
 std::string textOf(const std::weak_ptr<platform::TextField>& field) {
     auto f = field.lock();
@@ -91,7 +91,7 @@ void LoginViewController::clickBackButton() {
 
 void LoginViewController::prepareForSegue(platform::StoryboardSegue& segue, const std::any& sender) {
     (void)sender;
-    if (segue.identifier() != kRegisterSegue) return;
+    if (segue.identifier() != kGotoRegisterSegue) return;
     auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(segue.destinationViewController());
     if (!navigation || navigation->viewControllers().empty()) return;
     if (auto registration = std::dynamic_pointer_cast<LoginFlowScreen>(navigation->viewControllers().front())) {

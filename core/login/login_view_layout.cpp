@@ -3,6 +3,7 @@
 // password reset.
 
 #include "core/login/login_view_controller.h"
+#include "core/scene_names.h"
 #include "core/ui/brand_color.h"
 #include "platform/ui/button.h"
 #include "platform/ui/screen.h"
@@ -65,18 +66,18 @@ void LoginViewController::loadView() {
 
     const double linksTop = buttonsTop + kFieldHeight + 16;
     auto registration = makeTextButton("注册", platform::Rect(kMargin, linksTop, 100, 30));
-    registration->addAction(platform::ControlEvent::TouchUpInside, "GotoRegisterIdentifier",
+    registration->addAction(platform::ControlEvent::TouchUpInside, kGotoRegisterSegue,
                             [weak = std::weak_ptr<LoginViewController>(self)](platform::Control& sender) {
                                 if (auto screen = weak.lock()) {
-                                    screen->triggerSegue("GotoRegisterIdentifier", &sender);
+                                    screen->triggerSegue(kGotoRegisterSegue, &sender);
                                 }
                             });
     root->addSubview(registration);
 
     auto forgot = makeTextButton("忘记密码", platform::Rect(kMargin + width - 100, linksTop, 100, 30));
-    forgot->addAction(platform::ControlEvent::TouchUpInside, "GotoForgetPasswordIdentifier",
+    forgot->addAction(platform::ControlEvent::TouchUpInside, kGotoForgetPasswordSegue,
                       [weak = std::weak_ptr<LoginViewController>(self)](platform::Control& sender) {
-                          if (auto screen = weak.lock()) screen->triggerSegue("GotoForgetPasswordIdentifier", &sender);
+                          if (auto screen = weak.lock()) screen->triggerSegue(kGotoForgetPasswordSegue, &sender);
                       });
     root->addSubview(forgot);
 }

@@ -46,14 +46,11 @@ std::shared_ptr<platform::ViewController> makeLinkScreen(const std::string& link
     return screen;
 }
 
-std::shared_ptr<platform::ViewController> instantiateMessageScreen(const std::string& storyboard,
-                                                                   const std::string& identifier) {
-    if (const auto board = platform::Storyboard::named(storyboard)) {
-        if (auto screen = board->instantiate(identifier)) return screen;
-    }
+std::shared_ptr<platform::ViewController> instantiateMessageScreen(const platform::SceneName& scene) {
+    if (auto screen = platform::Storyboard::instantiateScene(scene)) return screen;
     auto standIn = std::make_shared<platform::ViewController>();
-    standIn->setStoryboardIdentity(storyboard, identifier);
-    standIn->setTitle(identifier);
+    standIn->setStoryboardIdentity(scene.storyboard, scene.identifier);
+    standIn->setTitle(scene.identifier);
     return standIn;
 }
 

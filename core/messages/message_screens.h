@@ -9,13 +9,15 @@
 // maker is installed with setLinkScreenMaker.
 //
 // Screens of other subsystems come from the storyboard registry; while one
-// is not registered yet, a plain screen with that storyboard identity stands
-// in for it.
+// is not registered, a plain screen with that storyboard identity stands in
+// for it (the registry logs the scene it did not find).
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/ui/scene_name.h"
 
 namespace platform {
 class ViewController;
@@ -43,7 +45,6 @@ void pushMessageScreen(const std::shared_ptr<platform::ViewController>& screen);
 void setLinkScreenMaker(LinkScreenMaker maker);
 std::shared_ptr<platform::ViewController> makeLinkScreen(const std::string& link);
 
-std::shared_ptr<platform::ViewController> instantiateMessageScreen(const std::string& storyboard,
-                                                                   const std::string& identifier);
+std::shared_ptr<platform::ViewController> instantiateMessageScreen(const platform::SceneName& scene);
 
 }  // namespace pelvar

@@ -4,6 +4,7 @@
 #include "core/messages/unread_message_manager.h"
 #include "core/push/notification_util.h"
 #include "core/push/push_payload.h"
+#include "core/scene_names.h"
 #include "platform/runloop/run_loop.h"
 #include "platform/ui/view_controller.h"
 
@@ -19,9 +20,9 @@ void NotificationUtil::handelRemoteNoticication(const platform::Value& payload) 
 
     std::shared_ptr<platform::ViewController> screen;
     if (*type == kPushTypeNotification) {
-        screen = instantiateMessageScreen("Personal", "MessageNotificationViewController");
+        screen = instantiateMessageScreen(kMessageNotificationScene);
     } else if (*type == kPushTypeService) {
-        screen = instantiateMessageScreen("Personal", "ChatViewController");
+        screen = instantiateMessageScreen(kChatScene);
         if (auto chat = std::dynamic_pointer_cast<ChatTypeScreen>(screen)) chat->setType(ChatTypeService);
     }
     if (!screen) return;

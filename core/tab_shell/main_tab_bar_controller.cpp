@@ -51,8 +51,7 @@ void MainTabBarController::closeScreensOfPreviousAccount() {
 void MainTabBarController::setupAllChildViewController() {
     std::vector<std::shared_ptr<platform::ViewController>> screens;
     for (const auto& tab : kMainTabs) {
-        auto storyboard = platform::Storyboard::named(tab.storyboard);
-        auto screen = storyboard ? storyboard->instantiate(tab.identifier) : nullptr;
+        auto screen = platform::Storyboard::instantiateScene(tab.scene);
         if (!screen) continue;
         screen->setTitle(tab.title);
         screen->tabBarItem().setImage(

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/scene_names.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/tab_bar_controller.h"
 
@@ -15,8 +16,7 @@ namespace pelvar {
 
 // One tab of the shell.
 struct TabEntry {
-    const char* storyboard;
-    const char* identifier;  // the navigation screen's identifier in that storyboard
+    platform::SceneName scene;  // the tab's navigation screen
     const char* title;
     const char* image;
     const char* selectedImage;
@@ -24,10 +24,10 @@ struct TabEntry {
 
 // The four tabs, in order.
 inline constexpr TabEntry kMainTabs[] = {
-    {"EarnMoney", "EarnMoneyRootNavigationController", "赚钱", "Tabbar_earnMoney_normal", "Tabbar_earnMoney_select"},
-    {"Income", "IncomeRootNavigationController", "收入", "Tabbar_income_normal", "Tabbar_income_select"},
-    {"Invite", "InviteNavigationController", "邀请", "Tabbar_invite_normal", "Tabbar_invite_select"},
-    {"Personal", "MeNavigationController", "我的", "Tabbar_personal_normal", "Tabbar_personal_select"},
+    {kEarnMoneyRootNavigationScene, "赚钱", "Tabbar_earnMoney_normal", "Tabbar_earnMoney_select"},
+    {kIncomeRootNavigationScene, "收入", "Tabbar_income_normal", "Tabbar_income_select"},
+    {kInviteNavigationScene, "邀请", "Tabbar_invite_normal", "Tabbar_invite_select"},
+    {kMeNavigationScene, "我的", "Tabbar_personal_normal", "Tabbar_personal_select"},
 };
 
 class MainTabBarController : public platform::TabBarController, public platform::TabBarControllerDelegate {

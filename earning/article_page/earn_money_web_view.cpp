@@ -3,6 +3,7 @@
 #include "core/login/login_manager.h"
 #include "core/messages/message_screens.h"
 #include "core/qh_common_util.h"
+#include "core/scene_names.h"
 #include "earning/article_page/page_link_command.h"
 #include "platform/kit/photo_browser.h"
 #include "platform/ui/navigation_controller.h"
@@ -92,7 +93,7 @@ void EarnMoneyWebView::runEnlargedImageCommand(const std::string& rawUrl) {
 }
 
 void EarnMoneyWebView::runCustomerServiceCommand() {
-    auto chat = instantiateMessageScreen("Personal", "ChatViewController");
+    auto chat = instantiateMessageScreen(kChatScene);
     if (auto typed = std::dynamic_pointer_cast<ChatTypeScreen>(chat)) typed->setType(ChatTypeService);
     QHCommonUtil::pushViewController(chat);
 }

@@ -9,6 +9,7 @@
 #include "core/network_util.h"
 #include "core/notification_names.h"
 #include "core/rotate_refresh_header.h"
+#include "core/scene_names.h"
 #include "core/settings.h"
 #include "core/ui/brand_color.h"
 #include "core/ui_util.h"
@@ -177,16 +178,15 @@ void IncomeIndexController::pushWebPage(const std::string& title, const std::str
     if (auto navigation = navigationController()) navigation->pushViewController(page, true);
 }
 
-void IncomeIndexController::pushIncomeScreen(const std::string& identifier) {
-    auto storyboard = platform::Storyboard::named("Income");
-    auto screen = storyboard ? storyboard->instantiate(identifier) : nullptr;
+void IncomeIndexController::pushIncomeScreen(const platform::SceneName& scene) {
+    auto screen = platform::Storyboard::instantiateScene(scene);
     auto navigation = navigationController();
     if (screen && navigation) navigation->pushViewController(screen, true);
 }
 
 void IncomeIndexController::clickLeftBarButton() { pushWebPage("赚钱攻略", "/statement/make_money"); }
 
-void IncomeIndexController::clickRightBarButton() { pushIncomeScreen("IncomeRangeController"); }
+void IncomeIndexController::clickRightBarButton() { pushIncomeScreen(kIncomeRangeScene); }
 
 void IncomeIndexController::clickDepositButton(platform::Button& sender) {
     switch (sender.tag()) {
@@ -260,12 +260,10 @@ void IncomeIndexController::actionSheetClickedButton(platform::ActionSheet&, lon
     };
     switch (buttonIndex) {
         case 0:
-            pushIncomeScreen(isBound(applyModel_->is_bind_wechat) ? "VerificatedWechatController"
-                                                                  : "NotVerificateWechatController");
+            pushIncomeScreen(isBound(applyModel_->is_bind_wechat) ? kVerificatedWechatScene : kNotVerificateWechatScene);
             break;
         case 1:
-            pushIncomeScreen(isBound(applyModel_->is_bind_alipay) ? "VerificateAlipayController"
-                                                                  : "NotVerificateAlipayController");
+            pushIncomeScreen(isBound(applyModel_->is_bind_alipay) ? kVerificateAlipayScene : kNotVerificateAlipayScene);
             break;
         default:
             break;

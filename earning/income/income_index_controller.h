@@ -20,6 +20,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/layout_constraint.h"
+#include "platform/ui/scene_name.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/view_controller.h"
 
@@ -106,7 +107,7 @@ public:
 private:
     std::shared_ptr<IncomeIndexController> self();
     void pushWebPage(const std::string& title, const std::string& path);
-    void pushIncomeScreen(const std::string& identifier);
+    void pushIncomeScreen(const platform::SceneName& scene);
     void setEveryContentViewHidden(bool hidden);
     void incomeRequestFailed();
 

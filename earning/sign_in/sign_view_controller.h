@@ -24,9 +24,6 @@
 
 namespace pelvar {
 
-inline constexpr const char* kSignViewControllerIdentifier = "SignViewController";
-inline constexpr const char* kGotoSignSegue = "GotoSignIdentifier";
-
 class SignViewController : public platform::ViewController,
                            public platform::TableViewDataSource,
                            public platform::TableViewDelegate,

@@ -1,5 +1,6 @@
 #include "earning/withdrawal/verificate_alipay_controller.h"
 
+#include "core/scene_names.h"
 #include "core/ui/brand_color.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/screen.h"
@@ -43,8 +44,7 @@ void VerificateAlipayController::creatContentOfView() {
 }
 
 void VerificateAlipayController::clickChangeCountButton() {
-    auto storyboard = platform::Storyboard::named("Personal");
-    auto binding = storyboard ? storyboard->instantiate("BindAliPayViewController") : nullptr;
+    auto binding = platform::Storyboard::instantiateScene(kBindAliPayScene);
     auto navigation = navigationController();
     if (binding && navigation) navigation->pushViewController(binding, true);
 }

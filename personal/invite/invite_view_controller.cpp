@@ -10,6 +10,7 @@
 #include "core/models/login_information_model.h"
 #include "core/network_util.h"
 #include "core/rotate_refresh_header.h"
+#include "core/scene_names.h"
 #include "core/settings.h"
 #include "core/ui/brand_color.h"
 #include "core/ui/greys.h"
@@ -381,8 +382,7 @@ void InviteViewController::clickRightBarButton() {
 }
 
 void InviteViewController::btnInviteFriends(platform::Button&) {
-    auto storyboard = platform::Storyboard::named("Invite");
-    auto friends = storyboard ? storyboard->instantiate("InviteFriendsViewController") : nullptr;
+    auto friends = platform::Storyboard::instantiateScene(kInviteFriendsScene);
     if (!friends) return;
     friends->setHidesBottomBarWhenPushed(true);
     if (auto navigation = navigationController()) navigation->pushViewController(friends, true);

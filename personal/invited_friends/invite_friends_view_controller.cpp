@@ -8,6 +8,7 @@
 #include "core/models/login_information_model.h"
 #include "core/network_util.h"
 #include "core/rotate_refresh_header.h"
+#include "core/scene_names.h"
 #include "core/settings.h"
 #include "core/ui/brand_color.h"
 #include "core/ui/greys.h"
@@ -345,8 +346,7 @@ std::string InviteFriendsViewController::TimestampConversionTime(const std::stri
 // Wake friends.
 
 void InviteFriendsViewController::btnSendMessage(platform::Button&) {
-    auto storyboard = platform::Storyboard::named("Invite");
-    auto wake = storyboard ? storyboard->instantiate("OneMessageViewController") : nullptr;
+    auto wake = platform::Storyboard::instantiateScene(kOneMessageScene);
     if (!wake) return;
     wake->setHidesBottomBarWhenPushed(true);
     if (auto navigation = navigationController()) navigation->pushViewController(wake, true);

@@ -11,6 +11,7 @@
 #include "core/messages/unread_flags.h"
 #include "core/models/notification_view_model.h"
 #include "core/register/register_view_controller.h"
+#include "core/scene_names.h"
 #include "core/settings.h"
 #include "core/ui/greys.h"
 #include "core/ui/tab_bar_red_badge.h"
@@ -145,7 +146,7 @@ void PersonalViewController::deleteRedBadgeInCell(platform::TableViewCell& cell)
     }
 }
 
-void PersonalViewController::clickSignButton() { triggerSegue("GotoSignIdentifier", self()); }
+void PersonalViewController::clickSignButton() { triggerSegue(kGotoSignSegue, self()); }
 
 long PersonalViewController::numberOfSections(platform::TableView&) { return 4; }
 
@@ -202,16 +203,16 @@ void PersonalViewController::didSelectRow(platform::TableView& table, platform::
     const long section = indexPath.section, row = indexPath.row;
     auto& login = LoginManager::shareManager();
     if (section == 0) {
-        if (isLogin()) performSegue("GotoInformationIdentifier");
+        if (isLogin()) performSegue(kGotoInformationSegue);
         else login.loginFrom(self());
     } else if (section == 1 && row == 0) {
         if (auto flags = unreadFlags()) flags->setMessageBadge(false);
         reLoadTableView();
-        if (isLogin()) performSegue("GotoNotificationIdentifier");
+        if (isLogin()) performSegue(kGotoNotificationSegue);
         else login.loginFrom(self());
     } else if (section == 1 && row == 1) {
         chatType = ChatTypeFeedback;
-        performSegue("GotoChatIdentifier", self());
+        performSegue(kGotoChatSegue, self());
     } else if (section == 1 && row == 2) {
         auto guide = std::make_shared<CommonWebViewControllerTemplate>();
         guide->setHidesBottomBarWhenPushed(true);
@@ -222,12 +223,12 @@ void PersonalViewController::didSelectRow(platform::TableView& table, platform::
         if (auto flags = unreadFlags()) flags->setChatBadge(false);
         reLoadTableView();
         chatType = ChatTypeService;
-        if (isLogin()) performSegue("GotoChatIdentifier", self());
+        if (isLogin()) performSegue(kGotoChatSegue, self());
         else login.loginFrom(self());
     } else if (section == 2 && row == 1) {
         askToClearCache();
     } else if (section == 2 && row == 2) {
-        performSegue("GotoAboutUsIdentifier");
+        performSegue(kGotoAboutUsSegue);
     } else if (section == 3) {
         if (isLogin()) askToLogOut();
         else openRegistration();
@@ -261,9 +262,8 @@ void PersonalViewController::alertViewClickedButton(platform::AlertView& alert, 
 }
 
 void PersonalViewController::openRegistration() {
-    auto board = platform::Storyboard::named("Personal");
     auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
-        board ? board->instantiate("RegisterNavigationController") : nullptr);
+        platform::Storyboard::instantiateScene(kRegisterNavigationScene));
     if (!navigation || navigation->viewControllers().empty()) return;
     if (auto registration = std::dynamic_pointer_cast<RegisterViewController>(navigation->viewControllers().front())) {
         registration->setNoLoginView(true);
@@ -273,14 +273,14 @@ void PersonalViewController::openRegistration() {
 }
 
 bool PersonalViewController::shouldPerformSegue(const std::string& identifier, const std::any&) {
-    if (identifier != "GotoSignIdentifier") return true;
+    if (identifier != kGotoSignSegue) return true;
     if (isLogin()) return true;
     LoginManager::shareManager().loginFrom(self());
     return false;
 }
 
 void PersonalViewController::prepareForSegue(platform::StoryboardSegue& segue, const std::any&) {
-    if (segue.identifier() != "GotoChatIdentifier") return;
+    if (segue.identifier() != kGotoChatSegue) return;
     if (auto chat = std::dynamic_pointer_cast<ChatTypeScreen>(segue.destinationViewController())) {
         chat->setType(static_cast<ChatType>(chatType));
     }

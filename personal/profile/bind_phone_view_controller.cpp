@@ -1,5 +1,6 @@
 #include "personal/profile/bind_phone_view_controller.h"
 
+#include "core/scene_names.h"
 #include "personal/profile/motify_phone_view_controller.h"
 #include "personal/profile/profile_editor_support.h"
 #include "platform/ui/screen.h"

@@ -9,8 +9,6 @@
 
 namespace pelvar {
 
-inline constexpr const char* kGotoMotifyPhoneNumberSegue = "GotoMotifyPhoneNumber";
-
 class BindPhoneViewController : public platform::ViewController {
 public:
     BindPhoneViewController();

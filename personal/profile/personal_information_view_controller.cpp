@@ -9,6 +9,7 @@
 #include "core/models/login_information_model.h"
 #include "core/models/personal_information_model.h"
 #include "core/network_util.h"
+#include "core/scene_names.h"
 #include "core/settings.h"
 #include "core/ui/greys.h"
 #include "personal/profile/profile_notifications.h"
@@ -212,27 +213,26 @@ void PersonalInformationViewController::didSelectRow(platform::TableView& table,
                 sheet->showInView(view());
                 break;
             }
-            case 1: performSegue("GotoNickNameIdentifier"); break;
-            default: performSegue("GotoMotifySexIdentifier"); break;
+            case 1: performSegue(kGotoNickNameSegue); break;
+            default: performSegue(kGotoMotifySexSegue); break;
         }
         return;
     }
     switch (indexPath.row) {
-        case 0: performSegue("GotoMofityPasswordIdentifier"); break;
-        case 1: performSegue("GotoBindPhoneIdentifier"); break;
+        case 0: performSegue(kGotoMofityPasswordSegue); break;
+        case 1: performSegue(kGotoBindPhoneSegue); break;
         case 2:
             if (isExactly(record->wechat_status, "0")) {
-                auto board = platform::Storyboard::named("Income");
-                auto howTo = board ? board->instantiate("NotVerificateWechatController") : nullptr;
+                auto howTo = platform::Storyboard::instantiateScene(kNotVerificateWechatScene);
                 if (auto navigation = navigationController(); navigation && howTo) {
                     navigation->pushViewController(howTo, true);
                 }
             } else {
-                performSegue("GotoMofityWeChatIdentifier");
+                performSegue(kGotoMofityWeChatSegue);
             }
             break;
         default:
-            performSegue(isExactly(record->zfb_status, "0") ? "GotoBindAliPayIdentifier" : "GotoMofityAliPayIdentifier");
+            performSegue(isExactly(record->zfb_status, "0") ? kGotoBindAliPaySegue : kGotoMofityAliPaySegue);
             break;
     }
 }

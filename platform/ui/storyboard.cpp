@@ -3,6 +3,7 @@
 #include <map>
 #include <tuple>
 
+#include "platform/base/log.h"
 #include "platform/ui/view_controller.h"
 
 namespace platform {
@@ -26,24 +27,21 @@ Registry& registry() {
 
 }  // namespace
 
-void Storyboard::registerScene(const std::string& storyboard, const std::string& identifier, Factory factory) {
-    registry().scenes[{storyboard, identifier}] = std::move(factory);
+void Storyboard::registerScene(const SceneName& scene, Factory factory) {
+    registry().scenes[{scene.storyboard, scene.identifier}] = std::move(factory);
 }
 
-Storyboard::Factory Storyboard::scene(std::string storyboard, std::string identifier) {
-    return [storyboard = std::move(storyboard), identifier = std::move(identifier)]() -> std::shared_ptr<ViewController> {
-        const auto board = named(storyboard);
-        return board ? board->instantiate(identifier) : nullptr;
+Storyboard::Factory Storyboard::scene(const SceneName& scene) {
+    return [storyboard = std::string(scene.storyboard), identifier = std::string(scene.identifier)] {
+        return instantiateScene({storyboard.c_str(), identifier.c_str()});
     };
 }
 
-void Storyboard::setInitialScene(const std::string& storyboard, const std::string& identifier) {
-    registry().initial[storyboard] = identifier;
-}
+void Storyboard::setInitialScene(const SceneName& scene) { registry().initial[scene.storyboard] = scene.identifier; }
 
-void Storyboard::registerSegue(const std::string& storyboard, const std::string& sourceIdentifier,
-                               const std::string& segueIdentifier, SegueKind kind, Factory destination) {
-    registry().segues[{storyboard, sourceIdentifier, segueIdentifier}] = {kind, std::move(destination)};
+void Storyboard::registerSegue(const SceneName& source, const std::string& segueIdentifier, SegueKind kind,
+                               Factory destination) {
+    registry().segues[{source.storyboard, source.identifier, segueIdentifier}] = {kind, std::move(destination)};
 }
 
 void Storyboard::unregisterAll() { registry() = Registry{}; }
@@ -56,10 +54,19 @@ std::optional<Storyboard> Storyboard::named(const std::string& name) {
     return std::nullopt;
 }
 
+std::shared_ptr<ViewController> Storyboard::instantiateScene(const SceneName& scene) {
+    if (const auto board = named(scene.storyboard)) return board->instantiate(scene.identifier);
+    log::error("ui", std::string("No storyboard '") + scene.storyboard + "' for the scene '" + scene.identifier + "'");
+    return nullptr;
+}
+
 std::shared_ptr<ViewController> Storyboard::instantiate(const std::string& identifier) const {
     auto& r = registry();
     auto it = r.scenes.find({name_, identifier});
-    if (it == r.scenes.end() || !it->second) return nullptr;
+    if (it == r.scenes.end() || !it->second) {
+        log::error("ui", "No scene '" + identifier + "' in storyboard '" + name_ + "'");
+        return nullptr;
+    }
     auto screen = it->second();
     if (screen) screen->setStoryboardIdentity(name_, identifier);
     return screen;
@@ -78,7 +85,12 @@ std::optional<StoryboardSegue> Storyboard::makeSegue(const std::shared_ptr<ViewC
     const std::string& board = source->storyboardName();
     auto it = r.segues.find({board, source->storyboardIdentifier(), identifier});
     if (it == r.segues.end()) it = r.segues.find({board, std::string(), identifier});
-    if (it == r.segues.end() || !it->second.destination) return std::nullopt;
+    if (it == r.segues.end() || !it->second.destination) {
+        log::warning("ui", "No segue with identifier '" + identifier + "' from " + source->typeName());
+        return std::nullopt;
+    }
+    // A destination that cannot be made was logged where it failed (an
+    // unknown scene by the registry).
     auto destination = it->second.destination();
     if (!destination) return std::nullopt;
     if (destination->storyboardName().empty()) destination->setStoryboardIdentity(board, "");

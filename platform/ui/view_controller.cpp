@@ -260,10 +260,7 @@ void ViewController::setStoryboardIdentity(std::string storyboard, std::string i
 
 bool ViewController::performSegue(const std::string& identifier, const std::any& sender) {
     auto segue = Storyboard::makeSegue(shared_from_this(), identifier);
-    if (!segue) {
-        log::warning("ui", "No segue with identifier '" + identifier + "' from " + typeName());
-        return false;
-    }
+    if (!segue) return false;
     prepareForSegue(*segue, sender);
     auto destination = segue->destinationViewController();
     if (segue->kind() == SegueKind::Push) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/global_info.h"
+#include "core/scene_names.h"
 #include "core/settings.h"
 #include "platform/base/calendar.h"
 #include "platform/kit/brief_text.h"
@@ -56,9 +57,8 @@ protected:
 
     // The income tab's navigation screen from the storyboard, on screen.
     std::shared_ptr<platform::NavigationController> openIncomeTab() {
-        auto storyboard = platform::Storyboard::named("Income");
         auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
-            storyboard->instantiate("IncomeRootNavigationController"));
+            platform::Storyboard::instantiateScene(kIncomeRootNavigationScene));
         window->setRootViewController(navigation);
         settle();
         return navigation;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/rotate_refresh_header.h"
+#include "core/scene_names.h"
 #include "invite_fixture.h"
 #include "personal/invited_friends/invite_friends_cell.h"
 #include "personal/invited_friends/invite_friends_view_controller.h"
@@ -255,7 +256,7 @@ TEST_F(InviteFriendsScreenTest, WakeButtonPushesWakeScreenNoTabBar) {
     auto wake = std::dynamic_pointer_cast<OneMessageViewController>(navigation()->topViewController());
     ASSERT_TRUE(wake);
     EXPECT_TRUE(wake->hidesBottomBarWhenPushed());
-    EXPECT_EQ(wake->storyboardIdentifier(), "OneMessageViewController");
+    EXPECT_EQ(wake->storyboardIdentifier(), kOneMessageScene.identifier);
 }
 
 TEST_F(InviteFriendsScreenTest, LoadMoreAnsweredAfterAPullIsNotAdded) {

@@ -5,6 +5,7 @@
 
 #include "core/messages/unread_flags.h"
 #include "core/rotate_refresh_header.h"
+#include "core/scene_names.h"
 #include "invite_fixture.h"
 #include "personal/invite/invite_friends_regulation_web_view_view_controller.h"
 #include "personal/invite/invite_view_controller.h"
@@ -355,7 +356,7 @@ TEST_F(InviteScreenTest, TheFriendsButtonPushesTheInvitedFriends) {
     auto friends = std::dynamic_pointer_cast<InviteFriendsViewController>(navigation()->topViewController());
     ASSERT_TRUE(friends);
     EXPECT_TRUE(friends->hidesBottomBarWhenPushed());
-    EXPECT_EQ(friends->storyboardName(), "Invite");
+    EXPECT_EQ(friends->storyboardName(), kInviteFriendsScene.storyboard);
 }
 
 TEST_F(InviteScreenTest, AnotherAccountsLateCodeChangesNothing) {

@@ -3,6 +3,7 @@
 #include "core/models/login_information_model.h"
 #include "core/models/notification_view_model.h"
 #include "core/network_util.h"
+#include "core/scene_names.h"
 #include "login_fixture.h"
 #include "platform/foundation/keyed_archiver.h"
 #include "platform/foundation/notification_center.h"
@@ -224,7 +225,7 @@ TEST_F(LoginTest, AScreenWithoutCallbacksLogsInAllTheSame) {
 
 TEST_F(LoginTest, RegistrationFromTheLoginScreenInheritsItsDelegate) {
     class RegistrationStandIn : public platform::ViewController, public LoginFlowScreen {};
-    platform::Storyboard::registerSegue("Personal", "", "GotoRegisterIdentifier", platform::SegueKind::Modal, [] {
+    platform::Storyboard::registerSegue({kPersonalStoryboard, ""}, kGotoRegisterSegue, platform::SegueKind::Modal, [] {
         return platform::NavigationController::withRoot(std::make_shared<RegistrationStandIn>());
     });
     auto login = openLogin();

@@ -5,6 +5,7 @@
 #include "core/messages/message_screens.h"
 #include "core/messages/unread_flags.h"
 #include "core/register/register_view_controller.h"
+#include "core/scene_names.h"
 #include "core/ui/greys.h"
 #include "core/ui/tab_bar_red_badge.h"
 #include "core/web/common_web_view_controller_template.h"
@@ -114,7 +115,7 @@ TEST_F(MeTabTest, NotificationsRowLoggedInOpensTheList) {
     EXPECT_FALSE(flags().messageBadge);
     auto list = topOfMe();
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->storyboardIdentifier(), "MessageNotificationViewController");
+    EXPECT_EQ(list->storyboardIdentifier(), kMessageNotificationScene.identifier);
     EXPECT_TRUE(list->hidesBottomBarWhenPushed());
 }
 
@@ -123,7 +124,7 @@ TEST_F(MeTabTest, FeedbackNeedsNoLoginButServiceChatDoes) {
     pass();
     EXPECT_EQ(page()->chatType, ChatTypeFeedback);
     ASSERT_EQ(meNavigation()->viewControllers().size(), 2u);
-    EXPECT_EQ(topOfMe()->storyboardIdentifier(), "ChatViewController");
+    EXPECT_EQ(topOfMe()->storyboardIdentifier(), kChatScene.identifier);
     meNavigation()->popViewController(false);
     settle();
 
@@ -141,7 +142,7 @@ TEST_F(MeTabTest, ServiceRowLoggedInOpensTheServiceChat) {
     pass();
     EXPECT_FALSE(flags().chatBadge);
     EXPECT_EQ(page()->chatType, ChatTypeService);
-    EXPECT_EQ(topOfMe()->storyboardIdentifier(), "ChatViewController");
+    EXPECT_EQ(topOfMe()->storyboardIdentifier(), kChatScene.identifier);
 }
 
 TEST_F(MeTabTest, TheMoneyGuideOpensInTheWebPageTemplate) {
@@ -207,11 +208,11 @@ TEST_F(MeTabTest, AnEmptyNicknameShowsItIsNotSet) {
 TEST_F(MeTabTest, TheSignInButtonLoggedOutAsksForALoginInstead) {
     auto sign = topCell()->theSignButton.lock();
     ASSERT_TRUE(sign);
-    EXPECT_FALSE(page()->shouldPerformSegue("GotoSignIdentifier", {}));
+    EXPECT_FALSE(page()->shouldPerformSegue(kGotoSignSegue, {}));
     EXPECT_TRUE(presentedLogin());
     tabs()->dismissViewController(false);
     settle();
-    EXPECT_TRUE(page()->shouldPerformSegue("GotoAboutUsIdentifier", {}));
+    EXPECT_TRUE(page()->shouldPerformSegue(kGotoAboutUsSegue, {}));
     EXPECT_FALSE(presentedLogin());
 }
 

@@ -8,6 +8,7 @@
 #include "core/messages/message_screens.h"
 #include "core/messages/unread_message_manager.h"
 #include "core/qh_common_util.h"
+#include "core/scene_names.h"
 #include "core/ui_util.h"
 #include "core/web/common_web_view_controller_template.h"
 #include "me_fixture.h"
@@ -261,9 +262,9 @@ TEST_F(NotificationListTest, LeavingClearsTheFlagAndTheRowsDot) {
 }
 
 TEST_F(NotificationListTest, ATappedNotificationPushOpensTheList) {
-    auto screen = instantiateMessageScreen("Personal", "MessageNotificationViewController");
+    auto screen = instantiateMessageScreen(kMessageNotificationScene);
     EXPECT_TRUE(std::dynamic_pointer_cast<MessageNotificationViewController>(screen));
-    EXPECT_EQ(screen->storyboardIdentifier(), "MessageNotificationViewController");
+    EXPECT_EQ(screen->storyboardIdentifier(), kMessageNotificationScene.identifier);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/messages/message_screens.h"
 #include "core/push/notification_util.h"
+#include "core/scene_names.h"
 #include "tests/messages/launched_app_fixture.h"
 
 namespace pelvar {
@@ -31,12 +32,12 @@ TEST_F(PushRoutingTest, TappedPushFetchesThenOpensTheList) {
     EXPECT_EQ(stackSize(), 1u);
     platform::RunLoop::main().advance(0.1);
     ASSERT_EQ(stackSize(), 2u);
-    EXPECT_EQ(top()->storyboardName(), "Personal");
-    EXPECT_EQ(top()->storyboardIdentifier(), "MessageNotificationViewController");
+    EXPECT_EQ(top()->storyboardName(), kMessageNotificationScene.storyboard);
+    EXPECT_EQ(top()->storyboardIdentifier(), kMessageNotificationScene.identifier);
 }
 
 TEST_F(PushRoutingTest, TappedServicePushOpensCustomerServiceChat) {
-    platform::Storyboard::registerScene("Personal", "ChatViewController", [] { return std::make_shared<ChatScreen>(); });
+    platform::Storyboard::registerScene(kChatScene, [] { return std::make_shared<ChatScreen>(); });
     const int launched = server->requests();
     route(Dictionary{{"type", "2"}, {"isPush", "YES"}});
     EXPECT_EQ(server->requests(), launched + 1);

@@ -7,6 +7,7 @@
 #include "app/shell_command.h"
 #include "core/global_info.h"
 #include "core/models/notification_view_model.h"
+#include "core/scene_names.h"
 #include "platform/sdk/push_service.h"
 #include "tests/messages/launched_app_fixture.h"
 
@@ -46,7 +47,7 @@ TEST_F(ShellPushTest, TappedPushFetchesAndOpensListASecondLater) {
     EXPECT_GT(server->requests(), before);
     ASSERT_TRUE(run("wait 1").ok);
     ASSERT_TRUE(top());
-    EXPECT_EQ(top()->storyboardIdentifier(), "MessageNotificationViewController");
+    EXPECT_EQ(top()->storyboardIdentifier(), kMessageNotificationScene.identifier);
     // The list shows what the fetch stored, without the tab bar.
     EXPECT_NE(device->screen().find("新通知"), std::string::npos) << device->screen();
     EXPECT_TRUE(GlobalInfo::getInstance().notificationViewModel()->messageBadge);

@@ -1,6 +1,7 @@
 // The bound phone number and its rebinding: the checks, the SMS code with
 // its 90-second countdown, and the new number everywhere after success.
 #include "core/models/login_information_model.h"
+#include "core/scene_names.h"
 #include "personal/profile/bind_phone_view_controller.h"
 #include "personal/profile/motify_phone_view_controller.h"
 #include "profile_fixture.h"

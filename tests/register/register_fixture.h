@@ -16,6 +16,7 @@
 #include "core/login/login_view_controller.h"
 #include "core/password_reset/foget_password_view_controller.h"
 #include "core/register/register_view_controller.h"
+#include "core/scene_names.h"
 #include "core/settings.h"
 #include "core/tab_shell/screen_hook.h"
 #include "platform/base/instance_registry.h"
@@ -91,10 +92,8 @@ protected:
     // The registration as the "me" page opens it: presented directly, with
     // noLoginView set and the page itself as personalViewController.
     std::shared_ptr<RegisterViewController> openRegistrationFromMePage() {
-        auto storyboard = platform::Storyboard::named("Personal");
-        if (!storyboard) return nullptr;
         auto nav = std::dynamic_pointer_cast<platform::NavigationController>(
-            storyboard->instantiate("RegisterNavigationController"));
+            platform::Storyboard::instantiateScene(kRegisterNavigationScene));
         if (!nav || nav->viewControllers().empty()) return nullptr;
         auto registration = std::dynamic_pointer_cast<RegisterViewController>(nav->viewControllers().front());
         if (!registration) return nullptr;

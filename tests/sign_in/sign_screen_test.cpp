@@ -4,6 +4,7 @@
 // and a restart that keeps the sign-in record.
 #include <filesystem>
 
+#include "core/scene_names.h"
 #include "core/ui/greys.h"
 #include "earning/share_to_earn/red_packet_view.h"
 #include "platform/ui/animation.h"
@@ -477,10 +478,9 @@ TEST_F(SignScreenTest, ARestartWithoutNetworkShowsTheKeptState) {
 
 TEST_F(SignScreenTest, ScreenIsBehindTheMePagesSegue) {
     registerPersonalStoryboard();
-    auto board = platform::Storyboard::named("Personal");
-    ASSERT_TRUE(board);
-    EXPECT_TRUE(std::dynamic_pointer_cast<SignViewController>(board->instantiate(kSignViewControllerIdentifier)));
-    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(board->instantiate("MeNavigationController"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<SignViewController>(platform::Storyboard::instantiateScene(kSignScene)));
+    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(
+        platform::Storyboard::instantiateScene(kMeNavigationScene));
     ASSERT_TRUE(navigation);
     window().setRootViewController(navigation);
     settle();
@@ -490,7 +490,7 @@ TEST_F(SignScreenTest, ScreenIsBehindTheMePagesSegue) {
     settle();
     auto opened = std::dynamic_pointer_cast<SignViewController>(navigation->topViewController());
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->storyboardIdentifier(), kSignViewControllerIdentifier);
+    EXPECT_EQ(opened->storyboardIdentifier(), kSignScene.identifier);
     EXPECT_EQ(opened->title(), "每日签到");
     EXPECT_TRUE(opened->hidesBottomBarWhenPushed());
     EXPECT_EQ(requestsTo("/api/sign/log"), 1u);

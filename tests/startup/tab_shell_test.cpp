@@ -2,6 +2,7 @@
 
 #include "core/login/login_delegete.h"
 #include "core/login/login_manager.h"
+#include "core/scene_names.h"
 #include "core/tab_shell/login_gated_tab_root.h"
 #include "core/tab_shell/main_tab_bar_controller.h"
 #include "platform/ui/navigation_controller.h"
@@ -25,12 +26,12 @@ class TabShellTest : public testing::StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        platform::Storyboard::registerScene("Personal", "LoginNavigationController", [] {
+        platform::Storyboard::registerScene(kLoginNavigationScene, [] {
             return platform::NavigationController::withRoot(std::make_shared<LoginStandIn>());
         });
         window = makeWindow();
         tabs = std::dynamic_pointer_cast<MainTabBarController>(
-            platform::Storyboard::named("Main")->instantiateInitial());
+            platform::Storyboard::named(kMainStoryboard)->instantiateInitial());
         ASSERT_TRUE(tabs);
         window->setRootViewController(tabs);
     }

@@ -11,6 +11,7 @@
 #include "platform/ui/screen_census.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/tab_bar_controller.h"
+#include "tests/support/log_capture.h"
 #include "tests/ui/ui_test_fixture.h"
 
 namespace platform {
@@ -431,29 +432,64 @@ TEST_F(ControllerTest, ScreenHookRunsOnEveryLoadAndDisappearance) {
 }
 
 TEST_F(ControllerTest, StoryboardMakesScreensAndSeguesByIdentifier) {
-    Storyboard::registerScene("Personal", "LoginNavigationController", [this] {
+    constexpr SceneName loginNavigation{"Personal", "LoginNavigationController"};
+    constexpr SceneName me{"Personal", "Me"};
+    Storyboard::registerScene(loginNavigation, [this] {
         auto root = screen("Login");
         root->setStoryboardIdentity("Personal", "LoginViewController");
         return NavigationController::withRoot(root);
     });
-    Storyboard::registerScene("Personal", "Me", [this] { return screen("Me"); });
-    Storyboard::registerSegue("Personal", "Me", "GotoSignIdentifier", SegueKind::Push, [this] { return screen("SignIn"); });
+    Storyboard::registerScene(me, [this] { return screen("Me"); });
+    Storyboard::registerSegue(me, "GotoSignIdentifier", SegueKind::Push, [this] { return screen("SignIn"); });
     auto board = Storyboard::named("Personal");
     ASSERT_TRUE(board);
     EXPECT_FALSE(Storyboard::named("Nowhere"));
     EXPECT_EQ(board->instantiate("Missing"), nullptr);
-    auto login = std::dynamic_pointer_cast<NavigationController>(board->instantiate("LoginNavigationController"));
+    auto login = std::dynamic_pointer_cast<NavigationController>(Storyboard::instantiateScene(loginNavigation));
     ASSERT_TRUE(login);
-    EXPECT_EQ(login->storyboardIdentifier(), "LoginNavigationController");
+    EXPECT_EQ(login->storyboardIdentifier(), loginNavigation.identifier);
 
-    auto me = board->instantiate("Me");
-    auto nav = NavigationController::withRoot(me);
+    auto first = board->instantiate(me.identifier);
+    auto nav = NavigationController::withRoot(first);
     window->setRootViewController(nav);
     take();
-    EXPECT_TRUE(me->performSegue("GotoSignIdentifier"));
+    EXPECT_TRUE(first->performSegue("GotoSignIdentifier"));
     EXPECT_EQ(take().front(), "Me.prepareForSegue GotoSignIdentifier");
     EXPECT_EQ(nav->topViewController()->typeName(), "SignIn");
-    EXPECT_FALSE(me->performSegue("NoSuchSegue"));
+    EXPECT_FALSE(first->performSegue("NoSuchSegue"));
+    Storyboard::unregisterAll();
+}
+
+TEST_F(ControllerTest, UnknownScenesAndSeguesAreLogged) {
+    constexpr SceneName form{"Profile", "Form"};
+    Storyboard::registerScene(form, [this] { return screen("Form"); });
+    Storyboard::registerSegue(form, "GotoNowhere", SegueKind::Push, Storyboard::scene({"Profile", "Gone"}));
+    const auto source = Storyboard::instantiateScene(form);
+    ASSERT_TRUE(source);
+    struct Case {
+        const char* what;
+        std::function<bool()> ask;  // true when the ask gave something
+        std::string logged;
+    };
+    const std::vector<Case> cases{
+        {"an unknown identifier", [] { return Storyboard::named("Profile")->instantiate("Gone") != nullptr; },
+         "No scene 'Gone' in storyboard 'Profile'"},
+        {"an unknown scene", [] { return Storyboard::instantiateScene({"Profile", "Gone"}) != nullptr; },
+         "No scene 'Gone' in storyboard 'Profile'"},
+        {"an unknown storyboard", [] { return Storyboard::instantiateScene({"Nowhere", "Form"}) != nullptr; },
+         "No storyboard 'Nowhere' for the scene 'Form'"},
+        {"a segue to an unknown scene", [&] { return source->performSegue("GotoNowhere"); },
+         "No scene 'Gone' in storyboard 'Profile'"},
+        {"an unknown segue", [&] { return source->performSegue("GotoElsewhere"); },
+         "No segue with identifier 'GotoElsewhere' from Form"},
+    };
+    for (const auto& c : cases) {
+        const pelvar::test_support::LogCapture captured;
+        EXPECT_FALSE(c.ask()) << c.what;
+        const auto lines = captured.lines();
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_EQ(lines[0].message, c.logged) << c.what;
+    }
     Storyboard::unregisterAll();
 }
 
@@ -464,23 +500,25 @@ class ConfirmScreen : public ViewController {};
 TEST_F(ControllerTest, ASegueToASceneGivesItTheScenesIdentifier) {
     // Each scene is named once, where it is registered: the screen a segue
     // makes of it carries that name, so the segues from it are found.
-    Storyboard::registerScreen<FormScreen>("Profile", "Form");
-    Storyboard::registerScreen<ConfirmScreen>("Profile", "Confirm");
-    Storyboard::registerSegue("Profile", "Form", "GotoConfirm", SegueKind::Push, Storyboard::scene("Profile", "Confirm"));
-    Storyboard::registerSegue("Profile", "Form", "GotoNowhere", SegueKind::Push, Storyboard::scene("Profile", "Gone"));
-    auto form = Storyboard::named("Profile")->instantiate("Form");
-    ASSERT_TRUE(std::dynamic_pointer_cast<FormScreen>(form));
-    EXPECT_EQ(form->storyboardIdentifier(), "Form");
-    auto nav = NavigationController::withRoot(form);
+    constexpr SceneName form{"Profile", "Form"};
+    constexpr SceneName confirm{"Profile", "Confirm"};
+    Storyboard::registerScreen<FormScreen>(form);
+    Storyboard::registerScreen<ConfirmScreen>(confirm);
+    Storyboard::registerSegue(form, "GotoConfirm", SegueKind::Push, Storyboard::scene(confirm));
+    Storyboard::registerSegue(form, "GotoNowhere", SegueKind::Push, Storyboard::scene({"Profile", "Gone"}));
+    auto first = Storyboard::instantiateScene(form);
+    ASSERT_TRUE(std::dynamic_pointer_cast<FormScreen>(first));
+    EXPECT_EQ(first->storyboardIdentifier(), form.identifier);
+    auto nav = NavigationController::withRoot(first);
     window->setRootViewController(nav);
-    ASSERT_TRUE(form->performSegue("GotoConfirm"));
-    auto confirm = nav->topViewController();
-    ASSERT_TRUE(std::dynamic_pointer_cast<ConfirmScreen>(confirm));
-    EXPECT_EQ(confirm->storyboardName(), "Profile");
-    EXPECT_EQ(confirm->storyboardIdentifier(), "Confirm");
+    ASSERT_TRUE(first->performSegue("GotoConfirm"));
+    auto confirmed = nav->topViewController();
+    ASSERT_TRUE(std::dynamic_pointer_cast<ConfirmScreen>(confirmed));
+    EXPECT_EQ(confirmed->storyboardName(), confirm.storyboard);
+    EXPECT_EQ(confirmed->storyboardIdentifier(), confirm.identifier);
     // A scene that is not registered makes no segue.
-    EXPECT_FALSE(form->performSegue("GotoNowhere"));
-    EXPECT_EQ(nav->topViewController(), confirm);
+    EXPECT_FALSE(first->performSegue("GotoNowhere"));
+    EXPECT_EQ(nav->topViewController(), confirmed);
     Storyboard::unregisterAll();
 }
 
