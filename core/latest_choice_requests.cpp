@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/reply_rules.h"
 #include "platform/base/instance_registry.h"
@@ -19,6 +20,11 @@ struct Queue {
     // Held from the first choice sent until the last one has its answer.
     UserActionTicketPtr underWay;
     std::optional<std::pair<Choice, ReplySequence::Ticket>> waiting;
+    // The answer of the last earlier choice the services applied, superseded
+    // by one still under way: it is handed to its caller if the later
+    // choice fails, so that what is shown and stored is what the services
+    // hold.
+    std::function<void()> standing;
 };
 
 // Queues by action name and account.
@@ -62,21 +68,42 @@ void finished(const std::string& key) {
     send(key, std::move(next), latest);
 }
 
+// The queue's standing answer, taken from it.
+std::function<void()> takeStanding(const std::string& key) {
+    auto found = queues().find(key);
+    if (found == queues().end()) return nullptr;
+    return std::exchange(found->second.standing, nullptr);
+}
+
 void send(const std::string& key, Choice choice, ReplySequence::Ticket latest) {
     const UserActionTicketPtr& action = queues().at(key).underWay;
     ReplyRules rules =
-        ReplyRules::forAction(action).withTicket(latest).whenDropped([key, dropped = std::move(choice.dropped)] {
-            if (dropped) dropped();
-            finished(key);
-        });
+        ReplyRules::forAction(action)
+            .withTicket(latest)
+            .keepingWhenSuperseded([key, response = choice.response](const platform::RecordPtr& record) {
+                auto found = queues().find(key);
+                if (found == queues().end() || !response) return;
+                found->second.standing = [response, reply = std::dynamic_pointer_cast<DictionaryDataModel>(record)] {
+                    response(reply);
+                };
+            })
+            .whenDropped([key, dropped = std::move(choice.dropped)] {
+                if (dropped) dropped();
+                finished(key);
+            });
     NetworkUtil::httpRequest<DictionaryDataModel>(
         "POST", choice.url, &choice.parameters,
         choice.withShowLoding, /*withSSL=*/false, /*screemLock=*/false,
         [key, response = std::move(choice.response)](std::shared_ptr<DictionaryDataModel> reply) {
+            takeStanding(key);
             if (response) response(std::move(reply));
             finished(key);
         },
         [key, errorResponse = std::move(choice.errorResponse)](const NetworkFailure& failure) {
+            if (auto standing = takeStanding(key)) {
+                platform::log::info("choices", "the last choice failed: the earlier one the services applied stands");
+                standing();
+            }
             if (errorResponse) errorResponse(failure);
             finished(key);
         },

@@ -7,6 +7,8 @@
 // action stays under way until the last has its answer. Only the latest
 // choice's reply reaches its caller; an earlier one is dropped, and so is a
 // waiting one whose account is no longer logged in when its turn comes.
+// Should the latest choice fail, the last earlier one the services applied
+// stands: its answer reaches its caller just before the failure does.
 
 #include <functional>
 #include <memory>

@@ -45,13 +45,24 @@ struct ReplyOwner {
     }
 };
 
-// An accepted reply for an account that has logged out: what it carries is
-// kept under that account by the caller's action, and nothing is shown.
-void keepForLeftAccount(const ReplyOwner& owner, const platform::JsonReply& reply, const platform::RecordType& type) {
-    if (!owner.rules.keepForAccount || !owner.account || !owner.accountLeft() || reply.error || !reply.json) return;
-    if (NetworkUtil::responseCode4ResponseObject(*reply.json) != 200) return;
-    platform::log::info("network", "a reply for account " + *owner.account + ", logged out since, is kept for it");
-    owner.rules.keepForAccount(platform::recordFromJson(type, *reply.json), *owner.account);
+// Whether the reply is one the services accepted (code 200).
+bool accepted(const platform::JsonReply& reply) {
+    return !reply.error && reply.json && NetworkUtil::responseCode4ResponseObject(*reply.json) == 200;
+}
+
+// An accepted reply that is dropped still says what the services did: for
+// an account that has logged out, what it carries is kept under that
+// account; for a request a later one of its kind superseded, the caller may
+// stand by it. Nothing is shown either way.
+void keepDroppedReply(const ReplyOwner& owner, const platform::JsonReply& reply, const platform::RecordType& type) {
+    if (!accepted(reply)) return;
+    if (owner.accountLeft()) {
+        if (!owner.rules.keepForAccount || !owner.account) return;
+        platform::log::info("network", "a reply for account " + *owner.account + ", logged out since, is kept for it");
+        owner.rules.keepForAccount(platform::recordFromJson(type, *reply.json), *owner.account);
+    } else if (owner.rules.keepSuperseded) {
+        owner.rules.keepSuperseded(platform::recordFromJson(type, *reply.json));
+    }
 }
 
 // Whether the request may go: one to a path a user's action sends to goes
@@ -91,7 +102,7 @@ void deliver(const platform::JsonReply& reply, const ReplyOwner& owner, const st
              const platform::RecordType& modelClass, bool withShowLoding, const ResponseCallback& response,
              const ErrorResponseCallback& errorResponse) {
     if (const char* why = owner.staleness()) {
-        keepForLeftAccount(owner, reply, modelClass);
+        keepDroppedReply(owner, reply, modelClass);
         drop(owner, why, url, withShowLoding);
         return;
     }

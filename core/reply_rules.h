@@ -90,6 +90,10 @@ struct ReplyRules {
     // after the account that asked logged out, and that account's
     // identifier: it keeps what the services delivered under that account.
     std::function<void(const platform::RecordPtr& reply, const std::string& account)> keepForAccount;
+    // Runs, showing nothing, with an accepted reply (code 200) dropped
+    // because a later request of its kind was sent: the services applied
+    // it, so a caller whose later request may still fail can stand by it.
+    std::function<void(const platform::RecordPtr& reply)> keepSuperseded;
     // The user's action the request belongs to (user_action.h): kept under
     // way until the reply has been handled, whatever its outcome. A request
     // to an action's path without it is not sent.
@@ -132,6 +136,12 @@ struct ReplyRules {
     ReplyRules keepingForItsAccount(
         std::function<void(const platform::RecordPtr& reply, const std::string& account)> keep) && {
         keepForAccount = std::move(keep);
+        return std::move(*this);
+    }
+    // The same rules, with `keep` run for an accepted reply a later request
+    // of its kind made stale.
+    ReplyRules keepingWhenSuperseded(std::function<void(const platform::RecordPtr& reply)> keep) && {
+        keepSuperseded = std::move(keep);
         return std::move(*this);
     }
     // The same rules, for the user's action of `ticket`.

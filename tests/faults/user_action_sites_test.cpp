@@ -7,7 +7,8 @@
 // come, the action is free again. Every action of the list has a row.
 //
 // Beside the table: a reply whose screen is no longer showing opens no share
-// sheet over another tab, and in the sex editor the last choice wins.
+// sheet over another tab; in the sex editor the last choice wins, and where
+// the last choice fails, the earlier one the services applied stands.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #include "core/global_info.h"
 #include "core/models/login_information_model.h"
+#include "core/models/personal_information_model.h"
 #include "core/user_action.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/runloop/run_loop.h"
@@ -228,6 +230,54 @@ TEST_F(ActionReplies, LastSexChosenIsTheOneKept) {
     endProcessFor(0);
     start();
     EXPECT_EQ(GlobalInfo::getInstance().loginInformationModel()->sex.textOr(), "1");
+}
+
+// A choice held, a later one made, the held one applied by the services and
+// the later one refused: the one the services hold stands on the screen and
+// in the stored record.
+class SupersededChoices : public ActionReplies {
+protected:
+    void firstAppliedSecondRefused(const std::string& path, const Lines& setup, const Lines& first,
+                                   const Lines& second) {
+        launch();
+        ASSERT_NO_FATAL_FAILURE(runAll(setup));
+        control().clearRequests();
+        control().setFault(path, services::Fault::hold(1));
+        ASSERT_NO_FATAL_FAILURE(runAll(first));
+        ASSERT_TRUE(test_support::runUntilHeld(control(), path));
+        platform::BusyIndicator::shared().dismiss();
+        ASSERT_NO_FATAL_FAILURE(runAll(second));
+        control().setFault(path, services::Fault::replyCode(503, "维护中", 1));
+        control().releaseHeld(path);
+        shell::settleApplication();
+        platform::RunLoop::main().advance(2);
+        shell::settleApplication();
+        ASSERT_EQ(control().requests(path).size(), 2u);
+    }
+};
+
+TEST_F(SupersededChoices, SexAppliedBeforeARefusedOneStands) {
+    ASSERT_NO_FATAL_FAILURE(firstAppliedSecondRefused("/api/user/update_userinfo", kProfile + Lines{"tap 性别"},
+                                                      {"tap 女"}, {"tap 男"}));
+    EXPECT_EQ(control().requests("/api/user/update_userinfo")[0].params.at("sex"), "2");
+    EXPECT_EQ(GlobalInfo::getInstance().loginInformationModel()->sex.textOr(), "2");
+    EXPECT_TRUE(run("expect 女")) << lastError_;
+    EXPECT_TRUE(run("expect-not 男")) << lastError_;
+    endProcessFor(0);
+    start();
+    EXPECT_EQ(GlobalInfo::getInstance().loginInformationModel()->sex.textOr(), "2");
+}
+
+TEST_F(SupersededChoices, AlipayAppliedBeforeARefusedOneStands) {
+    ASSERT_NO_FATAL_FAILURE(firstAppliedSecondRefused("/api/user/bind_alipay", kProfile + kAlipayEditor, {"tap 绑定"},
+                                                      {"type thePhoneLabel other@example.com", "tap 绑定"}));
+    const auto requests = control().requests("/api/user/bind_alipay");
+    EXPECT_EQ(requests[0].params.at("pay_account"), "pay@example.com");
+    EXPECT_EQ(requests[1].params.at("pay_account"), "other@example.com");
+    EXPECT_EQ(GlobalInfo::getInstance().personalInformationModel()->pay_account.textOr(), "pay@example.com");
+    endProcessFor(0);
+    start();
+    EXPECT_EQ(GlobalInfo::getInstance().personalInformationModel()->pay_account.textOr(), "pay@example.com");
 }
 
 }  // namespace
