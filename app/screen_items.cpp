@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "app/calendar_grid.h"
@@ -85,7 +86,12 @@ struct Piece {
     std::string shortForm;
 };
 
-Piece buttonPiece(platform::Button& button) {
+// Buttons whose actions do not tell them apart from another on the screen
+// (the guide's skip and enter buttons, both "enter:"): each prints the name
+// it carries before what it shows, as a field does.
+using NamedApart = std::set<const platform::Button*>;
+
+Piece buttonPiece(platform::Button& button, const NamedApart& namedApart) {
     Piece piece;
     ScreenItem& item = piece.item;
     std::string title = oneLine(button.currentTitle());
@@ -101,7 +107,8 @@ Piece buttonPiece(platform::Button& button) {
 
     std::string shown = !title.empty() ? title : image.empty() ? std::string("(no title)") : image + " image";
     piece.shortForm = "[" + shown + "]";
-    item.line = "button: [" + shown + "]";
+    if (namedApart.count(&button)) piece.shortForm = button.name() + " " + piece.shortForm;
+    item.line = "button: " + piece.shortForm;
     for (const auto& action : button.actionNames()) item.line += " " + action;
     if (!button.isEnabled()) {
         item.line += " (disabled)";
@@ -189,6 +196,8 @@ Piece calendarPiece(const CalendarGrid& grid, View& view) {
 
 class Walk {
 public:
+    explicit Walk(const NamedApart& namedApart) : namedApart_(namedApart) {}
+
     struct Entry {
         Piece piece;
         double y = 0;
@@ -228,7 +237,7 @@ public:
             return;
         }
         if (auto* button = dynamic_cast<platform::Button*>(&view)) {
-            if (shown) add(buttonPiece(*button), view);
+            if (shown) add(buttonPiece(*button, namedApart_), view);
             return;
         }
         if (auto* header = dynamic_cast<platform::RefreshStateHeader*>(&view); header && !header->isVisible()) {
@@ -341,12 +350,12 @@ private:
     void navigationBar(platform::NavigationBar& bar) {
         ScreenItem header;
         std::vector<Piece> parts;
-        auto barItems = [&parts](const std::vector<std::shared_ptr<View>>& views) {
+        auto barItems = [this, &parts](const std::vector<std::shared_ptr<View>>& views) {
             std::string shown;
             for (const auto& view : views) {
                 if (!view->isVisible()) continue;
                 if (auto* button = dynamic_cast<platform::Button*>(view.get())) {
-                    Piece piece = buttonPiece(*button);
+                    Piece piece = buttonPiece(*button, namedApart_);
                     shown += " " + piece.shortForm;
                     parts.push_back(std::move(piece));
                 } else {
@@ -359,7 +368,7 @@ private:
         if (auto back = bar.backButton(); back && back->isVisible()) {
             std::string title = oneLine(back->currentTitle());
             line += title.empty() ? " <" : " < " + title;
-            Piece piece = buttonPiece(*back);
+            Piece piece = buttonPiece(*back, namedApart_);
             addName(piece.item.names, "<");
             parts.insert(parts.begin(), std::move(piece));
         }
@@ -383,7 +392,7 @@ private:
             header.line += (i == 0 ? " " : " | ") + shown;
             // As printed, so a script can check the selected tab ("*赚钱*") and the dots.
             header.texts.push_back(shown);
-            parts.push_back(buttonPiece(button));
+            parts.push_back(buttonPiece(button, namedApart_));
         }
         addComposite(std::move(header), bar, std::move(parts));
     }
@@ -454,7 +463,7 @@ private:
     }
 
     void tableRow(platform::TableViewCell& cell) {
-        Walk inside;
+        Walk inside(namedApart_);
         for (const auto& child : std::vector<std::shared_ptr<View>>(cell.subviews())) inside.visit(*child);
         sortEntries(inside.entries_);
         ScreenItem header;
@@ -487,8 +496,33 @@ private:
         addComposite(std::move(header), cell, std::move(parts));
     }
 
+    const NamedApart& namedApart_;
     std::vector<Entry> entries_;
 };
+
+// The buttons among `items` that share an action with another and carry
+// names that tell them apart (at least two names among those sharing, no
+// name counting as one).
+NamedApart buttonsToNameApart(const std::vector<ScreenItem>& items) {
+    std::map<std::string, std::vector<const platform::Button*>> byAction;
+    for (const auto& item : items) {
+        const auto* button = dynamic_cast<const platform::Button*>(item.view.get());
+        if (!button) continue;
+        for (const auto& action : button->actionNames()) {
+            auto& sharing = byAction[action];
+            if (std::find(sharing.begin(), sharing.end(), button) == sharing.end()) sharing.push_back(button);
+        }
+    }
+    NamedApart apart;
+    for (const auto& [action, sharing] : byAction) {
+        std::set<std::string> names;
+        for (const auto* button : sharing) names.insert(button->name());
+        if (names.size() < 2) continue;
+        for (const auto* button : sharing)
+            if (!button->name().empty()) apart.insert(button);
+    }
+    return apart;
+}
 
 // Whether a finger on the middle of `view` reaches something that answers
 // a touch: a control, a row, or a view with a gesture recogniser.
@@ -505,9 +539,15 @@ bool reactsToTouch(platform::Window& window, View& view) {
 }  // namespace
 
 std::vector<ScreenItem> screenItems(platform::Window& window) {
-    Walk walk;
-    for (const auto& child : std::vector<std::shared_ptr<View>>(window.subviews())) walk.visit(*child);
-    std::vector<ScreenItem> items = walk.items();
+    auto walk = [&window](const NamedApart& namedApart) {
+        Walk walk(namedApart);
+        for (const auto& child : std::vector<std::shared_ptr<View>>(window.subviews())) walk.visit(*child);
+        return walk.items();
+    };
+    std::vector<ScreenItem> items = walk({});
+    // What is on the glass decides which buttons print their names: a second
+    // walk prints them so.
+    if (const NamedApart apart = buttonsToNameApart(items); !apart.empty()) items = walk(apart);
     size_t line = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         ScreenItem& item = items[i];

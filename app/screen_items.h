@@ -20,7 +20,8 @@ struct ScreenItem {
     // The printed line; empty for the parts of a composite line (the buttons
     // of a navigation bar, the tabs of a tab bar), which are printed by it.
     std::string line;
-    // The words a finger may name it by: title, text, image name, action names.
+    // The words a finger may name it by: title, text, image name, the name
+    // it carries, action names.
     std::vector<std::string> names;
     // The texts a person reads on it (`expect` looks for these).
     std::vector<std::string> texts;

@@ -269,7 +269,10 @@ std::variant<Command, Failure> optionalPath(std::string_view args, std::optional
 
 const std::vector<CommandSpec>& commandTable() {
     static const std::vector<CommandSpec> table = {
-        {"show", "show", "print the screen; a control its title does not name gets (tap \"NAME\")", "show",
+        {"show", "show",
+         "print the screen; a control its title does not name gets (tap \"NAME\"),\n"
+         "and buttons of one action show the names they carry (button: skipButton [...] enter:)",
+         "show",
          bare<ShowCommand>()},
         {"tree", "tree", "print the view hierarchy: kind, frame, name and texts of each view", "tree",
          bare<TreeCommand>()},

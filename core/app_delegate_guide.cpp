@@ -34,9 +34,11 @@ void AppDelegate::showIntroductionView() {
     if (auto device = global.deviceInfoModel(); device && device->isEverStart) return;
 
     auto enterButton = platform::Button::make(platform::ButtonType::Custom);
+    enterButton->setName("enterButton");
     enterButton->setImage(platform::Image::named("IntroductionView_enterBtn"), platform::ControlState::Normal);
     enterButton->setAdjustsImageWhenHighlighted(false);
     auto skipButton = platform::Button::make(platform::ButtonType::Custom);
+    skipButton->setName("skipButton");
     skipButton->setImage(platform::Image::named("IntroductionView_skipBtn"), platform::ControlState::Normal);
 
     const auto screen = platform::Screen::main().size();

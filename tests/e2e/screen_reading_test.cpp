@@ -1,5 +1,6 @@
-// How the screen reads: a figure printed beside the caption above it, and
-// nothing that lies wholly behind a solid view drawn over it.
+// How the screen reads: a figure printed beside the caption above it,
+// nothing that lies wholly behind a solid view drawn over it, and buttons
+// of one action told apart by the names they carry.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,18 @@ protected:
         form->view()->addSubview(made);
         return made;
     }
+    // A picture button under `name` (none when empty) whose action `action` records `event`.
+    std::shared_ptr<platform::Button> button(const std::string& name, const std::string& picture,
+                                             const std::string& action, const std::string& event, platform::Rect frame) {
+        auto made = platform::Button::make(platform::ButtonType::Custom, frame);
+        made->setName(name);
+        made->setImage(platform::Image::named(picture));
+        made->addAction(platform::ControlEvent::TouchUpInside, action,
+                        [this, event](platform::Control&) { form->events.push_back(event); });
+        form->view()->addSubview(made);
+        return made;
+    }
+    bool perform(const std::string& line) { return device.perform(*parseShellLine(line).command).ok; }
     ApplicationDevice device{ApplicationDevice::Time::Virtual};
 };
 
@@ -82,6 +95,48 @@ TEST_F(ScreenReadingTest, WhatLiesBehindASolidViewIsNotOnTheGlass) {
     EXPECT_EQ(screen.find("推荐"), std::string::npos) << screen;
     EXPECT_TRUE(device.perform(*tap.command).ok);
     EXPECT_EQ(form->events, std::vector<std::string>{"close"});
+}
+
+// The first-start guide's two buttons both end it ("enter:"): each prints
+// the name it carries and is tapped by it. Buttons whose action is theirs
+// alone, or that carry one name among them, print as they always did.
+TEST_F(ScreenReadingTest, ButtonsOfOneActionPrintTheNamesTheyCarry) {
+    button("skipButton", "skipPicture", "enter:", "skip", {10, 370, 70, 25});
+    auto enter = button("enterButton", "enterPicture", "enter:", "enter", {85, 370, 70, 25});
+    button("", "sharePicture", "share:", "share one", {10, 400, 70, 25});
+    button("", "sharePicture", "share:", "share two", {85, 400, 70, 25});
+    button("rowButton", "rowPicture", "pick:", "pick one", {160, 400, 70, 25});
+    button("rowButton", "rowPicture", "pick:", "pick two", {235, 400, 70, 25});
+    button("saveButton", "savePicture", "save:", "save", {160, 370, 70, 25});
+    std::string screen = device.screen();
+    for (const char* line : {"  button: skipButton [skipPicture image] enter:\n",
+                             "  button: enterButton [enterPicture image] enter:\n",
+                             "  button: [sharePicture image] share:\n",
+                             "  button: [rowPicture image] pick:\n",
+                             "  button: [savePicture image] save:\n",
+                             "  button: [登录] clickLoginButton:\n"}) {
+        EXPECT_NE(screen.find(line), std::string::npos) << line << "in:\n" << screen;
+    }
+    struct Case {
+        const char* line;
+        const char* event;
+    };
+    for (const auto& c : {Case{"tap skipButton", "skip"}, Case{"tap enterButton", "enter"},
+                          Case{"tap enter: 2", "enter"}, Case{"tap rowButton 2", "pick two"},
+                          Case{"tap saveButton", "save"}}) {
+        form->events.clear();
+        EXPECT_TRUE(perform(c.line)) << c.line;
+        EXPECT_EQ(form->events, std::vector<std::string>{c.event}) << c.line;
+    }
+
+    // Alone with its action, the skip button needs its name no more to be
+    // told apart, and is still tapped by it.
+    enter->setAlpha(0);
+    screen = device.screen();
+    EXPECT_NE(screen.find("  button: [skipPicture image] enter:\n"), std::string::npos) << screen;
+    form->events.clear();
+    EXPECT_TRUE(perform("tap skipButton"));
+    EXPECT_EQ(form->events, std::vector<std::string>{"skip"});
 }
 
 }  // namespace
