@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "core/kk_keychain.h"
+#include "core/log_areas.h"
 #include "core/login/account_id.h"
 #include "platform/base/instance_registry.h"
-#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/foundation/archive_writer.h"
 #include "platform/foundation/keychain.h"
@@ -139,8 +139,9 @@ void GlobalInfo::dropLoginWithoutAccount() {
     if (id && isAccountIdText(*id)) return;
     // Every request would go out without its account: the login is over.
     // The phone number and password stay to pre-fill the login screen.
-    platform::log::warning("login", "saved as logged in, but LoginInformationModel.dat holds no account id: "
-                                    "starting logged out");
+    platform::log::warning(log_areas::login,
+                           "saved as logged in, but LoginInformationModel.dat holds no account id: "
+                           "starting logged out");
     userModel_->isLogin = false;
     // An old archive's password that the keychain could not take yet stays
     // in the archive: the flag is saved with a later save instead.
@@ -165,7 +166,7 @@ void GlobalInfo::loadSlot(const Slot& slot) {
     }
     std::error_code exists;
     if (std::filesystem::exists(path, exists) && reportedUnreadable_.insert(path).second)
-        platform::log::warning("global info",
+        platform::log::warning(log_areas::globalInfo,
                                typeName + ".dat cannot be read (" + error + "); starting with an empty record");
     platform::RecordPtr empty = type.make();
     slot.set(*this, empty);
@@ -190,7 +191,8 @@ void GlobalInfo::adoptLoadedUser(const std::shared_ptr<UserModel>& user) {
     }
     const std::string archived = *user->password.text();
     if (!isPlausiblePassword(archived)) {
-        platform::log::warning("login", "UserModel.dat carries a password no login could have set; it is not kept");
+        platform::log::warning(log_areas::login,
+                               "UserModel.dat carries a password no login could have set; it is not kept");
         user->password = "";
         return;
     }
@@ -216,8 +218,9 @@ namespace {
 // A record that could not be saved stays as it is in memory; the next save
 // tries again.
 void reportUnwritable(const std::filesystem::path& path) {
-    platform::log::warning("global info", path.filename().string() +
-                                              " cannot be written; the record is kept in memory until the next save");
+    platform::log::warning(
+        log_areas::globalInfo,
+        path.filename().string() + " cannot be written; the record is kept in memory until the next save");
 }
 
 }  // namespace
@@ -309,8 +312,11 @@ void GlobalInfo::switchAccountRecords(const std::optional<std::string>& leaving,
         const std::filesystem::path folder = setAsideFolder(*leaving);
         std::error_code made;
         std::filesystem::create_directories(folder, made);
-        if (made) platform::log::warning("global info", "cannot make " + folder.string() + ": " + made.message());
-        else writeTogether(leavingRecords, platform::Durability::Synced, folder);
+        if (made) {
+            platform::log::warning(log_areas::globalInfo, "cannot make " + folder.string() + ": " + made.message());
+        } else {
+            writeTogether(leavingRecords, platform::Durability::Synced, folder);
+        }
     }
 
     const bool arrivingHasFolder = isAccountIdText(arriving);
@@ -325,8 +331,8 @@ void GlobalInfo::switchAccountRecords(const std::optional<std::string>& leaving,
                 std::string error;
                 record = platform::KeyedUnarchiver::unarchiveFile(path, slot.type(), &error);
                 if (!record)
-                    platform::log::warning("global info", path.string() + " cannot be read (" + error +
-                                                              "); the account gets an empty record");
+                    platform::log::warning(log_areas::globalInfo, path.string() + " cannot be read (" + error +
+                                                                      "); the account gets an empty record");
             }
         }
         // What a missing archive gives: a fresh installation's record.
@@ -343,8 +349,9 @@ void GlobalInfo::switchAccountRecords(const std::optional<std::string>& leaving,
     if (arrivingHasFolder) {
         std::error_code removed;
         std::filesystem::remove_all(setAsideFolder(arriving), removed);
-        if (removed) platform::log::warning("global info", "cannot remove " + setAsideFolder(arriving).string() + ": " +
-                                                               removed.message());
+        if (removed)
+            platform::log::warning(log_areas::globalInfo,
+                                   "cannot remove " + setAsideFolder(arriving).string() + ": " + removed.message());
     }
 }
 

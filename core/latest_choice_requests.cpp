@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "core/log_areas.h"
 #include "core/reply_rules.h"
 #include "platform/base/instance_registry.h"
-#include "platform/base/log.h"
 
 namespace pelvar {
 namespace {
@@ -101,7 +101,8 @@ void send(const std::string& key, Choice choice, ReplySequence::Ticket latest) {
         },
         [key, errorResponse = std::move(choice.errorResponse)](const NetworkFailure& failure) {
             if (auto standing = takeStanding(key)) {
-                platform::log::info("choices", "the last choice failed: the earlier one the services applied stands");
+                platform::log::info(log_areas::choices,
+                                    "the last choice failed: the earlier one the services applied stands");
                 standing();
             }
             if (errorResponse) errorResponse(failure);
@@ -125,8 +126,8 @@ void LatestChoiceRequests::choose(UserAction action, Choice choice) {
     queue.underWay = UserActions::begin(action);
     if (!queue.underWay) {
         // Sent by a site that does not queue its choices: this one waits for nothing.
-        platform::log::error("choices", std::string("a choice of ") + userActionName(action) +
-                                            " was not sent: the action is under way elsewhere");
+        platform::log::error(log_areas::choices, std::string("a choice of ") + userActionName(action) +
+                                                     " was not sent: the action is under way elsewhere");
         queues().erase(key);
         if (choice.dropped) choice.dropped();
         return;

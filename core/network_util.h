@@ -22,8 +22,8 @@
 #include <optional>
 #include <string>
 
+#include "core/log_areas.h"
 #include "core/reply_rules.h"
-#include "platform/base/log.h"
 #include "platform/base/value.h"
 #include "platform/net/http_response.h"
 #include "platform/records/record.h"
@@ -142,8 +142,9 @@ private:
             // The callback is told of the reply either way; a record of
             // another type reaches it as none.
             if (record && !reply) {
-                platform::log::warning("network", "a reply of type " + record->recordType().name + " came where " +
-                                                      R::type().name + " was expected; the callback gets none");
+                platform::log::warning(log_areas::network, "a reply of type " + record->recordType().name +
+                                                               " came where " + R::type().name +
+                                                               " was expected; the callback gets none");
             }
             if (response) response(std::move(reply));
         };

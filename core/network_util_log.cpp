@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/log_areas.h"
 #include "core/network_util_detail.h"
 #include "platform/base/instance_registry.h"
-#include "platform/base/log.h"
 
 namespace pelvar {
 namespace {
@@ -37,7 +37,7 @@ void NetworkLog::write(const std::string& line) {
     if (auto& sink = sinkSlot()) {
         sink(line);
     } else if (defaultSinkWanted()) {
-        platform::log::info("net", line);
+        platform::log::info(log_areas::network, line);
     }
 }
 

@@ -1,10 +1,10 @@
 #include <cmath>
 
+#include "core/log_areas.h"
 #include "core/network_util.h"
 #include "core/network_util_detail.h"
 #include "core/network_util_log.h"
 #include "core/settings.h"
-#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/kit/busy_indicator.h"
 #include "platform/net/http_client.h"
@@ -58,7 +58,8 @@ void keepDroppedReply(const ReplyOwner& owner, const platform::JsonReply& reply,
     if (!accepted(reply)) return;
     if (owner.accountLeft()) {
         if (!owner.rules.keepForAccount || !owner.account) return;
-        platform::log::info("network", "a reply for account " + *owner.account + ", logged out since, is kept for it");
+        platform::log::info(log_areas::network,
+                            "a reply for account " + *owner.account + ", logged out since, is kept for it");
         owner.rules.keepForAccount(platform::recordFromJson(type, *reply.json), *owner.account);
     } else if (owner.rules.keepSuperseded) {
         owner.rules.keepSuperseded(platform::recordFromJson(type, *reply.json));
@@ -78,8 +79,9 @@ bool carriesItsAction(const std::string& url, const ReplyRules& rules) {
             for (UserAction sender : userActionsSendingTo(path)) {
                 names += std::string(names.empty() ? "" : ", ") + userActionName(sender);
             }
-            platform::log::error("network", std::string("request to ") + path +
-                                                 " not sent: it carries no ticket of its action (" + names + ")");
+            platform::log::error(
+                log_areas::network,
+                std::string("request to ") + path + " not sent: it carries no ticket of its action (" + names + ")");
             return false;
         }
     }
@@ -89,7 +91,7 @@ bool carriesItsAction(const std::string& url, const ReplyRules& rules) {
 // A reply that is no longer wanted changes nothing shown or stored; only
 // what showed the request under way ends.
 void drop(const ReplyOwner& owner, const char* why, const std::string& url, bool withShowLoding) {
-    platform::log::info("network", "reply of " + url + " dropped: " + why);
+    platform::log::info(log_areas::network, "reply of " + url + " dropped: " + why);
     if (NetworkLog::enabled()) NetworkLog::write(std::string("reply dropped: ") + why);
     if (withShowLoding) platform::BusyIndicator::shared().dismiss();
     if (owner.rules.dropped) owner.rules.dropped();

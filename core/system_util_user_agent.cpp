@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/log_areas.h"
 #include "core/system_util.h"
-#include "platform/base/log.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/web_view.h"
 
@@ -22,9 +22,9 @@ std::string SystemUtil::userAgentWithProductWord(const std::string& agent) {
 void SystemUtil::initializeUserAgent() {
     auto webView = std::make_shared<platform::WebView>(platform::Rect{});
     const std::string oldAgent = webView->stringByEvaluatingJavaScriptFromString("navigator.userAgent");
-    platform::log::info("user agent", "old agent :" + oldAgent);
+    platform::log::info(log_areas::userAgent, "old agent :" + oldAgent);
     const std::string newAgent = userAgentWithProductWord(oldAgent);
-    platform::log::info("user agent", "new agent :" + newAgent);
+    platform::log::info(log_areas::userAgent, "new agent :" + newAgent);
     platform::UserDefaults::standard().registerDefaults({{kUserAgentKey, newAgent}});
 }
 

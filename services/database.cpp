@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "services/log_areas.h"
+
 namespace services {
 namespace {
 
@@ -10,7 +12,7 @@ platform::SqliteDatabase::Options options() {
     // Readers share the connection: SQLite serialises each call on it.
     options.sharedAcrossThreads = true;
     options.ownerOnly = true;
-    options.failureArea = "services";
+    options.failureArea = log_areas::services;
     return options;
 }
 

@@ -1,6 +1,6 @@
 #include "services/request_dispatch.h"
 
-#include "platform/base/log.h"
+#include "services/log_areas.h"
 #include "services/write_transaction.h"
 
 #include <httplib.h>
@@ -49,8 +49,8 @@ Reply faultReply(const Fault& fault) {
 void logLine(const DispatchParts& parts, const ApiRequest& api, const std::optional<SignatureVerdict>& verdict,
              const std::string& outcome) {
     if (!parts.logToConsole) return;
-    platform::log::info("services", std::string(serviceName(api.service)) + " " + api.method + " " + api.path +
-                                        " sign=" + (verdict ? verdictName(*verdict) : "-") + " -> " + outcome);
+    platform::log::info(log_areas::services, std::string(serviceName(api.service)) + " " + api.method + " " + api.path +
+                                                 " sign=" + (verdict ? verdictName(*verdict) : "-") + " -> " + outcome);
 }
 
 }  // namespace
@@ -75,8 +75,8 @@ void dispatchRequest(const DispatchParts& parts, const httplib::Request& request
     const auto id = parts.log.add(api, verdict);
     if (verdict && *verdict != SignatureVerdict::Valid) {
         // Names only: never the parameters, the salt or the signed text.
-        platform::log::warning("services", std::string("signature ") + verdictName(*verdict) + " on " +
-                                               serviceName(api.service) + " " + api.path);
+        platform::log::warning(log_areas::services, std::string("signature ") + verdictName(*verdict) + " on " +
+                                                        serviceName(api.service) + " " + api.path);
     }
 
     bool wrongContentType = false;

@@ -1,12 +1,11 @@
 #include "services/write_transaction.h"
 
-#include "platform/base/log.h"
 #include "services/html.h"
+#include "services/log_areas.h"
 
 namespace services {
 namespace {
 
-constexpr const char* kLogArea = "services";
 constexpr const char* kBusyMessage = "服务繁忙，请稍后再试";
 
 }  // namespace
@@ -16,9 +15,10 @@ WriteTransaction::WriteTransaction(Database& db, std::string what)
     // One transaction at a time: a nested one would take over the outer's writes.
     std::string error;
     if (db_.inTransaction()) {
-        platform::log::warning(kLogArea, what_ + ": a transaction is already open; nothing is written");
+        platform::log::warning(log_areas::services, what_ + ": a transaction is already open; nothing is written");
     } else if (!db_.execute("BEGIN", &error)) {
-        platform::log::warning(kLogArea, what_ + ": cannot begin a transaction (" + error + "); nothing is written");
+        platform::log::warning(log_areas::services,
+                               what_ + ": cannot begin a transaction (" + error + "); nothing is written");
     } else {
         open_ = true;
     }
@@ -49,10 +49,10 @@ void WriteTransaction::rollBack(const std::string& why) {
     // A failed commit may have ended the transaction already (SQLite rolls
     // back on some errors itself); then there is nothing left to undo.
     if (db_.inTransaction() && !db_.execute("ROLLBACK", &error)) {
-        platform::log::error(kLogArea, what_ + ": " + why + ", and the rollback failed too (" + error + ")");
+        platform::log::error(log_areas::services, what_ + ": " + why + ", and the rollback failed too (" + error + ")");
         return;
     }
-    platform::log::warning(kLogArea, what_ + ": " + why + "; its writes are rolled back");
+    platform::log::warning(log_areas::services, what_ + ": " + why + "; its writes are rolled back");
 }
 
 Reply notCommitted(bool page) {

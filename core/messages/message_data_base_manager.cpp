@@ -4,11 +4,11 @@
 #include <climits>
 #include <unordered_set>
 
+#include "core/log_areas.h"
 #include "core/messages/message_screens.h"
 #include "core/messages/unread_flags.h"
 #include "core/reply_rules.h"
 #include "platform/base/instance_registry.h"
-#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/runloop/run_loop.h"
@@ -24,7 +24,7 @@ std::unique_ptr<MessageDataBaseManager>& instanceSlot() {
     return instance;
 }
 
-void logLine(const std::string& line) { platform::log::warning("message store", line); }
+void logLine(const std::string& line) { platform::log::warning(log_areas::messageStore, line); }
 
 constexpr const char* kAlertTitle = "系统消息";
 constexpr const char* kOpenLinkButton = "查看";

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/log_areas.h"
 #include "platform/foundation/file_io.h"
 
 namespace pelvar {
@@ -71,9 +72,9 @@ std::unique_ptr<MessageDatabase> MessageDatabase::open(const std::filesystem::pa
     for (const char* companion : kCompanionFiles) {
         std::filesystem::path file = path;
         file += companion;
-        if (!platform::setAsideUnreadable(file, "message store")) return nullptr;
+        if (!platform::setAsideUnreadable(file, log_areas::messageStore)) return nullptr;
     }
-    if (!platform::setAsideUnreadable(path, "message store")) return nullptr;
+    if (!platform::setAsideUnreadable(path, log_areas::messageStore)) return nullptr;
     return connect(path, error, noDatabase);
 }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <iostream>
 
+#include "core/log_areas.h"
 #include "core/settings.h"
-#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/foundation/device.h"
 #include "platform/sdk/push_service.h"
@@ -56,8 +56,8 @@ void PushServiceStart::registerPushService(const platform::Value& launchOptions)
     platform::Application::shared().setIconBadgeNumber(0);
     const auto options = launchOptionsDictionary(launchOptions);
     push.handleLaunching(
-        options, [] { platform::log::info("push", "launch report sent"); },
-        [] { platform::log::warning("push", "launch report failed"); });
+        options, [] { platform::log::info(log_areas::push, "launch report sent"); },
+        [] { platform::log::warning(log_areas::push, "launch report failed"); });
     push.handleLaunching(options);
 }
 

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "core/log_areas.h"
 #include "core/share/share_manager.h"
-#include "platform/base/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/gesture_recognizer.h"
@@ -52,7 +52,7 @@ bool CustomAlertView::showAlterViewForSharTypes(const std::vector<std::string>& 
                                                 const std::shared_ptr<platform::View>& hostView) {
     // Over another screen it would share what that screen does not show.
     if (!viewController || !viewController->isInWindow() || viewController->presentedViewController()) {
-        platform::log::info("share", "no share sheet: the screen that asked for it is not showing");
+        platform::log::info(log_areas::share, "no share sheet: the screen that asked for it is not showing");
         return false;
     }
     const platform::Size screen = platform::Screen::main().size();
@@ -65,7 +65,7 @@ bool CustomAlertView::showAlterViewForSharTypes(const std::vector<std::string>& 
 
     std::string shown = "share platforms: (";
     for (std::size_t i = 0; i < platformNames.size(); ++i) shown += (i ? ", " : "") + platformNames[i];
-    platform::log::info("share", shown + ")");
+    platform::log::info(log_areas::share, shown + ")");
     dicParam_ = parameters;
     platformsParam_ = platformNames;
     currentVC_ = viewController;

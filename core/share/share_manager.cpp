@@ -3,10 +3,10 @@
 #include <iostream>
 
 #include "core/app_delegate.h"
+#include "core/log_areas.h"
 #include "core/settings.h"
 #include "core/share/share_image.h"
 #include "platform/base/instance_registry.h"
-#include "platform/base/log.h"
 #include "platform/sdk/social_share_service.h"
 #include "platform/sdk/weibo_client.h"
 
@@ -68,7 +68,7 @@ void ShareManager::postThroughService(SharePlatform platform, const ShareParamet
 
 void ShareManager::serviceAnswered(int responseCode) {
     if (responseCode != platform::kShareResponseSuccess) return;
-    platform::log::info("share", "分享成功！");
+    platform::log::info(log_areas::share, "分享成功！");
     // The delegate in force now: a newer share's screen hears about an older confirmation.
     if (auto delegate = delegate_.lock()) delegate->shareSuccessMethod();
 }

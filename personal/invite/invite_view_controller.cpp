@@ -17,7 +17,7 @@
 #include "core/ui_util.h"
 #include "personal/invite/invite_friends_regulation_web_view_view_controller.h"
 #include "personal/invite/invite_texts.h"
-#include "platform/base/log.h"
+#include "personal/log_areas.h"
 #include "platform/kit/brief_text.h"
 #include "platform/kit/image_loader.h"
 #include "platform/kit/pasteboard.h"
@@ -304,7 +304,7 @@ void InviteViewController::saveImageForTwoCode() {
     std::weak_ptr<InviteViewController> weak = self();
     platform::PhotoAlbum::shared().writeImage(picture, [weak](std::optional<platform::PhotoAlbumError> error) {
         if (error) {
-            platform::log::warning("invite", kQrCodeSaveFailedLine);
+            platform::log::warning(log_areas::invite, kQrCodeSaveFailedLine);
             return;
         }
         auto screen = weak.lock();

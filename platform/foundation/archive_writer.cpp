@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/base/log_areas.h"
 #include "platform/foundation/file_io.h"
 
 namespace platform {
@@ -36,7 +37,7 @@ ArchiveWriter::Outcome ArchiveWriter::writeLocked(const std::filesystem::path& p
     auto& last = lastPlace_[path];
     if (place < last) return Outcome::Unchanged;  // a newer state is already there
     if (unreadable_.count(path) != 0) {
-        if (!setAsideUnreadable(path, "archive")) return Outcome::Failed;
+        if (!setAsideUnreadable(path, log_areas::archive)) return Outcome::Failed;
         unreadable_.erase(path);
     }
     if (fileHolds(path, bytes)) {

@@ -241,7 +241,7 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
     return std::nullopt;
 }
 
-bool setAsideUnreadable(const std::filesystem::path& path, std::string_view area) {
+bool setAsideUnreadable(const std::filesystem::path& path, log::Area area) {
     if (auto aside = moveAside(path)) {
         log::warning(area, path.filename().string() + " could not be read; it is kept as " +
                                aside->filename().string() + " and a new one is written");

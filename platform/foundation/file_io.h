@@ -13,6 +13,7 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "platform/base/log.h"
 #include "platform/base/value.h"
 
 namespace platform {
@@ -82,6 +83,6 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
 // in its place, saying in the log, under `area`, where it went. True when
 // nothing is in the way any more; false, logged as an error, when the file
 // is still there and must not be replaced.
-bool setAsideUnreadable(const std::filesystem::path& path, std::string_view area);
+bool setAsideUnreadable(const std::filesystem::path& path, log::Area area);
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "platform/base/instance_registry.h"
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/property_list.h"
 #include "platform/foundation/sandbox.h"
@@ -78,7 +78,7 @@ List load() {
     auto& kept = state().kept;
     if (kept && kept->file == file && kept->stamp == stamp) return kept->items;
     std::optional<List> items = stamp ? readItems(file) : List{};
-    if (!items) log::warning("keychain", file.filename().string() + " cannot be read; it holds no items");
+    if (!items) log::warning(log_areas::keychain, file.filename().string() + " cannot be read; it holds no items");
     // A folder in the file's place is left alone: no write can replace it.
     std::error_code ignored;
     const bool unreadable = !items && !std::filesystem::is_directory(file, ignored);
@@ -92,7 +92,7 @@ bool save(const List& items) {
     auto file = Sandbox::keychainFile();
     auto& kept = state().kept;
     if (kept && kept->file == file && kept->unreadable) {
-        if (!setAsideUnreadable(file, "keychain")) return false;
+        if (!setAsideUnreadable(file, log_areas::keychain)) return false;
         kept->unreadable = false;
     }
     if (!writeFileAtomically(file, *bytes, 0600)) return false;

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <sys/stat.h>
 
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 #include "platform/base/text.h"
 #include "platform/foundation/file_io.h"
 
@@ -55,8 +55,8 @@ bool removeLeftover(const std::filesystem::path& file) {
     std::error_code error;
     if (std::filesystem::remove(file, error)) return true;
     if (!error) return false;  // gone meanwhile
-    log::warning("sandbox", "cannot remove " + file.string() + ", left by a save that ended with its process: " +
-                                error.message());
+    log::warning(log_areas::sandbox,
+                 "cannot remove " + file.string() + ", left by a save that ended with its process: " + error.message());
     return false;
 }
 
@@ -79,8 +79,8 @@ void tidy(const std::filesystem::path& root) {
         makePrivate(it->path(), status);
     }
     if (leftovers > 0) {
-        log::info("sandbox", "removed " + std::to_string(leftovers) +
-                                 " temporary file(s) of saves that ended with their process");
+        log::info(log_areas::sandbox,
+                  "removed " + std::to_string(leftovers) + " temporary file(s) of saves that ended with their process");
     }
 }
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 
 namespace platform {
 namespace {
@@ -102,10 +102,10 @@ void SqliteStatement::Pool::giveBack(const std::string& sql, sqlite3_stmt* state
 
 void SqliteStatement::Pool::reportFailure(const std::string& what, bool callerReports) {
     failures_.fetch_add(1);
-    if (failureArea_.empty() || callerReports) {
-        log::debug("sqlite", what);
+    if (!failureArea_ || callerReports) {
+        log::debug(log_areas::sqlite, what);
     } else {
-        log::warning(failureArea_, what);
+        log::warning(*failureArea_, what);
     }
 }
 

@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/base/log.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -68,7 +70,7 @@ private:
 // time; and how the connection reports a failed statement.
 class SqliteStatement::Pool {
 public:
-    explicit Pool(std::string failureArea) : failureArea_(std::move(failureArea)) {}
+    explicit Pool(std::optional<log::Area> failureArea) : failureArea_(failureArea) {}
     ~Pool();
     sqlite3_stmt* take(const std::string& sql);
     void giveBack(const std::string& sql, sqlite3_stmt* statement);
@@ -81,7 +83,7 @@ public:
 private:
     std::mutex mutex_;
     std::multimap<std::string, sqlite3_stmt*, std::less<>> idle_;
-    std::string failureArea_;
+    std::optional<log::Area> failureArea_;
     std::atomic<std::int64_t> failures_{0};
 };
 
@@ -96,9 +98,9 @@ public:
         bool ownerOnly = false;
         // A statement that fails to compile, bind, step or execute (an
         // execute without `error` to report into) is logged as a warning in
-        // this area; when empty the caller reports what failed (see
+        // this area; without one the caller reports what failed (see
         // lastError) and the wrapper logs it only as a debug line.
-        std::string failureArea;
+        std::optional<log::Area> failureArea;
     };
 
     // Opens (creating when missing) the database file at `path`; nothing

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/instance_registry.h"
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 #include "platform/base/text.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/file_io.h"
@@ -51,7 +51,7 @@ void UserDefaults::loadIfNeeded() const {
         // A folder in the file's place is left alone: no write can replace it.
         std::error_code ignored;
         unreadable_ = !std::filesystem::is_directory(path, ignored);
-        log::warning("user defaults", path.string() + " cannot be read; starting empty");
+        log::warning(log_areas::userDefaults, path.string() + " cannot be read; starting empty");
     }
 }
 
@@ -59,7 +59,7 @@ bool UserDefaults::saveLocked() const {
     auto bytes = property_list::writeBinary(Value(values_));
     if (!bytes) return false;
     if (unreadable_) {
-        if (!setAsideUnreadable(loadedFrom_, "user defaults")) return false;
+        if (!setAsideUnreadable(loadedFrom_, log_areas::userDefaults)) return false;
         unreadable_ = false;
     }
     return writeFileAtomically(loadedFrom_, *bytes);

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "platform/base/instance_registry.h"
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 #include "platform/base/md5.h"
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/sandbox.h"
@@ -59,8 +59,8 @@ void ImageLoader::store(const Image& image, const std::string& key, bool toDisk)
                              0600, Durability::Cache)) {
         // The picture stays in memory for this run; nothing else depends on the copy.
         if (!toldUnwritable_) {
-            log::warning("image cache", "cannot write to " + diskDirectory().string() +
-                                            "; pictures are kept in memory only");
+            log::warning(log_areas::imageCache,
+                         "cannot write to " + diskDirectory().string() + "; pictures are kept in memory only");
         }
         toldUnwritable_ = true;
         return;

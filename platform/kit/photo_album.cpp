@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "platform/base/instance_registry.h"
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 #include "platform/foundation/file_io.h"
 #include "platform/foundation/sandbox.h"
 #include "platform/kit/image_codec.h"
@@ -105,7 +105,7 @@ bool PhotoAlbum::stockNewAlbum() const {
     if (std::filesystem::exists(directory(), error) || error) return !error;
     std::filesystem::create_directories(directory(), error);
     if (error) {
-        log::warning("photo album", "the album folder could not be made: " + error.message());
+        log::warning(log_areas::photoAlbum, "the album folder could not be made: " + error.message());
         return false;
     }
     for (const auto& picture : stockPictures()) {
@@ -113,12 +113,12 @@ bool PhotoAlbum::stockNewAlbum() const {
         const auto encoded = png ? codec::encodePng(picture.pixels) : codec::encodeJpeg(picture.pixels, 0.9);
         const auto name = nextName(png ? "PNG" : "JPG");
         if (!encoded || !name) {
-            log::warning("photo album", "a picture of the new album could not be encoded");
+            log::warning(log_areas::photoAlbum, "a picture of the new album could not be encoded");
             return false;
         }
         const std::string_view bytes(reinterpret_cast<const char*>(encoded->data()), encoded->size());
         if (!writeFileAtomically(directory() / *name, bytes)) {
-            log::warning("photo album", "the picture " + *name + " of the new album could not be written");
+            log::warning(log_areas::photoAlbum, "the picture " + *name + " of the new album could not be written");
             return false;
         }
     }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 
 namespace platform::curl {
 namespace {
@@ -16,7 +16,7 @@ constexpr const char* kFileName = "libcurl.so.4";
 constexpr int kMissingLibraryStatus = 127;
 
 [[noreturn]] void cannotLoad(const std::string& reason) {
-    log::error("network", "libcurl cannot be loaded: " + reason);
+    log::error(log_areas::network, "libcurl cannot be loaded: " + reason);
     std::_Exit(kMissingLibraryStatus);
 }
 

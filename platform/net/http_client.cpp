@@ -10,7 +10,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 #include "platform/net/cookie_storage.h"
 #include "platform/net/curl_errors.h"
 #include "platform/net/curl_handles.h"
@@ -44,7 +44,7 @@ bool sameOrigin(const std::string& a, const std::string& b) {
 // without its query, which may carry what the request sends.
 void logFailure(const HttpRequest& request, const HttpError& error) {
     const std::string& url = request.url;
-    log::info("network", request.method + " " + url.substr(0, url.find('?')) + " failed: " + error.detail);
+    log::info(log_areas::network, request.method + " " + url.substr(0, url.find('?')) + " failed: " + error.detail);
 }
 
 bool isRedirectStatus(int status) {

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "platform/base/instance_registry.h"
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 #include "platform/sdk/callback_url.h"
 
 namespace platform {
@@ -63,7 +63,7 @@ bool WeiboClient::debugMode() const {
 }
 
 void WeiboClient::debugLine(const std::string& line) const {
-    if (debugMode()) log::debug("weibo", line);
+    if (debugMode()) log::debug(log_areas::weibo, line);
 }
 
 bool WeiboClient::registerApp(const std::string& appKey) {

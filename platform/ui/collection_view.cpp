@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 #include "platform/ui/animation.h"
 
 namespace platform {
@@ -102,8 +102,8 @@ void CollectionView::placeCells() {
             const IndexPath p{s, i};
             auto cell = ds->cellForItem(*this, p);
             if (!cell) {
-                log::warning("ui", std::string("Collection data source gave no cell for item ") + std::to_string(i) +
-                                       " of section " + std::to_string(s));
+                log::warning(log_areas::ui, std::string("Collection data source gave no cell for item ") +
+                                                std::to_string(i) + " of section " + std::to_string(s));
                 continue;
             }
             Animator::performWithoutAnimation([&] { cell->setFrame(frameForItem(p)); });

@@ -3,7 +3,7 @@
 #include <map>
 #include <tuple>
 
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 #include "platform/ui/view_controller.h"
 
 namespace platform {
@@ -56,7 +56,8 @@ std::optional<Storyboard> Storyboard::named(const std::string& name) {
 
 std::shared_ptr<ViewController> Storyboard::instantiateScene(const SceneName& scene) {
     if (const auto board = named(scene.storyboard)) return board->instantiate(scene.identifier);
-    log::error("ui", std::string("No storyboard '") + scene.storyboard + "' for the scene '" + scene.identifier + "'");
+    log::error(log_areas::ui,
+               std::string("No storyboard '") + scene.storyboard + "' for the scene '" + scene.identifier + "'");
     return nullptr;
 }
 
@@ -64,7 +65,7 @@ std::shared_ptr<ViewController> Storyboard::instantiate(const std::string& ident
     auto& r = registry();
     auto it = r.scenes.find({name_, identifier});
     if (it == r.scenes.end() || !it->second) {
-        log::error("ui", "No scene '" + identifier + "' in storyboard '" + name_ + "'");
+        log::error(log_areas::ui, "No scene '" + identifier + "' in storyboard '" + name_ + "'");
         return nullptr;
     }
     auto screen = it->second();
@@ -86,7 +87,7 @@ std::optional<StoryboardSegue> Storyboard::makeSegue(const std::shared_ptr<ViewC
     auto it = r.segues.find({board, source->storyboardIdentifier(), identifier});
     if (it == r.segues.end()) it = r.segues.find({board, std::string(), identifier});
     if (it == r.segues.end() || !it->second.destination) {
-        log::warning("ui", "No segue with identifier '" + identifier + "' from " + source->typeName());
+        log::warning(log_areas::ui, "No segue with identifier '" + identifier + "' from " + source->typeName());
         return std::nullopt;
     }
     // A destination that cannot be made was logged where it failed (an

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 #include "platform/ui/animation.h"
 
 namespace platform {
@@ -181,8 +181,8 @@ void TableView::updateVisible(bool refreshAll, const std::vector<IndexPath>& ref
             if (!inView(rect) || visible_.count(p)) continue;
             auto cell = ds->cellForRow(*this, p);
             if (!cell) {
-                log::warning("ui", std::string("Table data source gave no cell for row ") + std::to_string(r) + " of section " +
-                                       std::to_string(s));
+                log::warning(log_areas::ui, std::string("Table data source gave no cell for row ") + std::to_string(r) +
+                                                " of section " + std::to_string(s));
                 continue;
             }
             Animator::performWithoutAnimation([&] { cell->setFrame(rect); });

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 #include "platform/base/type_name.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/screen.h"
@@ -172,20 +172,20 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     // As on the phone: a screen that is not showing (a tab not selected, a
     // screen under the top of its stack, one taken off) presents nothing.
     if (!isInWindow()) {
-        log::warning("ui", std::string("Attempt to present ") + screen->typeName() + " on " + typeName() +
-                               ", whose view is not in the window hierarchy");
+        log::warning(log_areas::ui, std::string("Attempt to present ") + screen->typeName() + " on " + typeName() +
+                                        ", whose view is not in the window hierarchy");
         return;
     }
     auto presenter = outermost();
     if (presenter->presented_) {
-        log::warning("ui", std::string("Attempt to present ") + screen->typeName() + " on " + presenter->typeName() +
-                               ", which is already presenting");
+        log::warning(log_areas::ui, std::string("Attempt to present ") + screen->typeName() + " on " +
+                                        presenter->typeName() + ", which is already presenting");
         return;
     }
     Window* window = presenter->isViewLoaded() ? presenter->view()->window() : nullptr;
     if (!window) {
-        log::warning("ui", std::string("Attempt to present ") + screen->typeName() + " on " + presenter->typeName() +
-                               ", whose view is not in a window");
+        log::warning(log_areas::ui, std::string("Attempt to present ") + screen->typeName() + " on " +
+                                        presenter->typeName() + ", whose view is not in a window");
         return;
     }
     presenter->presented_ = screen;

@@ -5,7 +5,7 @@
 #include <set>
 #include <strings.h>
 
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 #include "platform/base/text.h"
 #include "platform/foundation/device.h"
 #include "platform/foundation/user_defaults.h"
@@ -152,8 +152,8 @@ void WebView::loadPageImages() {
             auto self = std::static_pointer_cast<WebView>(weak.lock());
             if (!self || self->shownPage_ != page) return;
             if (!image) {
-                log::warning("web view", "the picture " + address + " of the page " + pageUrl +
-                                             " cannot be loaded; a box stands in its place");
+                log::warning(log_areas::webView, "the picture " + address + " of the page " + pageUrl +
+                                                     " cannot be loaded; a box stands in its place");
                 return;
             }
             self->pageImages_[address] = *image;
@@ -362,7 +362,7 @@ void WebView::received(const std::shared_ptr<Load>& load, HttpResult result) {
                 pictures.emplace(answered, *picture);
                 page = HtmlDocument::picture(answered);
             } else {
-                log::warning("web view", "the picture " + answered + " cannot be read; the page stays empty");
+                log::warning(log_areas::webView, "the picture " + answered + " cannot be read; the page stays empty");
             }
             commit(load, answered, response.status, mime, std::move(page), std::move(pictures));
             return;

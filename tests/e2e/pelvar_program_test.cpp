@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/base/json.h"
+#include "platform/base/log.h"
 #include "tests/e2e/process_run.h"
 
 namespace pelvar::e2e {
@@ -73,6 +74,26 @@ TEST_F(PelvarProgram, HelpAndMistakesOnTheCommandLine) {
     ProcessResult folder = pelvar({"--data-dir", (scratch.path() / "d").string(), "--script", scratch.path().string()});
     EXPECT_EQ(folder.exitCode, 2);
     EXPECT_NE(folder.err.find("it is a directory"), std::string::npos) << folder.err;
+}
+
+// A PELVAR_LOG that names no level is told as the program starts, before
+// anything is logged, in one line naming the levels; the program goes on.
+TEST_F(PelvarProgram, AnUnknownLogLevelIsToldOnceAtTheStart) {
+    struct Case {
+        const char* value;
+        std::string err;
+    } cases[] = {
+        {"loud", "[log] warning: " + platform::log::unknownLevelLine("loud") + "\n"},
+        {"Warn", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ProcessResult help = runProcess(
+            "/usr/bin/env", {std::string("PELVAR_LOG=") + c.value, pelvarBinary().string(), "--help"}, scratch.path());
+        EXPECT_EQ(help.exitCode, 0) << help.err;
+        EXPECT_NE(help.out.find("usage: pelvar"), std::string::npos) << help.out;
+        EXPECT_EQ(help.err, c.err);
+    }
 }
 
 TEST_F(PelvarProgram, TheServicesProgramExplainsEachOption) {

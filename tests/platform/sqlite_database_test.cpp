@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/base/log_areas.h"
 #include "platform/base/temporary_directory.h"
 #include "platform/foundation/sqlite_database.h"
 #include "tests/support/log_capture.h"
@@ -35,11 +36,11 @@ TEST(SqliteDatabaseTest, BoundValuesComeBackAsTheyWere) {
 TEST(SqliteDatabaseTest, AFailureIsLoggedOnceWhereItIsHandled) {
     struct Case {
         const char* what;
-        std::string area;
+        std::optional<log::Area> area;
         std::size_t warnings;
     } cases[] = {
-        {"an owner that leaves reporting to the wrapper", "services", 1},
-        {"an owner that reports what failed itself", "", 0},
+        {"an owner that leaves reporting to the wrapper", log_areas::archive, 1},
+        {"an owner that reports what failed itself", std::nullopt, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -62,7 +63,7 @@ TEST(SqliteDatabaseTest, AFailureIsLoggedOnceWhereItIsHandled) {
         EXPECT_NE(reason.find("UNIQUE"), std::string::npos) << reason;
         const auto lines = log.lines();
         ASSERT_EQ(lines.size(), 4 * c.warnings);
-        for (const auto& line : lines) EXPECT_EQ(line.area, c.area);
+        for (const auto& line : lines) EXPECT_EQ(line.area, c.area->name());
         // Every one counts, for a transaction that must not commit after it.
         EXPECT_EQ(db->failureCount(), 5);
         EXPECT_EQ(db->queryInteger("SELECT count(*) FROM t"), 1) << "the value without a parameter was not written";
