@@ -434,13 +434,14 @@ TEST_F(ControllerTest, ScreenHookRunsOnEveryLoadAndDisappearance) {
 TEST_F(ControllerTest, StoryboardMakesScreensAndSeguesByIdentifier) {
     constexpr SceneName loginNavigation{"Personal", "LoginNavigationController"};
     constexpr SceneName me{"Personal", "Me"};
+    constexpr const char* toSignIn = "GotoSignIdentifier";
     Storyboard::registerScene(loginNavigation, [this] {
         auto root = screen("Login");
         root->setStoryboardIdentity("Personal", "LoginViewController");
         return NavigationController::withRoot(root);
     });
     Storyboard::registerScene(me, [this] { return screen("Me"); });
-    Storyboard::registerSegue(me, "GotoSignIdentifier", SegueKind::Push, [this] { return screen("SignIn"); });
+    Storyboard::registerSegue(me, toSignIn, SegueKind::Push, [this] { return screen("SignIn"); });
     auto board = Storyboard::named("Personal");
     ASSERT_TRUE(board);
     EXPECT_FALSE(Storyboard::named("Nowhere"));
@@ -453,8 +454,8 @@ TEST_F(ControllerTest, StoryboardMakesScreensAndSeguesByIdentifier) {
     auto nav = NavigationController::withRoot(first);
     window->setRootViewController(nav);
     take();
-    EXPECT_TRUE(first->performSegue("GotoSignIdentifier"));
-    EXPECT_EQ(take().front(), "Me.prepareForSegue GotoSignIdentifier");
+    EXPECT_TRUE(first->performSegue(toSignIn));
+    EXPECT_EQ(take().front(), std::string("Me.prepareForSegue ") + toSignIn);
     EXPECT_EQ(nav->topViewController()->typeName(), "SignIn");
     EXPECT_FALSE(first->performSegue("NoSuchSegue"));
     Storyboard::unregisterAll();
