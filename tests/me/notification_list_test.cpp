@@ -26,7 +26,7 @@ namespace pelvar::me_testing {
 namespace {
 
 std::shared_ptr<NotificationModel> message(const std::string& msgtype, const std::string& link,
-                                           std::optional<std::string> footer = std::nullopt) {
+                                           const char* footer = nullptr) {
     auto m = std::make_shared<NotificationModel>();
     m->messageType = "message";
     m->msgtype = msgtype;
@@ -34,7 +34,7 @@ std::shared_ptr<NotificationModel> message(const std::string& msgtype, const std
     m->content = "内容 " + msgtype;
     m->link_url = link;
     m->addtime = "1800000000";
-    if (footer) m->footer = *footer;
+    if (footer) m->footer = footer;
     return m;
 }
 
