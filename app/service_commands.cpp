@@ -36,19 +36,9 @@ std::string describeFault(const services::Fault& fault) {
     std::string text = services::faultKindName(fault.kind);
     switch (fault.kind) {
         case services::FaultKind::Code:
-            // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-            // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
             text += " " + std::to_string(fault.code) + (fault.message.empty() ? "" : " " + fault.message);
-#pragma GCC diagnostic pop
             break;
-        // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-        // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
         case services::FaultKind::HttpStatus: text += " " + std::to_string(fault.code); break;
-#pragma GCC diagnostic pop
         case services::FaultKind::Envelope:
         case services::FaultKind::NonJson: text += " " + fault.body; break;
         case services::FaultKind::Delay: {
@@ -162,12 +152,7 @@ Outcome listRequests(StandInServices* services, const std::optional<std::string>
     if (requests.size() > kShown) out += "(" + std::to_string(requests.size() - kShown) + " earlier ones not shown)\n";
     for (size_t i = requests.size() > kShown ? requests.size() - kShown : 0; i < requests.size(); ++i) {
         const auto& request = requests[i];
-        // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-        // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
         out += "#" + std::to_string(request.id) + " " + request.method + " " + request.path;
-#pragma GCC diagnostic pop
         if (request.replyStatus) out += " -> " + std::to_string(request.replyStatus);
         if (request.replyCode) out += " code " + std::to_string(request.replyCode);
         if (request.fault) out += " (fault: " + *request.fault + ")";

@@ -18,12 +18,7 @@ std::string block(const std::string& slot, const platform::RecordPtr& record) {
 std::string stateListing() {
     std::string listing;
     for (const auto& [slot, record] : GlobalInfo::getInstance().slots()) {
-        // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-        // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
         listing += (listing.empty() ? "" : "\n") + block(slot, record);
-#pragma GCC diagnostic pop
     }
     return listing;
 }

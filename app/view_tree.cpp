@@ -19,13 +19,8 @@ std::string number(double value) {
 }
 
 std::string frameText(const platform::Rect& frame) {
-    // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-    // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     return "(" + number(frame.x()) + "," + number(frame.y()) + " " + number(frame.width()) + "x" +
            number(frame.height()) + ")";
-#pragma GCC diagnostic pop
 }
 
 // The texts a view shows of its own.

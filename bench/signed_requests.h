@@ -15,15 +15,10 @@
 // `params` with the application's common parameters, signed for `path`.
 inline httplib::Params signedParams(services::Parameters params, const std::string& path, const std::string& salt) {
     params["uuid"] = "v80123456789abcdef0123456789abcd";
-    // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-    // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     params["os"] = "1";
     params["version"] = "100";
     params["rstr"] = "12321";
     params["retype"] = "2";
-#pragma GCC diagnostic pop
     params["sign"] = services::requestSignature(params, path, salt);
     params["fkey"] = "plv";
     httplib::Params out;

@@ -154,13 +154,8 @@ std::string formatYuan(std::int64_t cents) {
     const bool negative = cents < 0;
     if (negative) cents = -cents;
     std::string fraction = std::to_string(cents % 100);
-    // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy
-    // here (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     if (fraction.size() < 2) fraction.insert(0, "0");
     return (negative ? "-" : "") + std::to_string(cents / 100) + "." + fraction;
-#pragma GCC diagnostic pop
 }
 
 }  // namespace services

@@ -98,10 +98,6 @@ bool seedInvitations(ServiceContext& ctx, std::int64_t now) {
         ++index;
         // No password matches the empty hash: these accounts exist only to be listed.
         const std::string phone = "137000" + std::to_string(id);
-        // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy
-        // here (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
         if (!ctx.db.run("INSERT INTO users (id, phone, password_salt, password_hash, nickname, sex, headimgurl, "
                         "unionid, invite_code, invited_by, created_at) VALUES (?, ?, '', '', ?, 0, ?, '', ?, ?, ?)",
                         {id, phone, std::string(demoFriend.nickname),
@@ -109,7 +105,6 @@ bool seedInvitations(ServiceContext& ctx, std::int64_t now) {
                          demo::kFirstUserId, registeredAt})) {
             return false;
         }
-#pragma GCC diagnostic pop
         if (demoFriend.dividendCents > 0 && !addDividend(ctx.db, demo::kFirstUserId, id, demoFriend.dividendCents)) {
             return false;
         }

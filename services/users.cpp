@@ -50,12 +50,7 @@ std::optional<std::int64_t> createUser(Database& db, const NewUser& user, std::i
     } else {
         id = db.queryInteger("SELECT MAX(id) FROM users").value_or(10000) + 1;
     }
-    // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-    // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     const std::string inviteCode = user.inviteCode.value_or("V" + std::to_string(id));
-#pragma GCC diagnostic pop
     SqlValue invitedBy = nullptr;
     if (user.invitedBy) invitedBy = *user.invitedBy;
     const bool ok = db.run(

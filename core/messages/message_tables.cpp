@@ -38,12 +38,7 @@ std::string messageTableName(MessageTable table, std::string_view accountId) {
 std::string quotedMessageTableName(MessageTable table, std::string_view accountId) {
     // The account identifier has been checked to hold no quote; the quotes
     // keep the name an identifier whatever it spells (a keyword included).
-    // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy
-    // here (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     return "\"" + messageTableName(table, accountId) + "\"";
-#pragma GCC diagnostic pop
 }
 
 }  // namespace pelvar

@@ -96,12 +96,7 @@ platform::WeiboMessage ShareManager::messageToShare(const platform::Dictionary& 
     platform::Image image = weiboShareImage(share.imgUrl);
     if (platform::WeiboClient::shared().isWeiboAppInstalled()) {
         webpage.thumbnailData = jpegDataOf(image, kWeiboThumbnailQuality);
-        // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy
-        // here (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
         webpage.webpageUrl = ".";
-#pragma GCC diagnostic pop
         message.mediaObject = std::move(webpage);
     } else {
         message.imageObject = platform::WeiboImageObject{jpegDataOf(image, kWeiboImageQuality)};

@@ -75,10 +75,6 @@ std::string Value::numberText(const Value& number) {
     return {};
 }
 
-// GCC 12 at -O3 reports a false overlap (-Wrestrict) inside libstdc++ for
-// `"text" + std::string&&` (GCC bug 105329): the two strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
 std::string Value::description() const {
     switch (kind()) {
     case Kind::Null: return "null";
@@ -101,6 +97,5 @@ std::string Value::description() const {
     }
     return {};
 }
-#pragma GCC diagnostic pop
 
 }  // namespace platform

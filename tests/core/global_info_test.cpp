@@ -329,12 +329,7 @@ TEST_F(GlobalInfoTest, BackgroundSaveNeverOverwritesANewerSave) {
 TEST_F(GlobalInfoTest, BackgroundAndMainThreadSavesRunSideBySide) {
     info.initialPersistedModels();
     for (int i = 0; i < 20; ++i) {
-        // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-        // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
         info.loginInformationModel()->nickname = "n" + std::to_string(i);
-#pragma GCC diagnostic pop
         info.persistModelsInBackGround();
         info.persistModels();
     }

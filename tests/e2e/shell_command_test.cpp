@@ -91,12 +91,7 @@ TEST(ShellCommand, StateAndHelpTakeAnOptionalName) {
 TEST(ShellCommand, HelpExplainsEveryCommandWithAnExampleThatParses) {
     std::string summary = commandSummary();
     for (const auto& name : commandNames()) {
-        // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-        // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
         EXPECT_NE(("\n" + summary).find("\n" + *commandUsage(name)), std::string::npos) << name << " is listed";
-#pragma GCC diagnostic pop
         std::string help = commandHelp(name);
         EXPECT_TRUE(help.starts_with("usage: " + *commandUsage(name) + "\n")) << help;
         size_t example = help.find("example: ");

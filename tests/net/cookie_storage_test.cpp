@@ -87,12 +87,7 @@ TEST_F(CookieStorageTest, SendsOnlyWhatMatchesHostPathAndScheme) {
 TEST_F(CookieStorageTest, ACookieWithPortsGoesOnlyToThosePorts) {
     Cookie bound;
     bound.name = "bound";
-    // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-    // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     bound.value = "1";
-#pragma GCC diagnostic pop
     bound.domain = "h.test";
     bound.ports = {8081};
     storage().setCookie(bound);

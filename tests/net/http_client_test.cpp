@@ -381,12 +381,7 @@ TEST_F(HttpClientTest, EachRequestSendsItsOwnHeadersOnAKeptHandle) {
     server.routes().Get("/h", [seen](const httplib::Request& req, httplib::Response& res) {
         std::string headers;
         for (const char* name : {"X-One", "X-Two"}) {
-            // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-            // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
             headers += std::string(name) + (req.has_header(name) ? "=" + req.get_header_value(name) : "-") + " ";
-#pragma GCC diagnostic pop
         }
         {
             std::lock_guard lock(seen->mutex);
@@ -508,12 +503,7 @@ TEST_F(HttpClientTest, WhileAReplyIsSlowTimersAndOtherWorkGoOn) {
     });
     // Large enough to be read off the main thread.
     std::string large = "[";
-    // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-    // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     for (int i = 0; i < 20000; ++i) large += (i ? "," : "") + std::to_string(i);
-#pragma GCC diagnostic pop
     large += "]";
     // A copy of its own: a server thread may still be in the handler when the test ends.
     server.routes().Get("/large", [large](const httplib::Request&, httplib::Response& res) {

@@ -201,12 +201,7 @@ TEST_F(ReplyHandlingTest, HugeAndDeepRepliesAreHandled) {
     EXPECT_TRUE(outcome.succeeded);
 
     std::string huge = R"({"code": "200", "data": {"list": [)";
-    // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-    // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     for (int i = 0; i < 100000; ++i) huge += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(i) + "}";
-#pragma GCC diagnostic pop
     huge += "]}}";
     outcome = handle(huge, DictionaryDataModel::type(), false);
     ASSERT_TRUE(outcome.succeeded);

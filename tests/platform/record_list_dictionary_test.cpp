@@ -292,12 +292,7 @@ TEST(RecordListDictionaryTest, LargeDictionariesComeBackWhole) {
     Shelf shelf;
     for (int key = 0; key < 20; ++key) {
         auto& list = shelf.shelves[std::to_string(key)];
-        // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-        // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
         for (int i = 0; i < 500; ++i) list.push_back(entry("t" + std::to_string(i), key * 1000 + i));
-#pragma GCC diagnostic pop
     }
     auto back = unarchived<Shelf>(KeyedArchiver::archivedData(shelf));
     ASSERT_TRUE(back);

@@ -19,13 +19,8 @@ std::vector<std::string> links(const std::string& html) {
         const auto end = html.find('"', pos);
         std::string link = html.substr(pos, end - pos);
         // Undo the attribute escaping (only &amp; and &quot; can occur in these links).
-        // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-        // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
         for (std::size_t at; (at = link.find("&amp;")) != std::string::npos;) link.replace(at, 5, "&");
         for (std::size_t at; (at = link.find("&quot;")) != std::string::npos;) link.replace(at, 6, "\"");
-#pragma GCC diagnostic pop
         out.push_back(link);
         pos = end;
     }

@@ -106,12 +106,7 @@ inline std::string wideSharedRecord(std::size_t keys, std::size_t references) {
     const auto zero = b.add(b.out.integer(0));
     ArchiveBuilder::Entries entries;
     entries.reserve(keys + 1);
-    // GCC 12 at -O3 reports a false overlap inside libstdc++'s string copy here
-    // (-Wrestrict, GCC bug 105329): the strings are distinct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     for (std::size_t i = 0; i < keys; ++i) entries.emplace_back(b.key("k" + std::to_string(i)), b.uid(zero));
-#pragma GCC diagnostic pop
     entries.emplace_back(b.key("name"), b.uid(b.add(b.out.text("shared"))));
     const auto element = b.object(elementClass, std::move(entries));
     return holderWith(b, holderClass, arrayClass, "items", std::vector<std::uint64_t>(references, element));

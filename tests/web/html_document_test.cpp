@@ -88,9 +88,8 @@ std::vector<std::string> layout(const HtmlDocument& doc) {
             }
             continue;
         }
-        std::string line;
-        if (piece.heading) line.append("h").append(std::to_string(piece.heading)).append(" ");
-        out.push_back(line + marked(doc, piece.index, 0, std::string::npos));
+        out.push_back((piece.heading ? "h" + std::to_string(piece.heading) + " " : "") +
+                      marked(doc, piece.index, 0, std::string::npos));
     }
     return out;
 }
