@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
 
 #include "platform/base/log_areas.h"
 
@@ -70,21 +73,56 @@ std::optional<Connection> openForReading(const std::string& path, const char* qu
 
 }  // namespace
 
-// --- Statements and their pool.
+// --- The connection, its pool of statements and its commit count.
 
-void SqliteStatement::Release::operator()(sqlite3_stmt* statement) const {
-    if (pool) {
-        pool->giveBack(sql, statement);
-    } else {
-        sqlite3_finalize(statement);
-    }
+class SqliteConnection {
+public:
+    // Owns `handle` (which may be null when opening failed) and counts its commits.
+    SqliteConnection(sqlite3* handle, std::optional<log::Area> failureArea);
+    // Runs when the database and every statement prepared on it have gone.
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    sqlite3* handle() const { return handle_; }
+    std::int64_t commits() const { return commits_.load(); }
+    // A kept statement for `sql`, or null when none is idle.
+    sqlite3_stmt* take(const std::string& sql);
+    void giveBack(const std::string& sql, sqlite3_stmt* statement);
+    // A statement that could not be prepared, bound, stepped or executed:
+    // counted, and logged as the connection's options say (see failureArea);
+    // only as a debug line when `callerReports` that it failed.
+    void reportFailure(const std::string& what, bool callerReports = false);
+    std::int64_t failureCount() const { return failures_.load(); }
+
+private:
+    sqlite3* handle_;
+    // Counted by the connection's commit hook, which holds its address.
+    std::atomic<std::int64_t> commits_{0};
+    std::mutex mutex_;
+    std::multimap<std::string, sqlite3_stmt*, std::less<>> idle_;
+    std::optional<log::Area> failureArea_;
+    std::atomic<std::int64_t> failures_{0};
+};
+
+SqliteConnection::SqliteConnection(sqlite3* handle, std::optional<log::Area> failureArea)
+    : handle_(handle), failureArea_(failureArea) {
+    if (!handle_) return;
+    sqlite3_commit_hook(
+        handle_,
+        [](void* counter) {
+            static_cast<std::atomic<std::int64_t>*>(counter)->fetch_add(1);
+            return 0;  // the commit goes ahead
+        },
+        &commits_);
 }
 
-SqliteStatement::Pool::~Pool() {
+SqliteConnection::~SqliteConnection() {
     for (auto& [sql, statement] : idle_) sqlite3_finalize(statement);
+    sqlite3_close_v2(handle_);
 }
 
-sqlite3_stmt* SqliteStatement::Pool::take(const std::string& sql) {
+sqlite3_stmt* SqliteConnection::take(const std::string& sql) {
     std::lock_guard lock(mutex_);
     auto it = idle_.find(sql);
     if (it == idle_.end()) return nullptr;
@@ -93,14 +131,14 @@ sqlite3_stmt* SqliteStatement::Pool::take(const std::string& sql) {
     return statement;
 }
 
-void SqliteStatement::Pool::giveBack(const std::string& sql, sqlite3_stmt* statement) {
+void SqliteConnection::giveBack(const std::string& sql, sqlite3_stmt* statement) {
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     std::lock_guard lock(mutex_);
     idle_.emplace(sql, statement);
 }
 
-void SqliteStatement::Pool::reportFailure(const std::string& what, bool callerReports) {
+void SqliteConnection::reportFailure(const std::string& what, bool callerReports) {
     failures_.fetch_add(1);
     if (!failureArea_ || callerReports) {
         log::debug(log_areas::sqlite, what);
@@ -109,10 +147,21 @@ void SqliteStatement::Pool::reportFailure(const std::string& what, bool callerRe
     }
 }
 
-SqliteStatement::SqliteStatement(sqlite3* db, sqlite3_stmt* statement, Release release)
-    : db_(db), statement_(statement, std::move(release)) {
+// --- Statements.
+
+void SqliteStatement::Release::operator()(sqlite3_stmt* statement) const {
+    if (connection) {
+        connection->giveBack(sql, statement);
+    } else {
+        sqlite3_finalize(statement);
+    }
+}
+
+SqliteStatement::SqliteStatement(sqlite3_stmt* statement, Release release) : statement_(statement, std::move(release)) {
     ok_ = statement != nullptr;
 }
+
+sqlite3* SqliteStatement::db() const { return statement_.get_deleter().connection->handle(); }
 
 SqliteStatement& SqliteStatement::bind(const std::vector<SqlValue>& values) {
     if (!statement_) return *this;
@@ -130,10 +179,8 @@ SqliteStatement& SqliteStatement::bind(const std::vector<SqlValue>& values) {
         }
         if (rc != SQLITE_OK && ok_) {
             ok_ = false;
-            if (Pool* pool = statement_.get_deleter().pool) {
-                pool->reportFailure("SQL bind of parameter " + std::to_string(index) +
-                                    " failed: " + sqlite3_errstr(rc));
-            }
+            statement_.get_deleter().connection->reportFailure("SQL bind of parameter " + std::to_string(index) +
+                                                               " failed: " + sqlite3_errstr(rc));
         }
         ++index;
     }
@@ -146,9 +193,7 @@ bool SqliteStatement::step() {
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) {
         ok_ = false;
-        if (Pool* pool = statement_.get_deleter().pool) {
-            pool->reportFailure(std::string("SQL step failed: ") + sqlite3_errmsg(db_));
-        }
+        statement_.get_deleter().connection->reportFailure(std::string("SQL step failed: ") + sqlite3_errmsg(db()));
     }
     return false;
 }
@@ -183,26 +228,16 @@ bool SqliteStatement::isNull(int column) const {
 
 // --- The connection.
 
-void SqliteDatabase::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+SqliteDatabase::SqliteDatabase(std::shared_ptr<SqliteConnection> connection) : connection_(std::move(connection)) {}
 
-SqliteDatabase::SqliteDatabase(sqlite3* db, const Options& options)
-    : db_(db), pool_(std::make_unique<SqliteStatement::Pool>(options.failureArea)) {
-    if (!db) return;
-    sqlite3_commit_hook(
-        db,
-        [](void* counter) {
-            static_cast<std::atomic<std::int64_t>*>(counter)->fetch_add(1);
-            return 0;  // the commit goes ahead
-        },
-        commits_.get());
-}
+sqlite3* SqliteDatabase::db() const { return connection_->handle(); }
 
 std::optional<SqliteDatabase> SqliteDatabase::openNamed(const std::string& name, int flags, const Options& options,
                                                         std::string* error) {
     sqlite3* raw = nullptr;
     flags |= options.sharedAcrossThreads ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
-    SqliteDatabase db(raw, options);
+    SqliteDatabase db(std::make_shared<SqliteConnection>(raw, options.failureArea));
     if (rc != SQLITE_OK) {
         if (error) *error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
         return std::nullopt;
@@ -234,11 +269,11 @@ std::optional<SqliteDatabase> SqliteDatabase::copyIntoMemory(const std::filesyst
     }
     auto copy = openInMemory(options, error);
     if (!copy) return std::nullopt;
-    sqlite3_backup* backup = sqlite3_backup_init(copy->db_.get(), "main", source->handle.get(), "main");
+    sqlite3_backup* backup = sqlite3_backup_init(copy->db(), "main", source->handle.get(), "main");
     const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
     sqlite3_backup_finish(backup);
     if (!copied) {
-        if (error) *error = sqlite3_errmsg(copy->db_.get());
+        if (error) *error = sqlite3_errmsg(copy->db());
         return std::nullopt;
     }
     return copy;
@@ -247,11 +282,12 @@ std::optional<SqliteDatabase> SqliteDatabase::copyIntoMemory(const std::filesyst
 bool SqliteDatabase::execute(std::string_view sql, std::string* error) {
     char* message = nullptr;
     const std::string text(sql);
-    const int rc = sqlite3_exec(db_.get(), text.c_str(), nullptr, nullptr, &message);
+    const int rc = sqlite3_exec(db(), text.c_str(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         if (error) *error = message ? message : "SQL failed";
         // Given `error`, the caller has the reason and reports it where the failure is handled.
-        pool_->reportFailure(std::string("SQL failed: ") + (message ? message : sqlite3_errstr(rc)), error != nullptr);
+        connection_->reportFailure(std::string("SQL failed: ") + (message ? message : sqlite3_errstr(rc)),
+                                   error != nullptr);
         sqlite3_free(message);
         return false;
     }
@@ -260,17 +296,17 @@ bool SqliteDatabase::execute(std::string_view sql, std::string* error) {
 
 SqliteStatement SqliteDatabase::prepare(std::string_view sql) {
     std::string text(sql);
-    if (sqlite3_stmt* kept = pool_->take(text)) return SqliteStatement(db_.get(), kept, {pool_.get(), std::move(text)});
+    if (sqlite3_stmt* kept = connection_->take(text)) return SqliteStatement(kept, {connection_, std::move(text)});
     sqlite3_stmt* statement = nullptr;
     if (sql.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
-        sqlite3_prepare_v3(db_.get(), sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+        sqlite3_prepare_v3(db(), sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
                            nullptr) != SQLITE_OK ||
         !statement) {
-        pool_->reportFailure(std::string("SQL prepare failed: ") + sqlite3_errmsg(db_.get()));
+        connection_->reportFailure(std::string("SQL prepare failed: ") + sqlite3_errmsg(db()));
         sqlite3_finalize(statement);
-        return SqliteStatement(db_.get(), nullptr, {});
+        return SqliteStatement(nullptr, {connection_, {}});
     }
-    return SqliteStatement(db_.get(), statement, {pool_.get(), std::move(text)});
+    return SqliteStatement(statement, {connection_, std::move(text)});
 }
 
 bool SqliteDatabase::run(std::string_view sql, const std::vector<SqlValue>& values) {
@@ -290,18 +326,18 @@ std::optional<std::string> SqliteDatabase::queryText(std::string_view sql, const
     return std::nullopt;
 }
 
-bool SqliteDatabase::inTransaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
+bool SqliteDatabase::inTransaction() const { return sqlite3_get_autocommit(db()) == 0; }
 
-std::int64_t SqliteDatabase::lastInsertId() const { return sqlite3_last_insert_rowid(db_.get()); }
+std::int64_t SqliteDatabase::lastInsertId() const { return sqlite3_last_insert_rowid(db()); }
 
-int SqliteDatabase::changes() const { return sqlite3_changes(db_.get()); }
+int SqliteDatabase::changes() const { return sqlite3_changes(db()); }
 
-std::int64_t SqliteDatabase::commitCount() const { return commits_ ? commits_->load() : 0; }
+std::int64_t SqliteDatabase::commitCount() const { return connection_->commits(); }
 
-std::int64_t SqliteDatabase::failureCount() const { return pool_ ? pool_->failureCount() : 0; }
+std::int64_t SqliteDatabase::failureCount() const { return connection_->failureCount(); }
 
-std::string SqliteDatabase::lastError() const { return sqlite3_errmsg(db_.get()); }
+std::string SqliteDatabase::lastError() const { return sqlite3_errmsg(db()); }
 
-bool SqliteDatabase::lastFailureFoundNoDatabase() const { return sqlite3_errcode(db_.get()) == SQLITE_NOTADB; }
+bool SqliteDatabase::lastFailureFoundNoDatabase() const { return sqlite3_errcode(db()) == SQLITE_NOTADB; }
 
 }  // namespace platform

@@ -4,12 +4,9 @@
 // kept in a pool for their SQL text and taken by one user at a time, so
 // callers on several threads may prepare the same SQL on a shared connection.
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +21,12 @@ struct sqlite3_stmt;
 namespace platform {
 
 using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+
+// The connection with its pool of prepared statements and its commit count,
+// owned together by the database and every statement prepared on it: a
+// statement that outlives its database keeps the connection open until it
+// goes, and moving a database moves only who owns the connection.
+class SqliteConnection;
 
 class SqliteStatement {
 public:
@@ -50,41 +53,20 @@ public:
     // or a step failed.
     bool ok() const { return ok_; }
 
-    class Pool;
-
 private:
     friend class SqliteDatabase;
-    // A used statement goes back to its pool, reset, for the next use of the same SQL.
+    // A used statement goes back to its connection's pool, reset, for the
+    // next use of the same SQL. The deleter holds the connection, so the
+    // connection is closed only after the statement is given back.
     struct Release {
-        Pool* pool = nullptr;
+        std::shared_ptr<SqliteConnection> connection;
         std::string sql;
         void operator()(sqlite3_stmt* statement) const;
     };
-    SqliteStatement(sqlite3* db, sqlite3_stmt* statement, Release release);
-    sqlite3* db_ = nullptr;
+    SqliteStatement(sqlite3_stmt* statement, Release release);
+    sqlite3* db() const;
     std::unique_ptr<sqlite3_stmt, Release> statement_;
     bool ok_ = true;
-};
-
-// Prepared statements kept for their SQL text, each used by one caller at a
-// time; and how the connection reports a failed statement.
-class SqliteStatement::Pool {
-public:
-    explicit Pool(std::optional<log::Area> failureArea) : failureArea_(failureArea) {}
-    ~Pool();
-    sqlite3_stmt* take(const std::string& sql);
-    void giveBack(const std::string& sql, sqlite3_stmt* statement);
-    // A statement that could not be prepared, bound, stepped or executed:
-    // counted, and logged as the connection's options say (see failureArea);
-    // only as a debug line when `callerReports` that it failed.
-    void reportFailure(const std::string& what, bool callerReports = false);
-    std::int64_t failureCount() const { return failures_.load(); }
-
-private:
-    std::mutex mutex_;
-    std::multimap<std::string, sqlite3_stmt*, std::less<>> idle_;
-    std::optional<log::Area> failureArea_;
-    std::atomic<std::int64_t> failures_{0};
 };
 
 class SqliteDatabase {
@@ -115,6 +97,8 @@ public:
     static std::optional<SqliteDatabase> copyIntoMemory(const std::filesystem::path& path, const Options& options,
                                                         std::string* error = nullptr);
 
+    // A moved-from database has no connection: only destroying it or
+    // assigning another to it is allowed.
     SqliteDatabase(SqliteDatabase&&) noexcept = default;
     SqliteDatabase& operator=(SqliteDatabase&&) noexcept = default;
 
@@ -149,18 +133,11 @@ public:
     bool lastFailureFoundNoDatabase() const;
 
 private:
-    SqliteDatabase(sqlite3* db, const Options& options);
-    struct Closer {
-        void operator()(sqlite3* db) const;
-    };
+    explicit SqliteDatabase(std::shared_ptr<SqliteConnection> connection);
     static std::optional<SqliteDatabase> openNamed(const std::string& name, int flags, const Options& options,
                                                    std::string* error);
-    // Counted by the connection's commit hook; outlives the connection.
-    std::unique_ptr<std::atomic<std::int64_t>> commits_ = std::make_unique<std::atomic<std::int64_t>>(0);
-    std::unique_ptr<sqlite3, Closer> db_;
-    // Declared after the connection: its statements are finalised before the
-    // connection is closed.
-    std::unique_ptr<SqliteStatement::Pool> pool_;
+    sqlite3* db() const;
+    std::shared_ptr<SqliteConnection> connection_;
 };
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/net/curl_errors.h"
 #include "platform/net/curl_handles.h"
 #include "platform/net/json_reply.h"
+#include "platform/net/pooled_easy.h"
 #include "platform/net/url.h"
 #include "platform/runloop/background_queue.h"
 #include "platform/runloop/run_loop.h"
@@ -51,87 +52,6 @@ bool isRedirectStatus(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// An easy handle kept for later requests, with the options every request
-// shares set once. What differs between requests of one kind (method and
-// trusted authorities) is set per request; a request of another kind starts
-// the handle afresh.
-struct PooledEasy {
-    // The header lines of the last request, kept for the next one that sends
-    // the same (declared before the handle, which is cleaned up first).
-    curl::List headerLines;
-    // The last request's address, parsed, and its text. libcurl copies a
-    // parsed address at the start of a transfer instead of parsing the text
-    // and writing it out again; a request to the same address again is not
-    // parsed at all. Declared before the handle, which uses it.
-    curl::Url address;
-    std::string addressText;
-    curl::Easy easy;
-    // Where libcurl describes a failure; on the heap, so it stays put as the handle moves.
-    std::unique_ptr<char[]> errorBuffer;
-    std::string method;
-    std::optional<std::string> caFile;
-    long timeoutMs = -1;
-    bool configured = false;
-
-    bool fitsKindOf(const HttpRequest& request) const {
-        return configured && method == request.method && caFile == request.caFile;
-    }
-
-    // The request's headers as libcurl's lines ("Name: value", "Name;" for an
-    // empty value), then "Expect:" (no 100-continue round trip).
-    void setHeaderLines(const HttpHeaders& headers) {
-        if (headerLinesAre(headers)) return;
-        headerLines.reset();
-        std::string line;
-        for (const auto& header : headers) {
-            line.assign(header.name);
-            line.append(header.value.empty() ? ";" : ": ");
-            line.append(header.value);
-            curl::append(headerLines, line.c_str());
-        }
-        curl::append(headerLines, kNoExpect);
-    }
-
-    // `url` parsed as libcurl parses an address given as text, or nullptr
-    // where it refuses it: the transfer then reads the text itself and fails
-    // as it always has.
-    CURLU* parsedAddress(const std::string& url) {
-        if (address && addressText == url) return address.get();
-        // A fresh one: text given to one that holds an address is read relative to it.
-        curl::Url parsed(curl::library().url());
-        if (!parsed ||
-            curl::library().url_set(parsed.get(), CURLUPART_URL, url.c_str(), kAddressFlags) != CURLUE_OK) {
-            parsed.reset();
-        }
-        address = std::move(parsed);
-        addressText = address ? url : std::string();
-        return address.get();
-    }
-
-private:
-    static constexpr const char* kNoExpect = "Expect:";
-    // What libcurl reads an address given as text with (its own options that
-    // would add to these, a user name refused or the path kept as it is, are
-    // never set here).
-    static constexpr unsigned kAddressFlags = CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME;
-
-    bool headerLinesAre(const HttpHeaders& headers) const {
-        const curl_slist* line = headerLines.get();
-        for (const auto& header : headers) {
-            if (!line) return false;
-            std::string_view text(line->data);
-            std::string_view separator = header.value.empty() ? ";" : ": ";
-            if (text.size() != header.name.size() + separator.size() + header.value.size() ||
-                !text.starts_with(header.name) || text.substr(header.name.size(), separator.size()) != separator ||
-                !text.ends_with(header.value)) {
-                return false;
-            }
-            line = line->next;
-        }
-        return line && std::string_view(line->data) == kNoExpect && !line->next;
-    }
-};
-
 }  // namespace
 
 struct HttpClient::Transfer {
@@ -147,7 +67,7 @@ struct HttpClient::Transfer {
     int redirects = 0;
 
     // While the exchange runs.
-    PooledEasy handle;
+    std::unique_ptr<PooledEasy> handle;
     HttpResponse response;
     bool tooLarge = false;
 
@@ -218,7 +138,7 @@ struct HttpClient::Engine final : RunLoopWaiter {
 // The transfers under way and the handles kept for later. Main thread.
 struct HttpClient::Running {
     std::map<CURL*, std::shared_ptr<Transfer>> transfers;
-    std::vector<PooledEasy> idleHandles;
+    std::vector<std::unique_ptr<PooledEasy>> idleHandles;
     // A transfer was added since libcurl last ran the transfers: run them
     // before waiting, so the request goes out without a round of waiting.
     bool added = false;
@@ -429,11 +349,9 @@ void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
         t.handle = std::move(idleHandles.back());
         idleHandles.pop_back();
     } else {
-        t.handle = PooledEasy{};
-        t.handle.easy.reset(lib.easy_init());
-        t.handle.errorBuffer = std::make_unique<char[]>(CURL_ERROR_SIZE);
+        t.handle = std::make_unique<PooledEasy>();
     }
-    CURL* easy = t.handle.easy.get();
+    CURL* easy = t.handle->handle();
     if (!easy) {
         t.result = {};
         t.result.error = HttpError::of(HttpError::Kind::Other, request.url, "The request could not be created");
@@ -441,9 +359,9 @@ void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
         finish(nullptr, CURLE_FAILED_INIT);
         return;
     }
-    if (!t.handle.fitsKindOf(request)) {
+    if (!t.handle->fitsKindOf(request)) {
         // A handle of another kind of request keeps its buffers; reset drops its options.
-        if (t.handle.configured) lib.easy_reset(easy);
+        if (t.handle->configured) lib.easy_reset(easy);
         lib.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         lib.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         lib.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -461,28 +379,26 @@ void HttpClient::start(const std::shared_ptr<Transfer>& transfer) {
             if (request.method != "POST") lib.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
             lib.easy_setopt(easy, CURLOPT_POST, 1L);
         }
-        t.handle.method = request.method;
-        t.handle.caFile = request.caFile;
-        t.handle.timeoutMs = -1;
-        t.handle.configured = true;
+        t.handle->method = request.method;
+        t.handle->caFile = request.caFile;
+        t.handle->timeoutMs = -1;
+        t.handle->configured = true;
     }
     // What every request sets anew: the address, the body, the headers, where the reply goes.
     lib.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    lib.easy_setopt(easy, CURLOPT_CURLU, t.handle.parsedAddress(request.url));
-    t.handle.errorBuffer[0] = '\0';
-    lib.easy_setopt(easy, CURLOPT_ERRORBUFFER, t.handle.errorBuffer.get());
+    lib.easy_setopt(easy, CURLOPT_CURLU, t.handle->parsedAddress(request.url));
+    lib.easy_setopt(easy, CURLOPT_ERRORBUFFER, t.handle->clearedErrorBuffer());
     if (request.method != "GET" && request.method != "HEAD") {
         lib.easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
         lib.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
-    t.handle.setHeaderLines(request.headers);
-    lib.easy_setopt(easy, CURLOPT_HTTPHEADER, t.handle.headerLines.get());
+    lib.easy_setopt(easy, CURLOPT_HTTPHEADER, t.handle->setHeaderLines(request.headers));
     lib.easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     lib.easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     auto timeoutMs = static_cast<long>(std::clamp(request.timeoutSeconds, 0.001, 86400.0) * 1000);
-    if (timeoutMs != t.handle.timeoutMs) {
+    if (timeoutMs != t.handle->timeoutMs) {
         lib.easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-        t.handle.timeoutMs = timeoutMs;
+        t.handle->timeoutMs = timeoutMs;
     }
     running_->transfers.emplace(easy, transfer);
     lib.multi_add_handle(engine_->multi.get(), easy);
@@ -507,14 +423,14 @@ void HttpClient::finish(void* easyHandle, int curlCode) {
             t.response.url = t.request->url;
             t.result.response = std::move(t.response);
         } else {
-            t.result.error = curlTransferError(code, t.request->url, t.handle.errorBuffer.get(), t.tooLarge);
+            t.result.error = curlTransferError(code, t.request->url, t.handle->errorDescription(), t.tooLarge);
         }
     }
     // The handle keeps its header lines, which a later request with the same headers sends again.
-    if (t.handle.easy && running_->idleHandles.size() < kIdleHandlesKept) {
+    if (t.handle && t.handle->handle() && running_->idleHandles.size() < kIdleHandlesKept) {
         running_->idleHandles.push_back(std::move(t.handle));
     }
-    t.handle = PooledEasy{};
+    t.handle.reset();
     t.redirect = t.result.response && t.request->followRedirects && isRedirectStatus(t.result.response->status) &&
                  t.result.response->header("Location").has_value();
     bool json = !t.redirect && t.jsonContentTypes;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "platform/base/log_areas.h"
 #include "platform/base/temporary_directory.h"
@@ -92,4 +93,46 @@ TEST(SqliteDatabaseTest, ACopyIntoMemoryLeavesTheFileAsItWas) {
     { std::ofstream(path) << "no database at all"; }
     EXPECT_FALSE(SqliteDatabase::copyIntoMemory(path, {}, &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(SqliteDatabaseTest, AStatementOutlivesItsDatabase) {
+    std::optional<SqliteStatement> rows;
+    {
+        auto db = SqliteDatabase::openInMemory({});
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->execute("CREATE TABLE t(a); INSERT INTO t VALUES (1), (2)"));
+        rows.emplace(db->prepare("SELECT a FROM t ORDER BY a"));
+        // Taken back from the pool: the kept statement, not a new one.
+        rows.emplace(db->prepare("SELECT a FROM t ORDER BY a"));
+    }
+    ASSERT_TRUE(rows->step());
+    EXPECT_EQ(rows->integer(0), 1);
+    ASSERT_TRUE(rows->step());
+    EXPECT_EQ(rows->integer(0), 2);
+    EXPECT_FALSE(rows->step());
+    EXPECT_TRUE(rows->ok());
+    rows.reset();  // given back to the pool of a connection that then closes
+}
+
+TEST(SqliteDatabaseTest, AMovedDatabaseCountsItsOwnCommits) {
+    auto first = SqliteDatabase::openInMemory({});
+    auto second = SqliteDatabase::openInMemory({});
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first->execute("CREATE TABLE old(a)"));
+    ASSERT_TRUE(second->execute("CREATE TABLE new(a)"));
+    auto pending = first->prepare("INSERT INTO old VALUES (1)");
+    const std::int64_t commits = second->commitCount();
+
+    // The first connection lives on in its statement and still counts its
+    // commits where it did; the database now counts those of the second.
+    *first = std::move(*second);
+    EXPECT_TRUE(pending.run());
+    EXPECT_EQ(first->commitCount(), commits);
+    ASSERT_TRUE(first->run("INSERT INTO new VALUES (1)"));
+    EXPECT_EQ(first->commitCount(), commits + 1);
+
+    SqliteDatabase moved(std::move(*first));
+    ASSERT_TRUE(moved.run("INSERT INTO new VALUES (2)"));
+    EXPECT_EQ(moved.commitCount(), commits + 2);
+    EXPECT_EQ(moved.queryInteger("SELECT count(*) FROM new"), 2);
 }
