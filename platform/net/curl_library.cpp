@@ -32,29 +32,9 @@ Library load() {
     void* handle = dlopen(kFileName, RTLD_LAZY | RTLD_LOCAL);
     if (!handle) cannotLoad(dlerror());
     Library library{};
-    bind(handle, library.global_init, "curl_global_init");
-    bind(handle, library.easy_init, "curl_easy_init");
-    bind(handle, library.easy_setopt, "curl_easy_setopt");
-    bind(handle, library.easy_getinfo, "curl_easy_getinfo");
-    bind(handle, library.easy_reset, "curl_easy_reset");
-    bind(handle, library.easy_cleanup, "curl_easy_cleanup");
-    bind(handle, library.easy_strerror, "curl_easy_strerror");
-    bind(handle, library.multi_init, "curl_multi_init");
-    bind(handle, library.multi_add_handle, "curl_multi_add_handle");
-    bind(handle, library.multi_remove_handle, "curl_multi_remove_handle");
-    bind(handle, library.multi_perform, "curl_multi_perform");
-    bind(handle, library.multi_poll, "curl_multi_poll");
-    bind(handle, library.multi_wakeup, "curl_multi_wakeup");
-    bind(handle, library.multi_info_read, "curl_multi_info_read");
-    bind(handle, library.multi_cleanup, "curl_multi_cleanup");
-    bind(handle, library.slist_append, "curl_slist_append");
-    bind(handle, library.slist_free_all, "curl_slist_free_all");
-    bind(handle, library.getdate, "curl_getdate");
-    bind(handle, library.url, "curl_url");
-    bind(handle, library.url_set, "curl_url_set");
-    bind(handle, library.url_get, "curl_url_get");
-    bind(handle, library.url_cleanup, "curl_url_cleanup");
-    bind(handle, library.free, "curl_free");
+#define PELVAR_CURL_BIND(name) bind(handle, library.name, "curl_" #name);
+    PELVAR_CURL_FUNCTIONS(PELVAR_CURL_BIND)
+#undef PELVAR_CURL_BIND
     return library;
 }
 

@@ -8,31 +8,39 @@
 
 namespace platform::curl {
 
-// The functions of libcurl this program calls.
+// The functions of libcurl this program calls, each named once, without its
+// "curl_" prefix: the table's fields and their binding follow from this list.
+// A call the program starts making is added here and nowhere else.
+#define PELVAR_CURL_FUNCTIONS(F) \
+    F(global_init)         \
+    F(easy_init)           \
+    F(easy_setopt)         \
+    F(easy_getinfo)        \
+    F(easy_reset)          \
+    F(easy_cleanup)        \
+    F(easy_strerror)       \
+    F(multi_init)          \
+    F(multi_add_handle)    \
+    F(multi_remove_handle) \
+    F(multi_perform)       \
+    F(multi_poll)          \
+    F(multi_wakeup)        \
+    F(multi_info_read)     \
+    F(multi_cleanup)       \
+    F(slist_append)        \
+    F(slist_free_all)      \
+    F(getdate)             \
+    F(url)                 \
+    F(url_set)             \
+    F(url_get)             \
+    F(url_cleanup)         \
+    F(free)
+
+// The table of those functions: `library().easy_init()` calls curl_easy_init.
 struct Library {
-    decltype(&::curl_global_init) global_init;
-    decltype(&::curl_easy_init) easy_init;
-    decltype(&::curl_easy_setopt) easy_setopt;
-    decltype(&::curl_easy_getinfo) easy_getinfo;
-    decltype(&::curl_easy_reset) easy_reset;
-    decltype(&::curl_easy_cleanup) easy_cleanup;
-    decltype(&::curl_easy_strerror) easy_strerror;
-    decltype(&::curl_multi_init) multi_init;
-    decltype(&::curl_multi_add_handle) multi_add_handle;
-    decltype(&::curl_multi_remove_handle) multi_remove_handle;
-    decltype(&::curl_multi_perform) multi_perform;
-    decltype(&::curl_multi_poll) multi_poll;
-    decltype(&::curl_multi_wakeup) multi_wakeup;
-    decltype(&::curl_multi_info_read) multi_info_read;
-    decltype(&::curl_multi_cleanup) multi_cleanup;
-    decltype(&::curl_slist_append) slist_append;
-    decltype(&::curl_slist_free_all) slist_free_all;
-    decltype(&::curl_getdate) getdate;
-    decltype(&::curl_url) url;
-    decltype(&::curl_url_set) url_set;
-    decltype(&::curl_url_get) url_get;
-    decltype(&::curl_url_cleanup) url_cleanup;
-    decltype(&::curl_free) free;
+#define PELVAR_CURL_FIELD(name) decltype(&::curl_##name) name;
+    PELVAR_CURL_FUNCTIONS(PELVAR_CURL_FIELD)
+#undef PELVAR_CURL_FIELD
 };
 
 // libcurl, loaded on the first call from any thread and kept for the life of
