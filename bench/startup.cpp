@@ -68,6 +68,7 @@
 #include "platform/ui/tab_bar_controller.h"
 #include "platform/ui/window.h"
 #include "resources/storyboards.h"
+#include "tests/support/test_settings.h"
 
 namespace {
 
@@ -324,18 +325,12 @@ void BM_ProcessAgainstHelp(benchmark::State& state) {
     const auto settingsFile = dir.parent_path() / (dir.filename().string() + "-settings.json");
     const auto scriptFile = dir.parent_path() / (dir.filename().string() + "-show.pelvar");
     {
-        pelvar::Settings settings = benchSettings();
-        std::ofstream out(settingsFile);
-        out << "{";
-        bool first = true;
-        for (const auto& key : pelvar::Settings::requiredKeys()) {
-            std::string value = key == "account_service" || key == "content_service" ? "http://127.0.0.1:9"
-                                : key == "signature_salt"                            ? settings.signatureSalt
-                                                                                     : "bench-" + key;
-            out << (first ? "" : ",") << "\"" << key << "\":\"" << value << "\"";
-            first = false;
+        // Nothing listens at the services' addresses of the tests' settings.
+        std::string error;
+        if (!pelvar::test_support::testSettings().save(settingsFile.string(), &error)) {
+            state.SkipWithError(error.c_str());
+            return;
         }
-        out << "}";
         std::ofstream(scriptFile) << "show\n";
     }
     const std::vector<std::string> toFirstScreen{"--data-dir", dir.string(), "--settings", settingsFile.string(),

@@ -1,12 +1,12 @@
 #include "core/settings.h"
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "platform/base/instance_registry.h"
 #include "platform/base/json.h"
+#include "platform/foundation/file_io.h"
 #include "platform/net/url.h"
 
 namespace pelvar {
@@ -140,17 +140,11 @@ platform::Value Settings::toValue() const {
 }
 
 bool Settings::save(const std::string& path, std::string* error) const {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file << platform::json::write(toValue()) << "\n";
-    if (!file) {
+    // The file holds keys: readable by its owner only. Written whole or not at all.
+    if (!platform::writeFileAtomically(path, platform::json::write(toValue()) + "\n", 0600)) {
         if (error) *error = "settings: cannot write " + path;
         return false;
     }
-    file.close();
-    // The file holds keys: readable by its owner only.
-    std::error_code ignored;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, ignored);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/base/json.h"
 #include "platform/base/log.h"
 #include "tests/e2e/process_run.h"
+#include "tests/support/test_settings.h"
 
 namespace pelvar::e2e {
 namespace {
@@ -39,20 +40,7 @@ protected:
         writeFile(file, platform::json::write(settings));
         return file.string();
     }
-    static platform::Dictionary unreachableServices() {
-        return {{"account_service", "http://127.0.0.1:9"},
-                {"content_service", "http://127.0.0.1:9"},
-                {"signature_salt", "Pv7kQ2-mZ9x4"},
-                {"weibo_app_key", "1"},
-                {"wechat_app_id", "wx1"},
-                {"wechat_app_secret", "s"},
-                {"qq_app_id", "2"},
-                {"qq_app_key", "k"},
-                {"share_service_key", "sk"},
-                {"analytics_key", "ak"},
-                {"push_app_id", "3"},
-                {"push_app_key", "pk"}};
-    }
+    static platform::Dictionary unreachableServices() { return pelvar::test_support::testSettingsFile(); }
 
     ScratchDirectory scratch;
 };

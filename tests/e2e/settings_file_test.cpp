@@ -5,23 +5,13 @@
 #include "app/settings_file.h"
 #include "platform/base/json.h"
 #include "tests/e2e/process_run.h"
+#include "tests/support/test_settings.h"
 
 namespace pelvar {
 namespace {
 
 platform::Dictionary completeSettings() {
-    return {{"account_service", "http://127.0.0.1:8081"},
-            {"content_service", "http://127.0.0.1:8082"},
-            {"signature_salt", "Pv7kQ2-mZ9x4"},
-            {"weibo_app_key", "1"},
-            {"wechat_app_id", "wx1"},
-            {"wechat_app_secret", "s"},
-            {"qq_app_id", "2"},
-            {"qq_app_key", "k"},
-            {"share_service_key", "sk"},
-            {"analytics_key", "ak"},
-            {"push_app_id", "3"},
-            {"push_app_key", "pk"}};
+    return test_support::testSettingsFile("http://127.0.0.1:8081", "http://127.0.0.1:8082");
 }
 
 TEST(SettingsFile, ACompleteFileIsRead) {
@@ -31,7 +21,7 @@ TEST(SettingsFile, ACompleteFileIsRead) {
     SettingsResult result = settingsFromFile(file);
     ASSERT_TRUE(result.settings) << result.error;
     EXPECT_EQ(result.settings->accountService, "http://127.0.0.1:8081");
-    EXPECT_EQ(result.settings->pushAppKey, "pk");
+    EXPECT_EQ(result.settings->pushAppKey, test_support::testSettings().pushAppKey);
 }
 
 TEST(SettingsFile, AMissingKeyIsNamed) {

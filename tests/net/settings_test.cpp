@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 
 #include "core/settings.h"
 #include "platform/base/instance_registry.h"
 #include "platform/base/json.h"
+#include "platform/base/temporary_directory.h"
 
 using namespace pelvar;
 
@@ -85,6 +87,24 @@ TEST(SettingsTest, SavesAndLoadsTheSameFile) {
     EXPECT_EQ(loaded.settings->toValue(), settings.toValue());
     EXPECT_EQ(loaded.settings->caFile, "/etc/private-ca.pem");
     std::filesystem::remove_all(dir);
+}
+
+TEST(SettingsTest, ASaveReplacesTheFileWholeOrSaysItCouldNot) {
+    platform::TemporaryDirectory dir;
+    const auto settings = *Settings::fromValue(completeFile()).settings;
+    const std::string path = (dir.path() / "settings.json").string();
+    { std::ofstream(path) << "an older, longer file that is replaced whole, not written over in place"; }
+    ASSERT_TRUE(settings.save(path));
+    auto loaded = Settings::load(path);
+    ASSERT_TRUE(loaded.settings) << loaded.error;
+    EXPECT_EQ(loaded.settings->toValue(), settings.toValue());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing left beside it";
+
+    const std::string nowhere = (dir.path() / "missing-folder" / "settings.json").string();
+    std::string error;
+    EXPECT_FALSE(settings.save(nowhere, &error));
+    EXPECT_EQ(error, "settings: cannot write " + nowhere);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing-folder"));
 }
 
 TEST(SettingsTest, CurrentIsSetAndReset) {

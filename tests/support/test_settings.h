@@ -1,7 +1,7 @@
 #pragma once
 // The tests' own settings: every key a settings file must hold, with values
 // of the tests' own, and the two services at the given addresses (by default
-// one where nothing listens).
+// one where nothing listens); also as the JSON object of a settings file.
 
 #include <string>
 
@@ -28,6 +28,12 @@ inline Settings testSettings(const std::string& account = "http://127.0.0.1:9",
     settings.pushAppId = "2200000000";
     settings.pushAppKey = "IPUSHKEYTEST";
     return settings;
+}
+
+// The same settings as a settings file holds them (`pelvar --settings`).
+inline platform::Dictionary testSettingsFile(const std::string& account = "http://127.0.0.1:9",
+                                             const std::string& content = "http://127.0.0.1:9") {
+    return *testSettings(account, content).toValue().dictionary();
 }
 
 }  // namespace pelvar::test_support
