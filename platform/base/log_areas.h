@@ -19,6 +19,8 @@ inline constexpr log::Area keychain{"keychain"};
 inline constexpr log::Area userDefaults{"user defaults"};
 inline constexpr log::Area archive{"archive"};
 inline constexpr log::Area sandbox{"sandbox"};
+// Stored files on the disk (a folder whose new entries could not be flushed).
+inline constexpr log::Area files{"files"};
 // Failed statements that their caller reports itself, as debug lines.
 inline constexpr log::Area sqlite{"sqlite"};
 inline constexpr log::Area weibo{"weibo"};

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "platform/base/log.h"
+#include "platform/base/log_areas.h"
 
 namespace platform {
 namespace {
@@ -132,7 +132,18 @@ void setFileWriteObserver(FileWriteObserver observer) { writeObserver.store(obse
 void flushFolder(const std::filesystem::path& folder) {
     FileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) return;
-    ::fsync(dir.get());
+    if (::fsync(dir.get()) != 0) {
+        // A file system that cannot flush a folder says so (EINVAL, EROFS);
+        // anything else, an I/O error above all, means the renames into it
+        // may not survive a power loss.
+        const int why = errno;
+        const std::string message = folder.string() + ": the folder could not be flushed (" + std::strerror(why) + ")";
+        if (why == EINVAL || why == EROFS) {
+            log::debug(log_areas::files, message);
+        } else {
+            log::warning(log_areas::files, message);
+        }
+    }
     observe(FileWriteStep::FolderFlushed, folder);
 }
 

@@ -64,7 +64,8 @@ std::optional<pid_t> writerOfTemporary(std::string_view fileName);
 // running process (this one, another copy at work) are not.
 bool isTemporaryOfEndedWrite(const std::filesystem::path& file);
 // Flushes the folder's entries (renames into it) to the disk where the file
-// system allows it; a folder that cannot be flushed is no failure.
+// system allows it; a folder that cannot be flushed is no failure of the
+// write, but a flush that fails (an I/O error) is logged as a warning.
 void flushFolder(const std::filesystem::path& folder);
 
 // The steps of an atomic write, as an observer sees them.
