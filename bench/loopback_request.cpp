@@ -233,6 +233,8 @@ BENCHMARK(BM_HttpClientAgainstLibcurlInterleaved)->UseRealTime()->MinTime(2.0);
 // --- Instructions per request ---------------------------------------------
 
 constexpr int kCountedRounds = 200;
+// The build the counts come from: they differ between optimisation levels.
+constexpr const char* kBuildType = PELVAR_BUILD_TYPE[0] ? PELVAR_BUILD_TYPE : "default";
 constexpr const char* kSideVariable = "PELVAR_COUNT_SIDE";
 
 // The instructions this thread runs in user space, where the machine has a
@@ -271,13 +273,21 @@ private:
 }  // namespace
 
 // The two loops callgrind counts inside (--toggle-collect names them), kept
-// out of line and unmangled so their names are stable.
-extern "C" __attribute__((noinline)) bool pelvar_counted_client_requests(const std::string* url, int rounds) {
+// whole and unmangled so their names are stable: at -O3 GCC would otherwise
+// make a copy specialised for the constant round count under another name
+// (pelvar_counted_client_requests.constprop.0) and call that, which the
+// toggle never matches.
+#if __has_attribute(noipa)
+#define PELVAR_COUNTED_LOOP extern "C" __attribute__((noipa))
+#else
+#define PELVAR_COUNTED_LOOP extern "C" __attribute__((noinline))
+#endif
+PELVAR_COUNTED_LOOP bool pelvar_counted_client_requests(const std::string* url, int rounds) {
     bool ok = true;
     for (int i = 0; i < rounds; ++i) ok = requestThroughTheClient(*url) && ok;
     return ok;
 }
-extern "C" __attribute__((noinline)) bool pelvar_counted_libcurl_requests(PlainLibcurl* plain, int rounds) {
+PELVAR_COUNTED_LOOP bool pelvar_counted_libcurl_requests(PlainLibcurl* plain, int rounds) {
     bool ok = true;
     for (int i = 0; i < rounds; ++i) ok = plain->request() && ok;
     return ok;
@@ -366,8 +376,8 @@ void BM_InstructionsAgainstLibcurl(benchmark::State& state) {
     state.counters["client_instructions"] = perClient;
     state.counters["libcurl_instructions"] = perLibcurl;
     state.counters["ratio"] = perClient / perLibcurl;
-    std::printf("instructions per request (%s): client %.0f, libcurl %.0f\ninstructions ratio=%.2f\n", how.c_str(),
-                perClient, perLibcurl, perClient / perLibcurl);
+    std::printf("instructions per request (%s, %s build): client %.0f, libcurl %.0f\ninstructions ratio=%.2f\n",
+                how.c_str(), kBuildType, perClient, perLibcurl, perClient / perLibcurl);
     std::fflush(stdout);
 }
 BENCHMARK(BM_InstructionsAgainstLibcurl)->Iterations(1)->Unit(benchmark::kMillisecond);
