@@ -15,6 +15,7 @@
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/file_io.h"
 #include "tests/support/child_process.h"
+#include "tests/support/log_capture.h"
 
 using namespace platform;
 
@@ -66,6 +67,23 @@ TEST(FileIoTest, AtomicWriteReplacesWithMode) {
     EXPECT_FALSE(writeFileAtomically(dir.path() / "missing" / "f", "x"));
     EXPECT_FALSE(readWholeFile(dir.path() / "missing"));
     EXPECT_FALSE(readWholeFile(dir.path()));
+}
+
+// A folder that flushes says nothing; one whose file system cannot flush
+// folders (procfs refuses with EINVAL) is a debug line, not a warning. An I/O
+// error, the warning, is nothing a test can bring about.
+TEST(FileIoTest, AFolderFlushThatFailsIsLogged) {
+    TemporaryDirectory dir;
+    pelvar::test_support::LogCapture captured;
+    flushFolder(dir.path());
+    EXPECT_TRUE(captured.lines().empty());
+
+    flushFolder("/proc/self");
+    const auto lines = captured.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, log::Level::debug);
+    EXPECT_EQ(lines[0].area, "files");
+    EXPECT_EQ(lines[0].message, "/proc/self: the folder could not be flushed (Invalid argument)");
 }
 
 TEST(BundleTest, SettingsHaveDefaultsAndCanBeChanged) {
