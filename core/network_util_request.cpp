@@ -68,22 +68,21 @@ void keepDroppedReply(const ReplyOwner& owner, const platform::JsonReply& reply,
 
 // Whether the request may go: one to a path a user's action sends to goes
 // only with a ticket of an action sending there, so that no site can send
-// such a request while the same action is under way.
+// such a request while the same action is under way. The path is what
+// follows either service's address in the request's.
 bool carriesItsAction(const std::string& url, const ReplyRules& rules) {
     const Settings& settings = Settings::current();
-    for (UserAction action : allUserActions()) {
-        for (const char* path : userActionPaths(action)) {
-            if (settings.accountAddress(path) != url && settings.contentAddress(path) != url) continue;
-            if (rules.action && rules.action->sendsTo(path)) return true;
-            std::string names;
-            for (UserAction sender : userActionsSendingTo(path)) {
-                names += std::string(names.empty() ? "" : ", ") + userActionName(sender);
-            }
-            platform::log::error(
-                log_areas::network,
-                std::string("request to ") + path + " not sent: it carries no ticket of its action (" + names + ")");
-            return false;
-        }
+    for (const std::string* service : {&settings.accountService, &settings.contentService}) {
+        if (!url.starts_with(*service)) continue;
+        const std::string path = url.substr(service->size());
+        const std::vector<UserAction> senders = userActionsSendingTo(path);
+        if (senders.empty()) continue;
+        if (rules.action && rules.action->sendsTo(path)) return true;
+        std::string names;
+        for (UserAction sender : senders) names += std::string(names.empty() ? "" : ", ") + userActionName(sender);
+        platform::log::error(log_areas::network,
+                             "request to " + path + " not sent: it carries no ticket of its action (" + names + ")");
+        return false;
     }
     return true;
 }
