@@ -8,7 +8,9 @@
 // `dropped` action (a pull header, a load-more footer, a screen's own
 // in-flight state). What the services delivered once and will not send
 // again (fetched messages, a confirmed chat message) is still kept, under
-// the account that asked, by the caller's `keepForAccount` action.
+// the account that asked, by the caller's `keepForAccount` action; and what
+// the services applied for a request a later one superseded may be stood
+// by, through `keepSuperseded`, should the later one fail.
 
 #include <cstdint>
 #include <functional>
